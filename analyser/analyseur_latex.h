@@ -1,0 +1,157 @@
+// AnalyseurLatex: filters the LaTeX source held in an attributed string, in place.
+//
+// Markup becomes CAR_MASQUE (U+0007), LaTeX spellings become the characters
+// they stand for, written over the end of the masked span, and typographic
+// commands leave style bits. The length of the text never changes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "export.h"
+#include "host/chaine_attributs.h"
+#include "host/chaine_n.h"
+
+using kvo::ChaineN;
+using kvo::ChaineTemplateAvecAttributs;
+
+// Style bits left on the text.
+constexpr unsigned STYLE_ITALIQUE = 1;
+constexpr unsigned STYLE_GRAS = 2;
+constexpr unsigned STYLE_EXPOSANT = 4;
+constexpr unsigned STYLE_INDICE = 8;
+constexpr unsigned STYLE_HORS_PROSE = 16;  // visible, but not prose: inline maths, citation keys
+
+class AnalyseurLatex {
+public:
+    // Filters the whole text in place. Never throws; the length is kept.
+    FILTRE_LATEX_API static void Filtrer(ChaineTemplateAvecAttributs<ChaineN>& texte);
+
+    // A command whose arguments may be prose.
+    struct Commande {
+        ChaineN nom;         // without backslash or star
+        uint32_t drapeaux;   // CMD_…
+        uint32_t style;      // STYLE_…, 0 for none
+    };
+    static constexpr uint32_t CMD_PARAGRAPHE = 1;   // the masked name ends in a paragraph break
+    static constexpr uint32_t CMD_MASQUE_UN = 2;    // the first brace argument is hidden
+    static constexpr uint32_t CMD_MASQUE_DEUX = 4;  // the first two brace arguments are hidden
+
+    // A region delimited by fixed strings.
+    struct Balise {
+        ChaineN ouvrant;
+        ChaineN fermant;
+        uint32_t drapeaux;  // REGION_…
+    };
+    static constexpr uint32_t REGION_PARAGRAPHE = 1;
+    static constexpr uint32_t REGION_MASQUEE = 2;
+    static constexpr uint32_t REGION_HORS_PROSE = 4;
+    static constexpr uint32_t REGION_FERMANT_VISIBLE = 8;
+
+    // A LaTeX spelling and what is shown in its place.
+    struct ConversionDirecte {
+        ChaineN source;
+        ChaineN cible;
+    };
+
+    using TableSymboles = std::unordered_map<ChaineN, ChaineN, kvo::HacheChaineN, kvo::EgaleChaineN>;
+
+    // Built-in vocabulary, read-only after load.
+    static constexpr size_t NB_COMMANDES = 126;
+    static const Commande COMMANDES[NB_COMMANDES];
+    static constexpr size_t NB_BALISES_ENVIRONNEMENTS = 26;
+    static const Balise BALISES_ENVIRONNEMENTS[NB_BALISES_ENVIRONNEMENTS];
+    static const Balise BALISES_MATHS[2];
+    static const Balise BALISE_DOLLAR;
+    static const Balise BALISE_COMMENTAIRE;
+    static constexpr size_t NB_CONVERSIONS_DIRECTES = 70;
+    static const ConversionDirecte CONVERSIONS_DIRECTES[NB_CONVERSIONS_DIRECTES];
+    static constexpr size_t NB_AUTRES_CONVERSIONS = 9;
+    static const ConversionDirecte AUTRES_CONVERSIONS[NB_AUTRES_CONVERSIONS];
+    static const ChaineN CARS_AUTRES_CONVERSIONS;
+    static const TableSymboles SYMBOLES;
+
+    // Shared constants.
+    static constexpr wchar_t CAR_MASQUE = 0x0007;
+    static const ChaineN ACCOLADES;
+    static const ChaineN CROCHETS;
+    static const ChaineN MOT_BEGIN;
+    static const ChaineN MOT_END;
+    static const ChaineN ESPACE;
+    static const ChaineN SAUT_DE_PARAGRAPHE;
+    static const Commande COMMANDE_GROUPE;
+    static const Commande COMMANDE_INDICE;
+    static const Commande COMMANDE_EXPOSANT;
+
+private:
+    // A command whose argument loop waits for a visible group to be scanned.
+    struct SuiteCommande {
+        const Commande* ligne = nullptr;
+        size_t apresBlancs = 0;  // just past the spaces after the name
+        int nbArguments = 0;
+        bool groupePris = false;  // any group, brace or bracket
+        bool enAttente = false;
+    };
+    // One nested range on the explicit stack of the scan: the inside of a
+    // visible group, and where its enclosing range goes on afterwards.
+    struct Cadre {
+        size_t debut;
+        size_t fin;
+        size_t pos;           // where the scan of this range goes on
+        SuiteCommande suite;  // a command of this range left mid-arguments
+    };
+
+    AnalyseurLatex(ChaineTemplateAvecAttributs<ChaineN>& texte, size_t debut, size_t fin)
+        : texte(texte), debut(debut), fin(fin) {}
+
+    // Scanner and groups.
+    void Analyse();
+    void AnalyseBloc();
+    void TraiteCode(size_t& pos);
+    void TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments);
+    bool TrouveFermant(size_t ouverture, size_t& fermeture);
+    bool EstBlocOuvert() const { return pile_ != nullptr && pile_->size() > niveau_; }
+
+    // Primitive edits: the only writers of the text.
+    void MasqueIntervalle(size_t d, size_t f);
+    void RemplaceIntervalle(size_t d, size_t f, const ChaineN& r);
+    void MetsStyle(size_t d, size_t f, unsigned style);
+
+    // Commands.
+    void TraiteCommande(size_t& pos, unsigned style);
+    void PoursuisArguments(SuiteCommande suite, size_t& pos);
+    size_t TrouveFinCommande(size_t pos) const;
+    const Commande* DonneCommandeAffichable(size_t debutNom, size_t finNom) const;
+    static bool EstUneLettreASCII(wchar_t c);
+
+    // Subscripts, superscripts, whitespace.
+    void TraiteIndiceOuExposant(size_t& pos);
+    void TraiteBlancs(size_t& pos);
+
+    // Delimited regions and escape-aware searches.
+    bool FiltreBaliseALaPos(const Balise& balise, size_t& pos);
+    bool FiltreBalisesALaPos(size_t& pos, const Balise* premiere, const Balise* apres);
+    void FiltreBalisePartout(const Balise& balise);
+    bool TrouveALaPos(const ChaineN& s, ChaineN::Plage& plage, size_t pos) const;
+    bool TrouveProchain(const ChaineN& s, ChaineN::Plage& plage, size_t depart) const;
+    bool TrouveProchainCarParmi(const ChaineN& ensemble, size_t& trouve, size_t depart) const;
+    bool EstEchappe(size_t pos) const;
+
+    // Conversions.
+    bool ConvertisALaPos(const ConversionDirecte& conversion, size_t& pos);
+    bool ConvertisCarSpeciaux(size_t& pos);
+    bool ConvertisCommande(size_t debutNom, size_t finNom, size_t& finConversion, unsigned style);
+    bool AutresConversions(size_t& pos);
+
+    ChaineTemplateAvecAttributs<ChaineN>& texte;
+    size_t debut;
+    size_t fin;
+
+    // The explicit stack of nested ranges, and the depth of the range now
+    // scanned; the nesting depth of groups never reaches the call stack.
+    std::vector<Cadre>* pile_ = nullptr;
+    size_t niveau_ = 0;
+    SuiteCommande suiteEnAttente_;
+};

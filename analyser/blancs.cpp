@@ -1,0 +1,29 @@
+// TraiteBlancs: a run of whitespace becomes one space; paragraph breaks stay.
+#include "analyseur_latex.h"
+#include "host/info_uni_caractere.h"
+
+namespace {
+bool EstBlanc(wchar_t c) { return kvo::gInfoUniCaractere[static_cast<char16_t>(c)].drapeaux & kvo::INFO_BLANC; }
+bool EstSautDeLigne(wchar_t c) {
+    return kvo::gInfoUniCaractere[static_cast<char16_t>(c)].drapeaux & kvo::INFO_SAUT_DE_LIGNE;
+}
+}  // namespace
+
+// Collapses the run of whitespace that starts at pos into one space at its
+// end, stopping before a paragraph break (LF LF, or CR LF CR LF wholly in the
+// range), then steps over the line breaks that follow unchanged. pos always
+// moves on.
+void AnalyseurLatex::TraiteBlancs(size_t& pos) {
+    const size_t s = pos;
+    size_t p = s;
+    for (;;) {
+        if (p + 1 < fin && texte[p] == L'\n' && texte[p + 1] == L'\n') break;
+        if (p + 3 < fin && texte[p] == L'\r' && texte[p + 1] == L'\n' && texte[p + 2] == L'\r' &&
+            texte[p + 3] == L'\n')
+            break;
+        if (++p >= fin || !EstBlanc(texte[p])) break;
+    }
+    if (p > s) RemplaceIntervalle(s, p, ESPACE);
+    while (p < fin && EstSautDeLigne(texte[p])) ++p;
+    pos = p > s ? p : s + 1;
+}

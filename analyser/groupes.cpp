@@ -1,0 +1,49 @@
+// TraiteBloc and TrouveFermant: brace and bracket groups.
+#include "analyseur_latex.h"
+
+// Handles the group whose `{` or `[` stands at pos and leaves pos just past
+// its closing bracket. A visible group has its brackets masked, its style
+// set on the inside, and its inside pushed for scanning; a hidden group is
+// masked whole. nbArguments counts the brace groups of one command.
+void AnalyseurLatex::TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments) {
+    const size_t o = pos;
+    size_t f = o;
+    TrouveFermant(o, f);
+    const bool option = texte[o] == L'[';
+    if (!option) ++nbArguments;
+    bool visible = false;
+    if (commande != nullptr && !option) {
+        const uint32_t d = commande->drapeaux;
+        visible = !(d & (CMD_MASQUE_UN | CMD_MASQUE_DEUX)) || ((d & CMD_MASQUE_UN) && nbArguments > 1) ||
+                  ((d & CMD_MASQUE_DEUX) && nbArguments > 2);
+    }
+    pos = f + 1;
+    if (!visible) {
+        MasqueIntervalle(o, f + 1);
+        return;
+    }
+    MasqueIntervalle(o, o + 1);
+    MasqueIntervalle(f, f + 1);
+    if (commande->style != 0 && o + 1 < f) MetsStyle(o + 1, f, commande->style);
+    if (o + 1 < f) pile_->push_back({o + 1, f, o + 1, {}});
+}
+
+// Finds the bracket that closes the one at ouverture, counting only brackets
+// of its own kind that are not escaped. Without a match, fermeture is the
+// last position of the range, which stands in for the closing bracket.
+bool AnalyseurLatex::TrouveFermant(size_t ouverture, size_t& fermeture) {
+    const wchar_t a = texte[ouverture];
+    const ChaineN& jeu = a == L'{' ? ACCOLADES : CROCHETS;
+    size_t profondeur = 1;
+    size_t k = ouverture;
+    while (k + 1 < fin && TrouveProchainCarParmi(jeu, k, k + 1)) {
+        if (texte[k] == a) {
+            ++profondeur;
+        } else if (--profondeur == 0) {
+            fermeture = k;
+            return true;
+        }
+    }
+    fermeture = fin - 1;
+    return false;
+}

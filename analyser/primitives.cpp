@@ -1,0 +1,20 @@
+// The three primitive edits: the only places that write to the text.
+#include "analyseur_latex.h"
+
+// Masks [d, f); nothing when d >= f.
+void AnalyseurLatex::MasqueIntervalle(size_t d, size_t f) {
+    for (size_t i = d; i < f; ++i) texte.MetsCarAIndex(CAR_MASQUE, i);
+}
+
+// Masks [d, f), then writes r over the end of the span when it fits; a
+// replacement that does not fit is dropped and the span stays masked.
+void AnalyseurLatex::RemplaceIntervalle(size_t d, size_t f, const ChaineN& r) {
+    MasqueIntervalle(d, f);
+    const size_t n = r.Longueur();
+    if (n != 0 && n <= f - d) texte.Remplace(f - n, n, r);
+}
+
+// Sets a style on [d, f).
+void AnalyseurLatex::MetsStyle(size_t d, size_t f, unsigned style) {
+    texte.MetsAttribut(d, f - d, style);
+}

@@ -1,0 +1,108 @@
+// Delimited regions (maths, hidden environments, comments) and the escape-aware searches.
+#include "analyseur_latex.h"
+
+namespace {
+constexpr auto EXACT = ChaineN::MALGRAY_EXACT;
+}
+
+// A delimiter at pos counts only if the code unit before it, as the text
+// stands now, is not a backslash. A masked backslash escapes nothing.
+bool AnalyseurLatex::EstEchappe(size_t pos) const {
+    return pos > 0 && texte[pos - 1] == L'\\';
+}
+
+// True if s stands at pos and is not escaped; the range is not consulted.
+bool AnalyseurLatex::TrouveALaPos(const ChaineN& s, ChaineN::Plage& plage, size_t pos) const {
+    if (!texte.ContientALaPos(s, pos, EXACT) || EstEchappe(pos)) return false;
+    plage.position = pos;
+    plage.longueur = s.Longueur();
+    return true;
+}
+
+// First occurrence of s at or after depart that counts and ends within the
+// range. An occurrence that ends past fin stops the search: no later one can
+// end before it, so the host search is bounded by fin.
+bool AnalyseurLatex::TrouveProchain(const ChaineN& s, ChaineN::Plage& plage, size_t depart) const {
+    ChaineN::Plage trouve;
+    while (texte.ContientAvant(s, &trouve, depart, fin, EXACT)) {
+        if (!EstEchappe(trouve.position)) {
+            plage = trouve;
+            return true;
+        }
+        depart = trouve.position + trouve.longueur;
+    }
+    return false;
+}
+
+// First code unit of ensemble at or after depart, within the range, that is
+// not escaped.
+bool AnalyseurLatex::TrouveProchainCarParmi(const ChaineN& ensemble, size_t& trouve, size_t depart) const {
+    size_t k = depart;
+    while (texte.ContientUnCarDeAvant(ensemble, &k, depart, fin)) {
+        if (!EstEchappe(k)) {
+            trouve = k;
+            return true;
+        }
+        depart = k + 1;
+    }
+    return false;
+}
+
+// Filters the region of balise whose opening stands at pos. Declines, with
+// nothing changed, when the opening is not there or is escaped. A region
+// with no closing runs to fin. Masked regions leave pos past their closing;
+// the others (inline maths) mask their two delimiters, mark the contents,
+// and leave pos at the contents so that the scan goes on inside.
+bool AnalyseurLatex::FiltreBaliseALaPos(const Balise& balise, size_t& pos) {
+    ChaineN::Plage plage;
+    const size_t p = pos;
+    if (!TrouveALaPos(balise.ouvrant, plage, p)) return false;
+    const size_t a = p + balise.ouvrant.Longueur();
+    size_t c = fin, l = 0;
+    ChaineN::Plage fermant;
+    // A closing that stays visible (the line feed of a comment) ends the
+    // region whatever precedes it: a comment that ends in `\` or `\\` must
+    // not swallow the next line.
+    const bool trouve = (balise.drapeaux & REGION_FERMANT_VISIBLE)
+                            ? texte.ContientAvant(balise.fermant, &fermant, a, fin, EXACT)
+                            : TrouveProchain(balise.fermant, fermant, a);
+    if (trouve) {
+        c = fermant.position;
+        l = fermant.longueur;
+    }
+    const uint32_t d = balise.drapeaux;
+    if ((d & REGION_MASQUEE) && (d & REGION_FERMANT_VISIBLE)) {
+        MasqueIntervalle(p, c);
+        pos = c + l;
+    } else if ((d & REGION_MASQUEE) && (d & REGION_PARAGRAPHE)) {
+        RemplaceIntervalle(p, c + l, SAUT_DE_PARAGRAPHE);
+        pos = c + l;
+    } else if (d & REGION_MASQUEE) {
+        MasqueIntervalle(p, c + l);
+        pos = c + l;
+    } else {
+        MasqueIntervalle(p, a);
+        MasqueIntervalle(c, c + l);
+        if ((d & REGION_HORS_PROSE) && a < c) MetsStyle(a, c, STYLE_HORS_PROSE);
+        pos = a;
+    }
+    return true;
+}
+
+// Tries the rows [premiere, apres) in order; true at the first that filters.
+bool AnalyseurLatex::FiltreBalisesALaPos(size_t& pos, const Balise* premiere, const Balise* apres) {
+    for (const Balise* b = premiere; b != apres; ++b)
+        if (FiltreBaliseALaPos(*b, pos)) return true;
+    return false;
+}
+
+// Filters every region of balise in the text, from its start whatever debut
+// is. Each search starts further on than the one before.
+void AnalyseurLatex::FiltreBalisePartout(const Balise& balise) {
+    ChaineN::Plage plage;
+    size_t depart = 0;
+    while (TrouveProchain(balise.ouvrant, plage, depart)) {
+        size_t pos = plage.position;
+        depart = FiltreBaliseALaPos(balise, pos) ? pos : plage.position + plage.longueur;
+    }
+}

@@ -1,0 +1,18 @@
+// ConvertisCommande: a command name that stands for a character or a word.
+#include "analyseur_latex.h"
+
+// Looks the name [debutNom, finNom) up in SYMBOLES and, when it is there,
+// masks it and writes its value over the end; the style, when not 0, goes on
+// the whole span. A lone `c` is looked up with the three code units after it,
+// which is how `\c{c}` is found. Declines with nothing changed.
+bool AnalyseurLatex::ConvertisCommande(size_t debutNom, size_t finNom, size_t& finConversion, unsigned style) {
+    size_t longueur = finNom - debutNom;
+    if (longueur == 1 && texte[debutNom] == L'c' && debutNom + 4 <= fin) longueur = 4;
+    const ChaineN cle = texte.SousChaine(debutNom, longueur);
+    const auto trouve = SYMBOLES.find(cle);
+    if (trouve == SYMBOLES.end()) return false;
+    finConversion = debutNom + longueur;
+    RemplaceIntervalle(debutNom, finConversion, trouve->second);
+    if (style != 0) MetsStyle(debutNom, finConversion, style);
+    return true;
+}

@@ -1,0 +1,98 @@
+// ChaineTemplateAvecAttributs: a string that also keeps attribute bits per code unit.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "chaine_n.h"
+
+namespace kvo {
+
+// One run of equal non-zero attribute bits, [debut, fin).
+struct PlageAttribut {
+    size_t debut;
+    size_t fin;
+    unsigned bits;
+    bool operator==(const PlageAttribut&) const = default;
+};
+
+// Attributes are combined by bitwise OR. Setting bits on a span costs O(1):
+// the spans are recorded and only turned into per-code-unit bits when someone
+// reads them, in one sweep, so a style set many times over a long stretch
+// costs nothing in proportion to the stretch.
+template <class Chaine>
+class ChaineTemplateAvecAttributs : public Chaine {
+public:
+    using Chaine::Chaine;
+    ChaineTemplateAvecAttributs() = default;
+    explicit ChaineTemplateAvecAttributs(const Chaine& c) : Chaine(c) {}
+
+    void MetsAttribut(size_t pos, size_t len, unsigned bits) {
+        KVO_OPERATION();
+        if (len == 0 || bits == 0 || pos >= this->Longueur()) return;
+        len = std::min(len, this->Longueur() - pos);
+        poses_.push_back({pos, pos + len, bits});
+        aJour_ = false;
+    }
+
+    // The bits set on the code unit at pos.
+    unsigned DonneAttribut(size_t pos) const {
+        Materialise();
+        return pos < bits_.size() ? bits_[pos] : 0u;
+    }
+
+    // The maximal runs of equal non-zero bits, in increasing order.
+    std::vector<PlageAttribut> DonnePlagesAttributs() const {
+        Materialise();
+        std::vector<PlageAttribut> plages;
+        for (size_t i = 0; i < bits_.size();) {
+            size_t j = i + 1;
+            while (j < bits_.size() && bits_[j] == bits_[i]) ++j;
+            if (bits_[i] != 0) plages.push_back({i, j, bits_[i]});
+            i = j;
+        }
+        return plages;
+    }
+
+private:
+    struct Pose {
+        size_t debut, fin;
+        unsigned bits;
+    };
+
+    void Materialise() const {
+        if (aJour_ && bits_.size() == this->Longueur()) return;
+        bits_.assign(this->Longueur(), 0u);
+        // Sweep the span boundaries, with one counter per bit.
+        std::vector<std::pair<size_t, long>> bornes;  // (position, +/- bit index + 1)
+        bornes.reserve(poses_.size() * 2);
+        for (const Pose& p : poses_)
+            for (unsigned b = 0; b < 32; ++b)
+                if (p.bits & (1u << b)) {
+                    bornes.push_back({p.debut, static_cast<long>(b) + 1});
+                    bornes.push_back({p.fin, -(static_cast<long>(b) + 1)});
+                }
+        std::sort(bornes.begin(), bornes.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        unsigned compteurs[32] = {};
+        unsigned actifs = 0;
+        size_t k = 0;
+        for (size_t i = 0; i < bits_.size(); ++i) {
+            for (; k < bornes.size() && bornes[k].first == i; ++k) {
+                const long e = bornes[k].second;
+                const unsigned b = static_cast<unsigned>((e > 0 ? e : -e) - 1);
+                compteurs[b] += e > 0 ? 1u : static_cast<unsigned>(-1);
+                if (compteurs[b] != 0) actifs |= 1u << b; else actifs &= ~(1u << b);
+            }
+            bits_[i] = actifs;
+        }
+        aJour_ = true;
+    }
+
+    std::vector<Pose> poses_;
+    mutable std::vector<unsigned> bits_;
+    mutable bool aJour_ = true;
+};
+
+}  // namespace kvo

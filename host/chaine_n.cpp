@@ -1,0 +1,98 @@
+// ChaineN: construction, edits and searches over UTF-16 code units.
+#include "chaine_n.h"
+
+#include <algorithm>
+
+namespace kvo {
+
+ChaineN::ChaineN(const wchar_t* texte, bool) {
+    KVO_OPERATION();
+    if (texte == nullptr) return;
+    for (; *texte != 0; ++texte) {
+        auto c = static_cast<unsigned long>(*texte);
+        if constexpr (sizeof(wchar_t) == 2) {
+            unites_.push_back(static_cast<char16_t>(c));
+        } else if (c <= 0xFFFF) {
+            unites_.push_back(static_cast<char16_t>(c));
+        } else if (c <= 0x10FFFF) {
+            c -= 0x10000;
+            unites_.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            unites_.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            unites_.push_back(u'\uFFFD');
+        }
+    }
+}
+
+ChaineN ChaineN::SousChaine(size_t pos, size_t len) const {
+    KVO_OPERATION();
+    if (pos >= unites_.size()) return ChaineN();
+    return ChaineN(std::u16string_view(unites_).substr(pos, len));
+}
+
+void ChaineN::Remplace(size_t pos, size_t len, const ChaineN& r) {
+    KVO_OPERATION();
+    if (pos > unites_.size()) return;
+    unites_.replace(pos, len, r.unites_);
+}
+
+bool ChaineN::Contient(const ChaineN& s, Plage* p, size_t from, Malgray mode) const {
+    return ContientAvant(s, p, from, unites_.size(), mode);
+}
+
+bool ChaineN::ContientAvant(const ChaineN& s, Plage* p, size_t from, size_t limite, Malgray) const {
+    KVO_OPERATION();
+    limite = std::min(limite, unites_.size());
+    if (from >= limite || s.unites_.empty() || s.unites_.size() > limite - from) return false;
+    // The patterns are short: look for the first code unit, then compare.
+    const std::u16string_view texte(unites_);
+    const std::u16string_view motif(s.unites_);
+    const size_t dernier = limite - motif.size();
+    for (size_t i = from; i <= dernier; ++i) {
+        if (texte[i] == motif[0] && texte.substr(i, motif.size()) == motif) {
+            if (p != nullptr) {
+                p->position = i;
+                p->longueur = motif.size();
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ChaineN::ContientALaPos(const ChaineN& s, size_t pos, Malgray) const {
+    KVO_OPERATION();
+    if (pos >= unites_.size() || s.unites_.size() > unites_.size() - pos) return false;
+    return std::u16string_view(unites_).substr(pos, s.unites_.size()) == s.unites_;
+}
+
+bool ChaineN::ContientUnCarDe(const ChaineN& ensemble, size_t* at, size_t from) const {
+    return ContientUnCarDeAvant(ensemble, at, from, unites_.size());
+}
+
+bool ChaineN::ContientUnCarDeAvant(const ChaineN& ensemble, size_t* at, size_t from, size_t limite) const {
+    KVO_OPERATION();
+    limite = std::min(limite, unites_.size());
+    if (from >= limite) return false;
+    const char16_t* donnees = unites_.data();
+    const std::u16string_view jeu = ensemble.unites_;
+    if (jeu.size() == 2) {  // the bracket pairs: the common case, kept tight
+        const char16_t a = jeu[0], b = jeu[1];
+        for (size_t i = from; i < limite; ++i) {
+            if (donnees[i] == a || donnees[i] == b) {
+                if (at != nullptr) *at = i;
+                return true;
+            }
+        }
+        return false;
+    }
+    for (size_t i = from; i < limite; ++i) {
+        if (jeu.find(donnees[i]) != std::u16string_view::npos) {
+            if (at != nullptr) *at = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace kvo

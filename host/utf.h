@@ -1,0 +1,21 @@
+// Conversions between UTF-8 bytes and UTF-16 code units.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kvo {
+
+// Strict UTF-8 decoding (no overlong forms, no encoded surrogates, nothing
+// above U+10FFFF). On failure gives false with the byte offset of the first
+// sequence that is not UTF-8 in *erreur; sortie is then unspecified.
+bool DecodeUtf8(std::string_view octets, std::u16string& sortie, size_t* erreur);
+
+// UTF-16 to UTF-8. A lone surrogate becomes U+FFFD.
+std::string EncodeUtf8(std::u16string_view unites);
+
+// Appends the UTF-8 form of one code point to sortie.
+void AjouteUtf8(char32_t c, std::string& sortie);
+
+}  // namespace kvo

@@ -1,0 +1,21 @@
+// The output formats of the command line.
+#pragma once
+
+#include <string>
+
+#include "lecture.h"
+
+namespace outils {
+
+// One line: {"file": …, "length": …, "text": …, "styles": [[start, end, bits], …]}
+std::string FormateJson(const Document& document);
+
+// The text as the checker reads it: masks removed, UTF-8.
+std::string FormateTexte(const Document& document);
+
+// Appends s as the body of a JSON string (without the quotes). Lone
+// surrogates are written as their \uXXXX escape.
+void AjouteChaineJson(std::u16string_view s, std::string& sortie);
+void AjouteChaineJson(std::string_view octets, std::string& sortie);
+
+}  // namespace outils
