@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "correspondances.h"
 #include "export.h"
 #include "host/chaine_attributs.h"
 #include "host/chaine_n.h"
@@ -154,4 +155,13 @@ private:
     std::vector<Cadre>* pile_ = nullptr;
     size_t niveau_ = 0;
     SuiteCommande suiteEnAttente_;
+
+    // Bracket matches remembered from earlier searches, and the edits that
+    // would make them stale.
+    TableCorrespondances correspondances_;
+    CompteurEditions editions_;
+    std::vector<size_t> ouverts_;
+    void NoteEdition(size_t pos, char16_t avant, char16_t apres);
+    void RetiensCorrespondance(size_t ouverture, size_t fermeture, bool trouvee);
+    bool DonneCorrespondance(size_t ouverture, size_t& fermeture, bool& trouvee) const;
 };

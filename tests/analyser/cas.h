@@ -31,3 +31,9 @@ inline std::string NomDuCas(const testing::TestParamInfo<Cas>& info) {
     for (const char* c = info.param.nom; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return n;
 }
+
+// One parameterised suite per table of cases.
+#define CAS_DE_FILTRE(Suite, tableau)                          \
+    class Suite : public CasDeFiltre {};                       \
+    TEST_P(Suite, Filtre) { VerifieCas(GetParam()); }          \
+    INSTANTIATE_TEST_SUITE_P(Cas, Suite, testing::ValuesIn(tableau), NomDuCas)

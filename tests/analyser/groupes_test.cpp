@@ -17,7 +17,6 @@ const Cas CAS_GROUPES[] = {
     {"dollar echappe", u"\\\\$", "▪\\$", ""},
 };
 
-TEST_P(CasDeFiltre, Groupes) { VerifieCas(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Groupes, CasDeFiltre, testing::ValuesIn(CAS_GROUPES), NomDuCas);
+CAS_DE_FILTRE(Groupes, CAS_GROUPES);
 
 }  // namespace

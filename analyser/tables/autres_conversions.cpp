@@ -1,0 +1,20 @@
+// The typographic runs of ASCII punctuation: dashes, TeX quotes, guillemets, the tie.
+//
+// Rows are tried in this order and the first that applies wins, so a longer
+// run always comes before the shorter run it begins with.
+#include "analyser/analyseur_latex.h"
+
+const AnalyseurLatex::ConversionDirecte AnalyseurLatex::AUTRES_CONVERSIONS[NB_AUTRES_CONVERSIONS] = {
+    {ChaineN(u"---"), ChaineN(u"\u2014")},
+    {ChaineN(u"--"),  ChaineN(u"\u2013")},
+    {ChaineN(u"``"),  ChaineN(u"\u201C")},
+    {ChaineN(u"''"),  ChaineN(u"\u201D")},
+    {ChaineN(u"`"),   ChaineN(u"\u2018")},
+    {ChaineN(u"'"),   ChaineN(u"\u2019")},
+    {ChaineN(u"<<"),  ChaineN(u"\u00AB")},
+    {ChaineN(u">>"),  ChaineN(u"\u00BB")},
+    {ChaineN(u"~"),   ChaineN(u"\u00A0")},
+};
+
+// The first code units of the sources above, tested before any row is tried.
+const ChaineN AnalyseurLatex::CARS_AUTRES_CONVERSIONS(u"-`'<>~");
