@@ -2,11 +2,13 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analyser/analyseur_latex.h"
 #include "lecture.h"
 #include "sorties.h"
+#include "verification/verification.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ bool Ecris(const std::string& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "check") return LanceVerification(argc - 1, argv + 1);
     std::string format = "text";
     std::vector<std::string> fichiers;
     bool finOptions = false;

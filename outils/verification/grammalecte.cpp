@@ -1,0 +1,222 @@
+// The Grammalecte checker: a pool of worker processes, one paragraph a request.
+#include "grammalecte.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "host/utf.h"
+
+extern char** environ;
+
+namespace verification {
+namespace {
+
+using nlohmann::json;
+
+// One worker process and its two pipes. Launched without a shell, with
+// fixed arguments: the interpreter and the script.
+class Travailleur {
+public:
+    Travailleur(const std::string& python, const std::string& script) {
+        int versLui[2], deLui[2];
+        if (pipe2(versLui, O_CLOEXEC) != 0) throw ErreurVerificateur("cannot create a pipe");
+        if (pipe2(deLui, O_CLOEXEC) != 0) {
+            close(versLui[0]);
+            close(versLui[1]);
+            throw ErreurVerificateur("cannot create a pipe");
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, versLui[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, deLui[1], 1);
+        std::string a0 = python, a1 = "-u", a2 = script;
+        char* args[] = {a0.data(), a1.data(), a2.data(), nullptr};
+        const int r = posix_spawn(&pid_, python.c_str(), &actions, nullptr, args, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(versLui[0]);
+        close(deLui[1]);
+        ecriture_ = fdopen(versLui[1], "w");
+        lecture_ = fdopen(deLui[0], "r");
+        if (r != 0) pid_ = -1;
+        if (r != 0 || !ecriture_ || !lecture_) {
+            Ferme();
+            throw ErreurVerificateur("cannot run " + python);
+        }
+        const json pret = Lis();
+        if (pret.contains("error")) throw ErreurVerificateur(pret["error"].get<std::string>());
+        if (!pret.value("ready", false)) throw ErreurVerificateur("the Grammalecte worker did not start");
+    }
+    ~Travailleur() { Ferme(); }
+    Travailleur(const Travailleur&) = delete;
+    Travailleur& operator=(const Travailleur&) = delete;
+
+    json Demande(const json& requete) {
+        const std::string ligne = requete.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+        if (std::fwrite(ligne.data(), 1, ligne.size(), ecriture_) != ligne.size() || std::fflush(ecriture_) != 0)
+            throw ErreurVerificateur("the Grammalecte worker has stopped");
+        return Lis();
+    }
+
+private:
+    json Lis() {
+        std::string ligne;
+        for (int c; (c = std::fgetc(lecture_)) != EOF && c != '\n';) ligne.push_back(static_cast<char>(c));
+        if (ligne.empty()) throw ErreurVerificateur("the Grammalecte worker has stopped; is python3-grammalecte installed?");
+        try {
+            return json::parse(ligne);
+        } catch (const json::exception&) {
+            throw ErreurVerificateur("the Grammalecte worker wrote something that is not JSON");
+        }
+    }
+
+    void Ferme() {
+        if (ecriture_) std::fclose(ecriture_);
+        if (lecture_) std::fclose(lecture_);
+        ecriture_ = lecture_ = nullptr;
+        if (pid_ > 0) {
+            int statut = 0;
+            waitpid(pid_, &statut, 0);
+        }
+        pid_ = -1;
+    }
+
+    pid_t pid_ = -1;
+    FILE* ecriture_ = nullptr;
+    FILE* lecture_ = nullptr;
+};
+
+// Runs tache(worker, i) for i in [0, n), each worker on its own thread
+// taking the next index; the first error is thrown again once all stop.
+template <class Tache>
+void Repartis(std::vector<std::unique_ptr<Travailleur>>& travailleurs, size_t n, Tache tache) {
+    std::atomic<size_t> suivant{0};
+    std::mutex verrou;
+    std::string erreur;
+    std::vector<std::thread> fils;
+    for (auto& t : travailleurs)
+        fils.emplace_back([&, tr = t.get()] {
+            try {
+                for (size_t i; (i = suivant++) < n;) tache(*tr, i);
+            } catch (const std::exception& e) {
+                std::lock_guard<std::mutex> garde(verrou);
+                if (erreur.empty()) erreur = e.what();
+                suivant = n;
+            }
+        });
+    for (auto& f : fils) f.join();
+    if (!erreur.empty()) throw ErreurVerificateur(erreur);
+}
+
+std::vector<Constatation> Interprete(const json& reponse, const Paragraphe& p, size_t indice) {
+    std::vector<Constatation> constatations;
+    for (const json& e : reponse.at("findings")) {
+        Constatation c;
+        c.verificateur = "grammalecte";
+        c.regle = e.at("rule").get<std::string>();
+        c.message = e.at("message").get<std::string>();
+        c.suggestions = e.at("suggestions").get<std::vector<std::string>>();
+        c.mot = e.value("word", std::string());
+        c.paragraphe = indice;
+        c.debutProse = PointVersUnite(p.prose, e.at("start").get<size_t>());
+        c.finProse = PointVersUnite(p.prose, e.at("end").get<size_t>());
+        constatations.push_back(std::move(c));
+    }
+    return constatations;
+}
+
+class VerificateurGrammalecte : public Verificateur {
+public:
+    explicit VerificateurGrammalecte(std::vector<std::unique_ptr<Travailleur>> travailleurs)
+        : travailleurs_(std::move(travailleurs)) {}
+    const char* Nom() const override { return "grammalecte"; }
+
+    std::vector<Constatation> Verifie(const std::vector<Paragraphe>& paragraphes) override {
+        std::vector<std::vector<Constatation>> parParagraphe(paragraphes.size());
+        Repartis(travailleurs_, paragraphes.size(), [&](Travailleur& t, size_t i) {
+            const json reponse = t.Demande({{"text", kvo::EncodeUtf8(paragraphes[i].prose)}});
+            try {
+                parParagraphe[i] = Interprete(reponse, paragraphes[i], i);
+            } catch (const json::exception&) {
+                throw ErreurVerificateur("the Grammalecte worker gave an answer of another form");
+            }
+        });
+        std::vector<Constatation> toutes;
+        for (auto& v : parParagraphe) toutes.insert(toutes.end(), v.begin(), v.end());
+        return toutes;
+    }
+
+    void Suggere(std::vector<Constatation*>& constatations) override {
+        Repartis(travailleurs_, constatations.size(), [&](Travailleur& t, size_t i) {
+            const json reponse = t.Demande({{"suggest", constatations[i]->mot}});
+            if (reponse.contains("suggestions") && reponse["suggestions"].is_array())
+                for (const json& s : reponse["suggestions"])
+                    if (s.is_string()) constatations[i]->suggestions.push_back(s.get<std::string>());
+        });
+    }
+
+private:
+    std::vector<std::unique_ptr<Travailleur>> travailleurs_;
+};
+
+bool EstFichier(const std::string& chemin) {
+    struct stat etat{};
+    return stat(chemin.c_str(), &etat) == 0 && S_ISREG(etat.st_mode);
+}
+
+}  // namespace
+
+std::unique_ptr<Verificateur> CreeVerificateurGrammalecte(const OptionsGrammalecte& options) {
+    std::string erreur = "no Python found to run Grammalecte; install the Debian package python3-grammalecte";
+    for (const std::string& python : options.pythons) {
+        try {
+            std::vector<std::unique_ptr<Travailleur>> travailleurs;
+            travailleurs.push_back(std::make_unique<Travailleur>(python, options.script));
+            // The first worker proved the interpreter; the others load at once.
+            std::vector<std::unique_ptr<Travailleur>> autres(options.travailleurs > 1 ? options.travailleurs - 1 : 0);
+            std::vector<std::thread> fils;
+            std::mutex verrou;
+            std::string echec;
+            for (auto& a : autres)
+                fils.emplace_back([&, &a = a] {
+                    try {
+                        a = std::make_unique<Travailleur>(python, options.script);
+                    } catch (const std::exception& e) {
+                        std::lock_guard<std::mutex> garde(verrou);
+                        echec = e.what();
+                    }
+                });
+            for (auto& f : fils) f.join();
+            if (!echec.empty()) throw ErreurVerificateur(echec);
+            for (auto& a : autres) travailleurs.push_back(std::move(a));
+            return std::make_unique<VerificateurGrammalecte>(std::move(travailleurs));
+        } catch (const ErreurVerificateur& e) {
+            erreur = e.what();
+        }
+    }
+    throw ErreurVerificateur(erreur);
+}
+
+std::string TrouveScriptGrammalecte() {
+    if (const char* env = std::getenv("FILTRE_LATEX_GRAMMALECTE_WORKER")) return env;
+    char chemin[4096];
+    const ssize_t n = readlink("/proc/self/exe", chemin, sizeof chemin - 1);
+    if (n > 0) {
+        std::string dossier(chemin, static_cast<size_t>(n));
+        dossier.erase(dossier.rfind('/') + 1);
+        for (const char* relatif : {"grammalecte_worker.py", "../share/filtre-latex/grammalecte_worker.py"})
+            if (EstFichier(dossier + relatif)) return dossier + relatif;
+    }
+    return FILTRE_VERIFICATION_SCRIPT;
+}
+
+}  // namespace verification

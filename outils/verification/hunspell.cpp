@@ -1,0 +1,152 @@
+// The Hunspell checker: words of each paragraph looked up in the dictionary.
+#include "hunspell.h"
+
+#include <hunspell/hunspell.hxx>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <unordered_map>
+
+#include "host/utf.h"
+
+namespace verification {
+namespace {
+
+bool Existe(const std::string& chemin) {
+    struct stat etat{};
+    return stat(chemin.c_str(), &etat) == 0 && S_ISREG(etat.st_mode);
+}
+
+bool EstLettre(char32_t c) {
+    if (c < 0x80) return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+    if (c == 0xD7 || c == 0xF7) return false;                     // × ÷
+    if (c < 0xC0) return c == 0xAA || c == 0xB5 || c == 0xBA;     // ª µ º
+    if (c >= 0x2000 && c <= 0x2BFF) return false;                 // punctuation, symbols, arrows
+    if (c >= 0x3000 && c <= 0x303F) return false;                 // CJK punctuation
+    if (c >= 0xFE00 && c <= 0xFE6F) return false;                 // variation selectors, small forms
+    return !(c >= 0x1F000 && c <= 0x1FAFF);                       // emoji
+}
+
+bool EstChiffre(char32_t c) { return c >= '0' && c <= '9'; }
+
+bool EstLiaison(char16_t c) { return c == u'\'' || c == u'\u2019' || c == u'-'; }
+
+char32_t PointA(std::u16string_view s, size_t i, size_t& longueur) {
+    if (s[i] >= 0xD800 && s[i] <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+        longueur = 2;
+        return 0x10000 + ((char32_t(s[i]) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+    }
+    longueur = 1;
+    return s[i];
+}
+
+class VerificateurHunspell : public Verificateur {
+public:
+    VerificateurHunspell(const std::string& aff, const std::string& dic, const std::vector<std::string>& mots)
+        : hunspell_(aff.c_str(), dic.c_str()) {
+        for (const std::string& m : mots) hunspell_.add(m);
+    }
+    const char* Nom() const override { return "hunspell"; }
+
+    std::vector<Constatation> Verifie(const std::vector<Paragraphe>& paragraphes) override {
+        std::vector<Constatation> constatations;
+        for (size_t p = 0; p < paragraphes.size(); ++p) {
+            const std::u16string_view prose = paragraphes[p].prose;
+            for (const Etendue& e : DecoupeEnMots(prose)) {
+                const std::string mot = kvo::EncodeUtf8(prose.substr(e.debut, e.fin - e.debut));
+                if (EstConnu(mot)) continue;
+                Constatation c;
+                c.verificateur = Nom();
+                c.regle = "spelling";
+                c.message = "unknown word \xE2\x80\x9C" + mot + "\xE2\x80\x9D";
+                c.mot = mot;
+                c.paragraphe = p;
+                c.debutProse = e.debut;
+                c.finProse = e.fin;
+                constatations.push_back(std::move(c));
+            }
+        }
+        return constatations;
+    }
+
+    void Suggere(std::vector<Constatation*>& constatations) override {
+        std::unordered_map<std::string, std::vector<std::string>> deja;
+        for (Constatation* c : constatations) {
+            auto it = deja.find(c->mot);
+            if (it == deja.end()) it = deja.emplace(c->mot, hunspell_.suggest(c->mot)).first;
+            c->suggestions = it->second;
+        }
+    }
+
+private:
+    bool EstConnu(const std::string& mot) {
+        auto it = connus_.find(mot);
+        if (it == connus_.end()) it = connus_.emplace(mot, hunspell_.spell(mot)).first;
+        return it->second;
+    }
+
+    Hunspell hunspell_;
+    std::unordered_map<std::string, bool> connus_;
+};
+
+}  // namespace
+
+bool TrouveDictionnaire(const std::string& nom, const std::vector<std::string>& dossiers, std::string& aff,
+                        std::string& dic, std::string& erreur) {
+    std::vector<std::string> ou = dossiers;
+    if (const char* env = std::getenv("DICPATH")) {
+        std::string s = env;
+        for (size_t d = 0, f; d <= s.size(); d = f + 1) {
+            f = s.find(':', d);
+            if (f == std::string::npos) f = s.size();
+            if (f > d) ou.push_back(s.substr(d, f - d));
+        }
+    }
+    for (const char* d : {"/usr/share/hunspell", "/usr/share/myspell", "/usr/share/myspell/dicts", "/usr/local/share/hunspell"})
+        ou.emplace_back(d);
+    erreur = "no Hunspell dictionary '" + nom + "' in";
+    for (const std::string& d : ou) {
+        aff = d + "/" + nom + ".aff";
+        dic = d + "/" + nom + ".dic";
+        if (Existe(aff) && Existe(dic)) return true;
+        erreur += " " + d;
+    }
+    return false;
+}
+
+std::vector<Etendue> DecoupeEnMots(std::u16string_view prose) {
+    std::vector<Etendue> mots;
+    size_t i = 0, n = 0;
+    while (i < prose.size()) {
+        const char32_t premier = PointA(prose, i, n);
+        if (!EstLettre(premier) && !EstChiffre(premier)) {
+            i += n;
+            continue;
+        }
+        const size_t debut = i;
+        size_t fin = i;
+        bool chiffre = false;
+        while (i < prose.size()) {
+            const char32_t c = PointA(prose, i, n);
+            if (EstLettre(c)) {
+                fin = i += n;
+            } else if (EstChiffre(c)) {
+                chiffre = true;
+                fin = i += n;
+            } else if (EstLiaison(prose[i]) && i + 1 < prose.size() && EstLettre(PointA(prose, i + 1, n))) {
+                ++i;
+            } else {
+                break;
+            }
+        }
+        if (!chiffre) mots.push_back({debut, fin});
+    }
+    return mots;
+}
+
+std::unique_ptr<Verificateur> CreeVerificateurHunspell(const std::string& aff, const std::string& dic,
+                                                       const std::vector<std::string>& motsPersonnels) {
+    return std::make_unique<VerificateurHunspell>(aff, dic, motsPersonnels);
+}
+
+}  // namespace verification

@@ -1,0 +1,129 @@
+// Paragraphs and prose of a filtered text, and the map back to the source.
+#include "paragraphes.h"
+
+#include "analyser/analyseur_latex.h"
+#include "host/info_uni_caractere.h"
+
+namespace verification {
+namespace {
+
+constexpr char16_t MASQUE = static_cast<char16_t>(AnalyseurLatex::CAR_MASQUE);
+
+bool EstBlanc(char16_t c) {
+    return (kvo::gInfoUniCaractere[c].drapeaux & (kvo::INFO_BLANC | kvo::INFO_SAUT_DE_LIGNE)) != 0;
+}
+
+// Length of the paragraph break at pos, 0 when there is none.
+size_t LongueurSaut(std::u16string_view t, size_t pos) {
+    if (t.substr(pos, 2) == u"\n\n") return 2;
+    if (t.substr(pos, 4) == u"\r\n\r\n") return 4;
+    return 0;
+}
+
+bool EstRemplace(std::u16string_view source, std::u16string_view filtre, size_t pos) {
+    return filtre[pos] != MASQUE && filtre[pos] != source[pos];
+}
+
+// A unit of a replacement longer than one (« and its no-break space for
+// \og) stands over a letter of the command name.
+bool SuitLeRemplacement(std::u16string_view source, std::u16string_view filtre, size_t pos) {
+    const char16_t c = source[pos] | 0x20;
+    return EstRemplace(source, filtre, pos) && c >= u'a' && c <= u'z';
+}
+
+// The source span of the visible unit at pos, within [debutP, finP). A
+// unit the filter wrote over the end of a masked span stands for that
+// span: from the last backslash of the masks just before the replacement
+// (\'e, {\'e}, \oe{}), or, with no backslash among them, from the start of
+// those masks up to a brace (---, <<), to the end of the replacement.
+Etendue Origine(std::u16string_view source, std::u16string_view filtre, size_t pos, size_t debutP, size_t finP) {
+    if (!EstRemplace(source, filtre, pos)) return {pos, pos + 1};
+    size_t debut = pos, fin = pos + 1;
+    while (debut > debutP && SuitLeRemplacement(source, filtre, debut) && SuitLeRemplacement(source, filtre, debut - 1))
+        --debut;
+    while (fin < finP && SuitLeRemplacement(source, filtre, fin)) ++fin;
+    size_t masques = debut;
+    while (masques > debutP && filtre[masques - 1] == MASQUE) --masques;
+    for (size_t k = debut; k > masques; --k)
+        if (source[k - 1] == u'\\') return {k - 1, fin};
+    while (debut > masques && source[debut - 1] != u'{' && source[debut - 1] != u'}') --debut;
+    return {debut, fin};
+}
+
+Paragraphe ConstruisProse(std::u16string_view source, const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
+                          size_t debut, size_t fin) {
+    const std::u16string_view f = filtre.Vue();
+    Paragraphe p;
+    bool blancEnAttente = false;
+    size_t premierBlanc = 0;
+    for (size_t i = debut; i < fin; ++i) {
+        const char16_t c = f[i];
+        if (c == MASQUE) continue;
+        if (EstBlanc(c)) {
+            if (!blancEnAttente) premierBlanc = i;
+            blancEnAttente = true;
+            continue;
+        }
+        if (blancEnAttente && !p.prose.empty()) {
+            p.prose.push_back(u' ');
+            p.origines.push_back({premierBlanc, premierBlanc + 1});
+            p.horsProse.push_back((filtre.DonneAttribut(premierBlanc) & STYLE_HORS_PROSE) != 0);
+        }
+        blancEnAttente = false;
+        p.prose.push_back(c);
+        p.origines.push_back(Origine(source, f, i, debut, fin));
+        p.horsProse.push_back((filtre.DonneAttribut(i) & STYLE_HORS_PROSE) != 0);
+    }
+    return p;
+}
+
+}  // namespace
+
+std::vector<Paragraphe> DecoupeEnParagraphes(std::u16string_view source,
+                                             const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre) {
+    const std::u16string_view f = filtre.Vue();
+    std::vector<Paragraphe> paragraphes;
+    size_t debut = 0;
+    for (size_t i = 0; i <= f.size();) {
+        const size_t saut = i < f.size() ? LongueurSaut(f, i) : 1;
+        if (saut == 0) {
+            ++i;
+            continue;
+        }
+        Paragraphe p = ConstruisProse(source, filtre, debut, i);
+        if (!p.prose.empty()) paragraphes.push_back(std::move(p));
+        i += saut;
+        debut = i;
+    }
+    return paragraphes;
+}
+
+bool RameneALaSource(const Paragraphe& paragraphe, size_t debut, size_t fin, Etendue& etendue) {
+    const size_t n = paragraphe.prose.size();
+    if (n == 0 || debut > n) return false;
+    fin = std::min(fin, n);
+    if (fin <= debut) {  // an empty range: the point before the unit at debut
+        const size_t pos = debut < n ? paragraphe.origines[debut].debut : paragraphe.origines[n - 1].fin;
+        etendue = {pos, pos};
+        return debut >= n || !paragraphe.horsProse[debut];
+    }
+    bool prose = false;
+    etendue = {paragraphe.origines[debut].debut, paragraphe.origines[debut].fin};
+    for (size_t i = debut; i < fin; ++i) {
+        prose = prose || !paragraphe.horsProse[i];
+        etendue.debut = std::min(etendue.debut, paragraphe.origines[i].debut);
+        etendue.fin = std::max(etendue.fin, paragraphe.origines[i].fin);
+    }
+    return prose;
+}
+
+size_t PointVersUnite(std::u16string_view s, size_t point) {
+    size_t u = 0;
+    for (; point > 0 && u < s.size(); --point) {
+        const bool paire = s[u] >= 0xD800 && s[u] <= 0xDBFF && u + 1 < s.size() && s[u + 1] >= 0xDC00 && s[u + 1] <= 0xDFFF;
+        u += paire ? 2 : 1;
+    }
+    return u;
+}
+
+}  // namespace verification

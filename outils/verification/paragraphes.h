@@ -1,0 +1,45 @@
+// From filtered text to the checker's prose and back: paragraphs, prose, and
+// the map from every prose code unit to the source span it stands for.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/chaine_attributs.h"
+
+namespace verification {
+
+// A source span [debut, fin) in UTF-16 code units.
+struct Etendue {
+    size_t debut = 0;
+    size_t fin = 0;
+    bool operator==(const Etendue&) const = default;
+};
+
+// One paragraph as a checker reads it. prose[i] stands for the source span
+// origines[i]; horsProse[i] tells that it is visible but not prose.
+struct Paragraphe {
+    std::u16string prose;
+    std::vector<Etendue> origines;
+    std::vector<bool> horsProse;
+};
+
+// Splits the filtered text at the paragraph breaks the filter leaves (two
+// line feeds, or CR LF CR LF, adjacent in the text with its masks) and
+// builds each paragraph's prose: masks dropped, runs of whitespace made one
+// space, the ends trimmed. A character the filter wrote in place of a LaTeX
+// spelling stands for the whole spelling. source is the text before
+// filtering (same length). Empty paragraphs are left out.
+std::vector<Paragraphe> DecoupeEnParagraphes(std::u16string_view source,
+                                             const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre);
+
+// The source span of the prose range [debut, fin). False when the range
+// lies wholly on text marked not-prose, or outside the prose.
+bool RameneALaSource(const Paragraphe& paragraphe, size_t debut, size_t fin, Etendue& etendue);
+
+// UTF-16 offset, in s, of the code point at index point (s.size() past the end).
+size_t PointVersUnite(std::u16string_view s, size_t point);
+
+}  // namespace verification

@@ -1,0 +1,264 @@
+// `filtre-latex check`: options, then read, filter, check, map back, report.
+#include "verification.h"
+
+#include <CLI/CLI.hpp>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "analyser/analyseur_latex.h"
+#include "grammalecte.h"
+#include "host/utf.h"
+#include "hunspell.h"
+#include "langue.h"
+#include "outils/lecture.h"
+#include "rapport.h"
+
+namespace verification {
+namespace {
+
+struct Options {
+    std::vector<std::string> fichiers;
+    std::string verificateur;  // grammalecte, hunspell, all; empty: the default for the language
+    std::string langue;
+    std::string dictionnaire;
+    std::vector<std::string> dossiersDictionnaires;
+    std::string python;
+    std::string fichierMots;
+    std::vector<std::string> reglesCoupees;
+    unsigned travailleurs = 0;
+    std::string format = "text";
+    bool prose = false;
+};
+
+// One file read, filtered and cut into paragraphs.
+struct Source {
+    std::string nom;
+    std::u16string texte;
+    std::vector<Paragraphe> paragraphes;
+    std::string langue;
+};
+
+// The one place where files are read and decoded.
+bool LisSource(const std::string& nom, Source& source, std::string& erreur) {
+    outils::Document document;
+    if (!outils::LisDocument(nom, document, erreur)) return false;
+    source.nom = nom;
+    source.texte = document.texte.Unites();
+    AnalyseurLatex::Filtrer(document.texte);
+    source.paragraphes = DecoupeEnParagraphes(source.texte, document.texte);
+    return true;
+}
+
+bool LisMots(const std::string& chemin, std::vector<std::string>& mots) {
+    std::ifstream flux(chemin);
+    if (!flux) return false;
+    for (std::string ligne; std::getline(flux, ligne);) {
+        while (!ligne.empty() && (ligne.back() == '\r' || ligne.back() == ' ' || ligne.back() == '\t')) ligne.pop_back();
+        const size_t d = ligne.find_first_not_of(" \t");
+        if (d != std::string::npos && ligne[d] != '#') mots.push_back(ligne.substr(d));
+    }
+    return !flux.bad();
+}
+
+std::vector<std::string> Pythons(const Options& o) {
+    if (!o.python.empty()) return {o.python};
+    std::vector<std::string> pythons = {"/usr/bin/python3"};
+    if (const char* chemin = std::getenv("PATH")) {
+        const std::string s = chemin;
+        for (size_t d = 0, f; d < s.size(); d = f + 1) {
+            f = s.find(':', d);
+            if (f == std::string::npos) f = s.size();
+            if (f > d && s.substr(d, f - d) != "/usr/bin") pythons.push_back(s.substr(d, f - d) + "/python3");
+        }
+    }
+    return pythons;
+}
+
+// The checkers for one language, started once and shared by its files.
+class Verificateurs {
+public:
+    Verificateurs(const Options& o, const std::vector<std::string>& mots) : o_(o), mots_(mots) {}
+
+    // Throws ErreurVerificateur when a checker asked for cannot start.
+    std::vector<Verificateur*> Pour(const std::string& langue, size_t nbParagraphes) {
+        auto& v = parLangue_[langue];
+        if (!v.empty()) return Pointeurs(v);
+        const bool francais = langue.rfind("fr", 0) == 0;
+        const std::string choix = o_.verificateur.empty() ? (francais ? "all" : "hunspell") : o_.verificateur;
+        if (choix != "hunspell" && francais) {
+            try {
+                v.push_back(Grammalecte(nbParagraphes));
+            } catch (const ErreurVerificateur& e) {
+                if (!o_.verificateur.empty()) throw;
+                std::fprintf(stderr, "filtre-latex: check: %s; checking spelling with Hunspell only\n", e.what());
+            }
+        }
+        if (choix != "grammalecte") v.push_back(Hunspell(langue));
+        return Pointeurs(v);
+    }
+
+private:
+    std::unique_ptr<Verificateur> Grammalecte(size_t nbParagraphes) {
+        OptionsGrammalecte og;
+        og.pythons = Pythons(o_);
+        og.script = TrouveScriptGrammalecte();
+        const unsigned j = o_.travailleurs ? o_.travailleurs : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+        og.travailleurs = static_cast<unsigned>(std::clamp<size_t>(nbParagraphes, 1, j));
+        return CreeVerificateurGrammalecte(og);
+    }
+
+    std::unique_ptr<Verificateur> Hunspell(const std::string& langue) {
+        const std::vector<std::string> noms = o_.dictionnaire.empty() ? DictionnairesPour(langue)
+                                                                      : std::vector<std::string>{o_.dictionnaire};
+        std::string aff, dic, erreur;
+        for (const std::string& nom : noms)
+            if (TrouveDictionnaire(nom, o_.dossiersDictionnaires, aff, dic, erreur))
+                return CreeVerificateurHunspell(aff, dic, mots_);
+        throw ErreurVerificateur(erreur + "; install a dictionary package (hunspell-fr, hunspell-en-us…) or give --dict-path");
+    }
+
+    static std::vector<Verificateur*> Pointeurs(const std::vector<std::unique_ptr<Verificateur>>& v) {
+        std::vector<Verificateur*> p;
+        for (const auto& u : v) p.push_back(u.get());
+        return p;
+    }
+
+    const Options& o_;
+    const std::vector<std::string>& mots_;
+    std::map<std::string, std::vector<std::unique_ptr<Verificateur>>> parLangue_;
+};
+
+bool EstCoupee(const Options& o, const Constatation& c) {
+    for (const std::string& r : o.reglesCoupees)
+        if (r == c.regle || r == c.verificateur + "/" + c.regle) return true;
+    return false;
+}
+
+// Maps the findings back to the source and keeps those to show; a word
+// found unknown by two checkers is shown once.
+std::vector<Constatation> Garde(const Options& o, const std::set<std::string>& mots, const Source& s,
+                                std::vector<Constatation> constatations) {
+    std::vector<Constatation> gardees;
+    std::set<std::pair<size_t, size_t>> motsSignales;
+    for (Constatation& c : constatations) {
+        if (!RameneALaSource(s.paragraphes[c.paragraphe], c.debutProse, c.finProse, c.source)) continue;
+        if (EstCoupee(o, c) || (!c.mot.empty() && mots.count(c.mot))) continue;
+        if (!c.mot.empty() && !motsSignales.insert({c.source.debut, c.source.fin}).second) continue;
+        gardees.push_back(std::move(c));
+    }
+    return gardees;
+}
+
+std::vector<Constatation> VerifieSource(const Options& o, const std::set<std::string>& mots, const Source& s,
+                                        const std::vector<Verificateur*>& verificateurs) {
+    std::vector<Constatation> toutes;
+    for (Verificateur* v : verificateurs) {
+        std::vector<Constatation> trouvees = Garde(o, mots, s, v->Verifie(s.paragraphes));
+        std::vector<Constatation*> sansSuggestion;
+        for (Constatation& c : trouvees)
+            if (!c.mot.empty() && c.suggestions.empty()) sansSuggestion.push_back(&c);
+        v->Suggere(sansSuggestion);
+        toutes.insert(toutes.end(), std::make_move_iterator(trouvees.begin()), std::make_move_iterator(trouvees.end()));
+    }
+    std::vector<Constatation> gardees = Garde(o, mots, s, std::move(toutes));
+    std::stable_sort(gardees.begin(), gardees.end(), [](const Constatation& a, const Constatation& b) {
+        return std::tie(a.source.debut, a.source.fin) < std::tie(b.source.debut, b.source.fin);
+    });
+    return gardees;
+}
+
+void DeclareOptions(CLI::App& app, Options& o) {
+    app.add_option("FILE", o.fichiers, "LaTeX files to check (UTF-8; '-' reads standard input)")->required();
+    app.add_option("--checker", o.verificateur,
+                   "grammalecte, hunspell or all (default: all for French when Grammalecte is there, else hunspell)")
+        ->check(CLI::IsMember({"grammalecte", "hunspell", "all"}));
+    app.add_option("--lang", o.langue, "fr, en_US… (default: from babel or polyglossia in the document, else fr)");
+    app.add_option("--dict", o.dictionnaire, "Hunspell dictionary name (default: from the language)");
+    app.add_option("--dict-path", o.dossiersDictionnaires, "a folder to look for Hunspell dictionaries in first");
+    app.add_option("--python", o.python, "the Python that can import grammalecte (default: /usr/bin/python3, then PATH)");
+    app.add_option("--words", o.fichierMots, "personal word list, one word a line, known to every checker");
+    app.add_option("--disable", o.reglesCoupees, "do not report this rule (RULE or CHECKER/RULE); repeatable");
+    app.add_option("-j,--jobs", o.travailleurs, "Grammalecte worker processes (default: one per core, at most 8)")
+        ->check(CLI::Range(1u, 256u));
+    app.add_option("--format", o.format, "text (FILE:LINE:COLUMN: …) or json (one object per line)")
+        ->check(CLI::IsMember({"text", "json"}));
+    app.add_flag("--print-prose", o.prose, "print each paragraph as the checkers read it, one a line, and stop");
+}
+
+bool Ecris(const std::string& s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }
+
+int Execute(const Options& o) {
+    std::vector<std::string> mots;
+    if (!o.fichierMots.empty() && !LisMots(o.fichierMots, mots)) {
+        std::fprintf(stderr, "filtre-latex: check: cannot read the word list %s\n", o.fichierMots.c_str());
+        return 2;
+    }
+    std::vector<Source> sources(o.fichiers.size());
+    std::map<std::string, size_t> paragraphesParLangue;
+    for (size_t i = 0; i < o.fichiers.size(); ++i) {
+        std::string erreur;
+        if (!LisSource(o.fichiers[i], sources[i], erreur)) {
+            std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
+            return 2;
+        }
+        const std::string detectee = DetecteLangue(kvo::EncodeUtf8(sources[i].texte));
+        sources[i].langue = !o.langue.empty() ? o.langue : !detectee.empty() ? detectee : "fr";
+        paragraphesParLangue[sources[i].langue] += sources[i].paragraphes.size();
+    }
+    if (o.prose) {
+        for (const Source& s : sources)
+            for (const Paragraphe& p : s.paragraphes) Ecris(kvo::EncodeUtf8(p.prose) + "\n");
+        return std::fflush(stdout) == 0 ? 0 : 2;
+    }
+    const std::set<std::string> ensembleMots(mots.begin(), mots.end());
+    Verificateurs verificateurs(o, mots);
+    size_t total = 0;
+    try {
+        for (const Source& s : sources) {
+            const Positions positions(s.texte);
+            for (const Constatation& c : VerifieSource(o, ensembleMots, s, verificateurs.Pour(s.langue, paragraphesParLangue[s.langue]))) {
+                Ecris(o.format == "json" ? FormateJson(s.nom, positions, c) : FormateTexte(s.nom, positions, c));
+                ++total;
+            }
+        }
+    } catch (const ErreurVerificateur& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "filtre-latex: check: %s\n", e.what());
+        return 3;
+    }
+    if (std::fflush(stdout) != 0) {
+        std::fputs("filtre-latex: check: error writing standard output\n", stderr);
+        return 2;
+    }
+    return total ? 1 : 0;
+}
+
+}  // namespace
+
+int LanceVerification(int argc, char** argv) {
+    CLI::App app("Checks the prose of LaTeX files with Grammalecte and Hunspell; each finding is reported "
+                 "at its line and column in the source.\nExit status: 0 no finding, 1 findings, 2 usage error "
+                 "or unreadable file, 3 a checker could not be started.",
+                 "filtre-latex check");
+    Options o;
+    DeclareOptions(app, o);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+    signal(SIGPIPE, SIG_IGN);  // a worker that dies is an error, not a signal
+    return Execute(o);
+}
+
+}  // namespace verification

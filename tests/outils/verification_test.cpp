@@ -1,0 +1,163 @@
+// The map from the checker's prose back to the LaTeX source: paragraphs,
+// prose, spans of replacements, not-prose text, offsets and positions.
+#include <gtest/gtest.h>
+
+#include "../aide/vue.h"
+#include "host/utf.h"
+#include "outils/verification/hunspell.h"
+#include "outils/verification/langue.h"
+#include "outils/verification/paragraphes.h"
+#include "outils/verification/positions.h"
+
+namespace {
+
+using verification::Etendue;
+using verification::Paragraphe;
+
+std::u16string U16(std::string_view utf8) {
+    std::u16string s;
+    kvo::DecodeUtf8(utf8, s, nullptr);
+    return s;
+}
+
+std::vector<Paragraphe> Paragraphes(const std::u16string& source) {
+    return verification::DecoupeEnParagraphes(source, aide::Filtre(source));
+}
+
+std::vector<std::string> Proses(const std::string& source) {
+    std::vector<std::string> proses;
+    for (const Paragraphe& p : Paragraphes(U16(source))) proses.push_back(kvo::EncodeUtf8(p.prose));
+    return proses;
+}
+
+struct CasProse {
+    const char* source;
+    std::vector<std::string> proses;
+};
+
+class Prose : public testing::TestWithParam<CasProse> {};
+
+TEST_P(Prose, DecoupeEtNettoie) { EXPECT_EQ(Proses(GetParam().source), GetParam().proses); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Prose,
+    testing::Values(
+        CasProse{"Le \\emph{chat} dort.", {"Le chat dort."}},
+        CasProse{"  un\n  deux\t trois  ", {"un deux trois"}},
+        CasProse{"un\n\ndeux\n\n\n\ntrois", {"un", "deux", "trois"}},
+        CasProse{"un\r\n\r\ndeux\r\ntrois\r\n", {"un", "deux trois"}},
+        CasProse{"un\n% note\ndeux", {"un deux"}},
+        CasProse{"un\n%\n\ndeux", {"un", "deux"}},
+        CasProse{"avant \\section{Titre} suite", {"avant", "Titre suite"}},
+        CasProse{"\\section{A}\\subsection{B}", {"A", "B"}},
+        CasProse{"mot\\-ci et l\\`a", {"motci et là"}},
+        CasProse{"x\xF0\x9F\x98\x80 y", {"x\xF0\x9F\x98\x80 y"}},
+        CasProse{"\\begin{document}\n\\end{document}\n", {}}));
+
+// Maps the prose range of the first occurrence of motProse and gives the
+// source text it covers, or "(dropped)".
+std::string Couvre(const std::string& source, const std::string& motProse, size_t paragraphe = 0) {
+    const std::u16string s = U16(source);
+    const std::vector<Paragraphe> ps = Paragraphes(s);
+    if (paragraphe >= ps.size()) return "(no paragraph)";
+    const size_t debut = ps[paragraphe].prose.find(U16(motProse));
+    if (debut == std::u16string::npos) return "(not in the prose)";
+    Etendue e;
+    if (!verification::RameneALaSource(ps[paragraphe], debut, debut + U16(motProse).size(), e)) return "(dropped)";
+    return kvo::EncodeUtf8(std::u16string_view(s).substr(e.debut, e.fin - e.debut));
+}
+
+struct CasRetour {
+    const char* source;
+    const char* prose;
+    const char* couvert;
+};
+
+class Retour : public testing::TestWithParam<CasRetour> {};
+
+TEST_P(Retour, CouvreLaSource) { EXPECT_EQ(Couvre(GetParam().source, GetParam().prose), GetParam().couvert); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Retour,
+    testing::Values(
+        // Plain text and markup around it.
+        CasRetour{"Le \\emph{chat} dort", "chat", "chat"},
+        CasRetour{"Le \\emph{chat} dort", "chat dort", "chat} dort"},
+        // Replacements stand for the whole LaTeX spelling.
+        CasRetour{"Cette \\'ecolle", "écolle", "\\'ecolle"},
+        CasRetour{"\\'{e}t\\'e", "été", "\\'{e}t\\'e"},
+        CasRetour{"{\\'e}t\\'e", "é", "\\'e"},
+        CasRetour{"\\emph{\\'ecole}", "école", "\\'ecole"},
+        CasRetour{"\\og chat\\fg{}", "«", "\\og"},
+        CasRetour{"l'\\oe{}uvre", "œuvre", "\\oe{}uvre"},
+        CasRetour{"a---b", "—", "---"},
+        CasRetour{"5~kg", "\u00a0", "~"},
+        // Masks inside a word: the word covers them.
+        CasRetour{"mot\\-ci", "motci", "mot\\-ci"},
+        CasRetour{"gr\\^ace \\`a", "grâce à", "gr\\^ace \\`a"},
+        // Collapsed whitespace stands for its first code unit.
+        CasRetour{"un  \n  deux", "un deux", "un  \n  deux"},
+        CasRetour{"un\r\n% note\r\ndeux", "un deux", "un\r\n% note\r\ndeux"},
+        // Not-prose text: wholly on it, dropped; partly, kept.
+        CasRetour{"voir $x$ ici", "x", "(dropped)"},
+        CasRetour{"voir $x$ ici", "voir x", "voir $x"},
+        CasRetour{"selon \\cite{dupont} ici", "dupont", "(dropped)"},
+        // Surrogate pairs stay whole.
+        CasRetour{"a\xF0\x9F\x98\x80z", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}));
+
+TEST(Retour, ParagrapheApresUnTitre) {
+    EXPECT_EQ(Couvre("Intro.\n\\section{Les chat} Texte.", "Les chat", 1), "Les chat");
+    EXPECT_EQ(Couvre("Intro.\r\n\r\nLes chat.", "Les chat", 1), "Les chat");
+}
+
+TEST(Retour, PlageVideOuHorsDeLaProse) {
+    const std::u16string s = u"ab cd";
+    const std::vector<Paragraphe> ps = Paragraphes(s);
+    Etendue e;
+    ASSERT_TRUE(verification::RameneALaSource(ps[0], 3, 3, e));
+    EXPECT_EQ(e, (Etendue{3, 3}));
+    ASSERT_TRUE(verification::RameneALaSource(ps[0], 5, 5, e));
+    EXPECT_EQ(e, (Etendue{5, 5}));
+    EXPECT_FALSE(verification::RameneALaSource(ps[0], 6, 8, e));
+}
+
+TEST(PointVersUnite, ComptePairesDeSubstitutionPourUn) {
+    const std::u16string s = U16("a\xF0\x9F\x98\x80" "b\xF0\x9F\x98\x80");
+    const size_t attendus[] = {0, 1, 3, 4, 6, 6};
+    for (size_t point = 0; point < std::size(attendus); ++point)
+        EXPECT_EQ(verification::PointVersUnite(s, point), attendus[point]) << "code point " << point;
+}
+
+TEST(Positions, LignesEtColonnesEnCaracteres) {
+    const std::u16string s = U16("ab\r\n\xF0\x9F\x98\x80x\n\nz");
+    const verification::Positions p(s);
+    struct {
+        size_t offset;
+        verification::LigneColonne lc;
+    } cas[] = {{0, {1, 1}}, {2, {1, 3}}, {4, {2, 1}}, {6, {2, 2}}, {7, {2, 3}}, {8, {3, 1}}, {9, {4, 1}}, {10, {4, 2}}};
+    for (const auto& c : cas) EXPECT_EQ(p.Donne(c.offset), c.lc) << "offset " << c.offset;
+}
+
+TEST(DecoupeEnMots, LettresApostrophesEtTraitsDUnion) {
+    const std::u16string prose = U16("L’arc-en-ciel, 1er essai l'été -- x2 ok' 😀 naïve");
+    std::vector<std::string> mots;
+    for (const Etendue& e : verification::DecoupeEnMots(prose))
+        mots.push_back(kvo::EncodeUtf8(std::u16string_view(prose).substr(e.debut, e.fin - e.debut)));
+    EXPECT_EQ(mots, (std::vector<std::string>{"L’arc-en-ciel", "essai", "l'été", "ok", "naïve"}));
+}
+
+TEST(DetecteLangue, BabelEtPolyglossia) {
+    const std::pair<const char*, const char*> cas[] = {
+        {"\\usepackage[french]{babel}", "fr"},
+        {"\\usepackage[T1]{fontenc}\n\\usepackage[english, french]{babel}", "fr"},
+        {"\\usepackage[main=english, french]{babel}", "en_US"},
+        {"\\usepackage [ngerman] {babel}", "de_DE"},
+        {"\\usepackage{polyglossia}\n\\setmainlanguage[variant=british]{english}", "en_US"},
+        {"\\setdefaultlanguage{french}", "fr"},
+        {"\\usepackage[utf8]{inputenc}", ""},
+        {"\\usepackage[klingon]{babel}", ""},
+    };
+    for (const auto& [source, langue] : cas) EXPECT_EQ(verification::DetecteLangue(source), langue) << source;
+}
+
+}  // namespace
