@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 paquets=(cmake g++ make libgtest-dev python3)
+# `check`: the real checkers and the headers it builds with.
+paquets+=(libhunspell-dev hunspell-fr hunspell-en-us python3-grammalecte libcli11-dev nlohmann-json3-dev)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <thread>
 
 #include "host/utf.h"
@@ -22,6 +23,19 @@ namespace verification {
 namespace {
 
 using nlohmann::json;
+
+// Our environment with a fixed hash seed: Grammalecte orders some
+// suggestions by set iteration, and a seed per process would change the
+// output from run to run and from worker to worker.
+std::vector<char*> EnvironnementFixe() {
+    static char graine[] = "PYTHONHASHSEED=0";
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("PYTHONHASHSEED=", 0) != 0) env.push_back(*e);
+    env.push_back(graine);
+    env.push_back(nullptr);
+    return env;
+}
 
 // One worker process and its two pipes. Launched without a shell, with
 // fixed arguments: the interpreter and the script.
@@ -41,7 +55,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, deLui[1], 1);
         std::string a0 = python, a1 = "-u", a2 = script;
         char* args[] = {a0.data(), a1.data(), a2.data(), nullptr};
-        const int r = posix_spawn(&pid_, python.c_str(), &actions, nullptr, args, environ);
+        std::vector<char*> env = EnvironnementFixe();
+        const int r = posix_spawn(&pid_, python.c_str(), &actions, nullptr, args, env.data());
         posix_spawn_file_actions_destroy(&actions);
         close(versLui[0]);
         close(deLui[1]);
@@ -71,7 +86,7 @@ private:
     json Lis() {
         std::string ligne;
         for (int c; (c = std::fgetc(lecture_)) != EOF && c != '\n';) ligne.push_back(static_cast<char>(c));
-        if (ligne.empty()) throw ErreurVerificateur("the Grammalecte worker has stopped; is python3-grammalecte installed?");
+        if (ligne.empty()) throw ErreurVerificateur("the Grammalecte worker has stopped");
         try {
             return json::parse(ligne);
         } catch (const json::exception&) {
@@ -203,6 +218,8 @@ std::unique_ptr<Verificateur> CreeVerificateurGrammalecte(const OptionsGrammalec
             erreur = e.what();
         }
     }
+    if (erreur.find("python3-grammalecte") == std::string::npos)
+        erreur += " (Grammalecte comes with the Debian package python3-grammalecte)";
     throw ErreurVerificateur(erreur);
 }
 

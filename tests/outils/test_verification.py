@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""End-to-end tests of `filtre-latex check` with the real Grammalecte and the
+real Hunspell: every planted error reported at its exact line and column,
+nothing from comments or maths, the options that silence, the exit codes."""
+import json
+import os
+import re
+import subprocess
+import tempfile
+import unittest
+
+PROGRAMME = os.environ.get("FILTRE_LATEX", "filtre-latex")
+ICI = os.path.join(os.path.dirname(os.path.abspath(__file__)), "verification")
+FR = os.path.join(ICI, "erreurs_fr.tex")
+EN = os.path.join(ICI, "erreurs_en.tex")
+
+
+def grammalecte_present():
+    r = subprocess.run(["/usr/bin/python3", "-c", "import grammalecte"], capture_output=True)
+    return r.returncode == 0
+
+
+def dictionnaire_present(nom):
+    return any(os.path.exists(os.path.join(d, nom + ".dic")) for d in ("/usr/share/hunspell", "/usr/share/myspell"))
+
+
+SANS_GRAMMALECTE = "python3-grammalecte is not installed (tests/lancer.sh installs it)"
+SANS_DICTIONNAIRES = "hunspell-fr and hunspell-en-us are not installed (tests/lancer.sh installs them)"
+
+
+def lance(*args):
+    return subprocess.run([PROGRAMME, "check", *args], capture_output=True, timeout=300)
+
+
+def constatations(*args):
+    r = lance("--format", "json", *args)
+    return r, [json.loads(l) for l in r.stdout.decode().splitlines()]
+
+
+def source_utf16(chemin):
+    with open(chemin, "rb") as f:
+        return f.read().decode("utf-8").encode("utf-16-le")
+
+
+def couvert(source, c):
+    """The source text a finding covers, from its UTF-16 offset and length."""
+    return source[2 * c["offset"]:2 * (c["offset"] + c["length"])].decode("utf-16-le")
+
+
+def ligne_colonne(source, offset):
+    """1-based line and column, in characters, of a UTF-16 offset."""
+    avant = source[:2 * offset].decode("utf-16-le")
+    return avant.count("\n") + 1, len(avant) - (avant.rfind("\n") + 1) + 1
+
+
+def resume(chemin, liste):
+    source = source_utf16(chemin)
+    return [(c["line"], c["column"], couvert(source, c), c["checker"]) for c in liste]
+
+
+class Positions:
+    def verifie_positions(self, chemin, liste):
+        source = source_utf16(chemin)
+        for c in liste:
+            self.assertEqual((c["line"], c["column"]), ligne_colonne(source, c["offset"]), c)
+            self.assertEqual((c["end_line"], c["end_column"]), ligne_colonne(source, c["offset"] + c["length"]), c)
+        debuts = [c["offset"] for c in liste]
+        self.assertEqual(debuts, sorted(debuts))
+
+
+@unittest.skipUnless(grammalecte_present(), SANS_GRAMMALECTE)
+@unittest.skipUnless(dictionnaire_present("fr"), SANS_DICTIONNAIRES)
+class Francais(unittest.TestCase, Positions):
+    ATTENDUES = [
+        (6, 25, "chat", "grammalecte"),          # agreement inside \emph{...}
+        (7, 7, "\\'ecolle", "grammalecte"),      # misspelled word written with \'e
+        (8, 15, ":", "grammalecte"),             # no no-break space before ':'
+        (9, 47, "ils", "grammalecte"),           # right after a footnote
+        (9, 51, "est", "grammalecte"),
+        (9, 55, "content", "grammalecte"),
+    ]
+
+    def test_chaque_erreur_a_sa_place_et_rien_des_commentaires_ni_des_maths(self):
+        r, liste = constatations(FR)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertEqual(resume(FR, liste), self.ATTENDUES)
+        self.verifie_positions(FR, liste)
+        par_mot = {couvert(source_utf16(FR), c): c for c in liste}
+        self.assertEqual(par_mot["chat"]["suggestions"], ["chats"])
+        self.assertIn("école", par_mot["\\'ecolle"]["suggestions"])
+
+    def test_texte_comme_un_compilateur(self):
+        r = lance(FR)
+        lignes = r.stdout.decode().splitlines()
+        self.assertEqual(len(lignes), len(self.ATTENDUES))
+        for ligne, (l, c, _, verificateur) in zip(lignes, self.ATTENDUES):
+            self.assertRegex(ligne, r"^%s:%d:%d: \[%s/[^\]]+\] \S" % (re.escape(FR), l, c, verificateur))
+        self.assertIn("(suggestions: chats)", lignes[0])
+
+    def test_plusieurs_travailleurs_meme_resultat(self):
+        self.assertEqual(lance("-j", "1", FR).stdout, lance("-j", "3", FR).stdout)
+
+    def test_hunspell_en_francais(self):
+        r, liste = constatations("--checker", "hunspell", FR)
+        self.assertEqual(resume(FR, liste), [(7, 7, "\\'ecolle", "hunspell")])
+
+    def test_mots_personnels_pour_les_deux_verificateurs(self):
+        with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+            f.write("écolle\n")
+        self.addCleanup(os.unlink, f.name)
+        for verificateur in ("all", "grammalecte", "hunspell"):
+            _, liste = constatations("--checker", verificateur, "--words", f.name, FR)
+            self.assertNotIn("\\'ecolle", [couvert(source_utf16(FR), c) for c in liste], verificateur)
+
+    def test_disable(self):
+        _, liste = constatations(FR)
+        regle = liste[0]["rule"]
+        for forme in (regle, "grammalecte/" + regle):
+            _, sans = constatations("--disable", forme, "--disable", "spelling", FR)
+            self.assertEqual(resume(FR, sans), [a for a in self.ATTENDUES if a[2] not in ("chat", "\\'ecolle")])
+
+    def test_aucune_constatation_code_0(self):
+        with tempfile.NamedTemporaryFile("w", suffix=".tex", delete=False) as f:
+            f.write("\\usepackage[french]{babel}\nLe \\emph{chat} dort dans le jardin.\n")
+        self.addCleanup(os.unlink, f.name)
+        r = lance(f.name)
+        self.assertEqual((r.returncode, r.stdout), (0, b""), r.stderr)
+
+
+@unittest.skipUnless(dictionnaire_present("en_US"), SANS_DICTIONNAIRES)
+class Anglais(unittest.TestCase, Positions):
+    ATTENDUES = [
+        (5, 27, "mispelled", "hunspell"),
+        (6, 5, "th\\'eory", "hunspell"),
+        (6, 26, "recieved", "hunspell"),
+        (8, 49, "weathr", "hunspell"),
+    ]
+
+    def test_langue_de_babel_et_positions(self):
+        r, liste = constatations(EN)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertEqual(resume(EN, liste), self.ATTENDUES)
+        self.verifie_positions(EN, liste)
+        self.assertEqual(liste[1]["suggestions"][0], "theory")
+
+    def test_fichier_crlf(self):
+        with open(EN, "rb") as f:
+            crlf = f.read().replace(b"\n", b"\r\n")
+        with tempfile.NamedTemporaryFile("wb", suffix=".tex", delete=False) as f:
+            f.write(crlf)
+        self.addCleanup(os.unlink, f.name)
+        _, liste = constatations(f.name)
+        self.assertEqual([(c["line"], c["column"], c["end_column"]) for c in liste],
+                         [(l, c, c + len(m)) for l, c, m, _ in self.ATTENDUES])
+
+    def test_dictionnaire_absent_code_3(self):
+        r = lance("--dict", "xx_YY", EN)
+        self.assertEqual(r.returncode, 3)
+        self.assertIn(b"hunspell-", r.stderr)
+
+
+class Erreurs(unittest.TestCase):
+    def test_usage_code_2(self):
+        for args in ([], ["--checker", "lt", EN], ["--format", "xml", EN], ["-j", "0", EN], ["--bogus", EN]):
+            self.assertEqual(lance(*args).returncode, 2, args)
+
+    def test_fichier_illisible_code_2(self):
+        r = lance(os.path.join(ICI, "absent.tex"))
+        self.assertEqual(r.returncode, 2)
+        self.assertIn(b"absent.tex", r.stderr)
+
+    def test_grammalecte_introuvable_code_3(self):
+        for python in ("/nonexistent/python3", "/bin/false"):
+            r = lance("--checker", "grammalecte", "--python", python, FR)
+            self.assertEqual(r.returncode, 3, python)
+            self.assertIn(b"python3-grammalecte", r.stderr)
+
+    def test_sans_grammalecte_le_defaut_se_rabat_sur_hunspell(self):
+        if not dictionnaire_present("fr"):
+            self.skipTest(SANS_DICTIONNAIRES)
+        r, liste = constatations("--python", "/bin/false", FR)
+        self.assertEqual({c["checker"] for c in liste}, {"hunspell"})
+        self.assertIn(b"python3-grammalecte", r.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
