@@ -141,37 +141,46 @@ bool EstCoupee(const Options& o, const Constatation& c) {
     return false;
 }
 
-// Maps the findings back to the source and keeps those to show; a word
-// found unknown by two checkers is shown once.
+// Maps the findings back to the source and keeps those to show.
 std::vector<Constatation> Garde(const Options& o, const std::set<std::string>& mots, const Source& s,
                                 std::vector<Constatation> constatations) {
     std::vector<Constatation> gardees;
-    std::set<std::pair<size_t, size_t>> motsSignales;
     for (Constatation& c : constatations) {
         if (!RameneALaSource(s.paragraphes[c.paragraphe], c.debutProse, c.finProse, c.source)) continue;
         if (EstCoupee(o, c) || (!c.mot.empty() && mots.count(c.mot))) continue;
-        if (!c.mot.empty() && !motsSignales.insert({c.source.debut, c.source.fin}).second) continue;
         gardees.push_back(std::move(c));
     }
     return gardees;
 }
 
+// Sorted by position; a word that two checkers find unknown is shown once,
+// as the first checker reports it.
+void TrieSansDoublons(std::vector<Constatation>& constatations) {
+    std::stable_sort(constatations.begin(), constatations.end(), [](const Constatation& a, const Constatation& b) {
+        return std::tie(a.source.debut, a.source.fin) < std::tie(b.source.debut, b.source.fin);
+    });
+    std::set<std::pair<size_t, size_t>> motsSignales;
+    std::erase_if(constatations, [&](const Constatation& c) {
+        return !c.mot.empty() && !motsSignales.insert({c.source.debut, c.source.fin}).second;
+    });
+}
+
+// Suggestions are asked last, only for the unknown words that are shown.
 std::vector<Constatation> VerifieSource(const Options& o, const std::set<std::string>& mots, const Source& s,
                                         const std::vector<Verificateur*>& verificateurs) {
     std::vector<Constatation> toutes;
     for (Verificateur* v : verificateurs) {
         std::vector<Constatation> trouvees = Garde(o, mots, s, v->Verifie(s.paragraphes));
-        std::vector<Constatation*> sansSuggestion;
-        for (Constatation& c : trouvees)
-            if (!c.mot.empty() && c.suggestions.empty()) sansSuggestion.push_back(&c);
-        v->Suggere(sansSuggestion);
         toutes.insert(toutes.end(), std::make_move_iterator(trouvees.begin()), std::make_move_iterator(trouvees.end()));
     }
-    std::vector<Constatation> gardees = Garde(o, mots, s, std::move(toutes));
-    std::stable_sort(gardees.begin(), gardees.end(), [](const Constatation& a, const Constatation& b) {
-        return std::tie(a.source.debut, a.source.fin) < std::tie(b.source.debut, b.source.fin);
-    });
-    return gardees;
+    TrieSansDoublons(toutes);
+    for (Verificateur* v : verificateurs) {
+        std::vector<Constatation*> sansSuggestion;
+        for (Constatation& c : toutes)
+            if (!c.mot.empty() && c.suggestions.empty() && c.verificateur == v->Nom()) sansSuggestion.push_back(&c);
+        v->Suggere(sansSuggestion);
+    }
+    return toutes;
 }
 
 void DeclareOptions(CLI::App& app, Options& o) {
