@@ -52,19 +52,8 @@ public:
         std::vector<Constatation> constatations;
         for (size_t p = 0; p < paragraphes.size(); ++p) {
             const std::u16string_view prose = paragraphes[p].prose;
-            for (const Etendue& e : DecoupeEnMots(prose)) {
-                const std::string mot = kvo::EncodeUtf8(prose.substr(e.debut, e.fin - e.debut));
-                if (EstConnu(mot)) continue;
-                Constatation c;
-                c.verificateur = Nom();
-                c.regle = "spelling";
-                c.message = "unknown word \xE2\x80\x9C" + mot + "\xE2\x80\x9D";
-                c.mot = mot;
-                c.paragraphe = p;
-                c.debutProse = e.debut;
-                c.finProse = e.fin;
-                constatations.push_back(std::move(c));
-            }
+            for (const Etendue& e : DecoupeEnMots(prose))
+                for (const Etendue& inconnu : PartiesInconnues(prose, e)) constatations.push_back(Constate(prose, inconnu, p));
         }
         return constatations;
     }
@@ -83,6 +72,38 @@ private:
         auto it = connus_.find(mot);
         if (it == connus_.end()) it = connus_.emplace(mot, hunspell_.spell(mot)).first;
         return it->second;
+    }
+
+    // A word the dictionary does not know as a whole is looked up in its
+    // parts, cut after each apostrophe (l’, qu’, the elided article with or
+    // without its apostrophe) and at each hyphen (dit-il): the unknown parts
+    // are what is reported.
+    std::vector<Etendue> PartiesInconnues(std::u16string_view prose, Etendue mot) {
+        const auto texte = [&](Etendue e) { return kvo::EncodeUtf8(prose.substr(e.debut, e.fin - e.debut)); };
+        if (EstConnu(texte(mot))) return {};
+        std::vector<Etendue> inconnues;
+        for (size_t d = mot.debut, i = mot.debut; i <= mot.fin; ++i) {
+            const bool fin = i == mot.fin, trait = !fin && prose[i] == u'-';
+            const bool apostrophe = !fin && (prose[i] == u'\'' || prose[i] == u'\u2019');
+            if (!fin && !trait && !apostrophe) continue;
+            const Etendue partie{d, apostrophe ? i + 1 : i};
+            const bool connue = EstConnu(texte(partie)) || (apostrophe && EstConnu(texte({d, i})));
+            if (!connue) inconnues.push_back(partie);
+            d = i + 1;
+        }
+        return inconnues;
+    }
+
+    Constatation Constate(std::u16string_view prose, Etendue e, size_t paragraphe) const {
+        Constatation c;
+        c.verificateur = Nom();
+        c.regle = "spelling";
+        c.mot = kvo::EncodeUtf8(prose.substr(e.debut, e.fin - e.debut));
+        c.message = "unknown word \xE2\x80\x9C" + c.mot + "\xE2\x80\x9D";
+        c.paragraphe = paragraphe;
+        c.debutProse = e.debut;
+        c.finProse = e.fin;
+        return c;
     }
 
     Hunspell hunspell_;

@@ -190,10 +190,12 @@ void DeclareOptions(CLI::App& app, Options& o) {
         ->check(CLI::IsMember({"grammalecte", "hunspell", "all"}));
     app.add_option("--lang", o.langue, "fr, en_US… (default: from babel or polyglossia in the document, else fr)");
     app.add_option("--dict", o.dictionnaire, "Hunspell dictionary name (default: from the language)");
-    app.add_option("--dict-path", o.dossiersDictionnaires, "a folder to look for Hunspell dictionaries in first");
+    app.add_option("--dict-path", o.dossiersDictionnaires, "a folder to look for Hunspell dictionaries in first")
+        ->allow_extra_args(false);
     app.add_option("--python", o.python, "the Python that can import grammalecte (default: /usr/bin/python3, then PATH)");
     app.add_option("--words", o.fichierMots, "personal word list, one word a line, known to every checker");
-    app.add_option("--disable", o.reglesCoupees, "do not report this rule (RULE or CHECKER/RULE); repeatable");
+    app.add_option("--disable", o.reglesCoupees, "do not report this rule (RULE or CHECKER/RULE); repeatable")
+        ->allow_extra_args(false);
     app.add_option("-j,--jobs", o.travailleurs, "Grammalecte worker processes (default: one per core, at most 8)")
         ->check(CLI::Range(1u, 256u));
     app.add_option("--format", o.format, "text (FILE:LINE:COLUMN: …) or json (one object per line)")

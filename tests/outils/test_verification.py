@@ -78,6 +78,7 @@ class Francais(unittest.TestCase, Positions):
         (9, 47, "ils", "grammalecte"),           # right after a footnote
         (9, 51, "est", "grammalecte"),
         (9, 55, "content", "grammalecte"),
+        (12, 30, "\\'ecolle", "grammalecte"),  # after an elision; the hyphen and the other elision are fine
     ]
 
     def test_chaque_erreur_a_sa_place_et_rien_des_commentaires_ni_des_maths(self):
@@ -102,7 +103,7 @@ class Francais(unittest.TestCase, Positions):
 
     def test_hunspell_en_francais(self):
         r, liste = constatations("--checker", "hunspell", FR)
-        self.assertEqual(resume(FR, liste), [(7, 7, "\\'ecolle", "hunspell")])
+        self.assertEqual(resume(FR, liste), [(7, 7, "\\'ecolle", "hunspell"), (12, 30, "\\'ecolle", "hunspell")])
 
     def test_mots_personnels_pour_les_deux_verificateurs(self):
         with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
