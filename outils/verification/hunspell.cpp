@@ -32,7 +32,7 @@ bool EstChiffre(char32_t c) { return c >= '0' && c <= '9'; }
 bool EstLiaison(char16_t c) { return c == u'\'' || c == u'\u2019' || c == u'-'; }
 
 char32_t PointA(std::u16string_view s, size_t i, size_t& longueur) {
-    if (s[i] >= 0xD800 && s[i] <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+    if (EstPaire(s, i)) {
         longueur = 2;
         return 0x10000 + ((char32_t(s[i]) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
     }

@@ -119,10 +119,7 @@ bool RameneALaSource(const Paragraphe& paragraphe, size_t debut, size_t fin, Ete
 
 size_t PointVersUnite(std::u16string_view s, size_t point) {
     size_t u = 0;
-    for (; point > 0 && u < s.size(); --point) {
-        const bool paire = s[u] >= 0xD800 && s[u] <= 0xDBFF && u + 1 < s.size() && s[u + 1] >= 0xDC00 && s[u + 1] <= 0xDFFF;
-        u += paire ? 2 : 1;
-    }
+    for (; point > 0 && u < s.size(); --point) u += EstPaire(s, u) ? 2 : 1;
     return u;
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "paragraphes.h"
+
 namespace verification {
 
 Positions::Positions(std::u16string_view source) : source_(source) {
@@ -15,9 +17,7 @@ LigneColonne Positions::Donne(size_t offset) const {
     offset = std::min(offset, source_.size());
     const auto it = std::upper_bound(debutsLignes_.begin(), debutsLignes_.end(), offset) - 1;
     size_t colonne = 1;
-    for (size_t i = *it; i < offset; ++i)
-        if (source_[i] < 0xDC00 || source_[i] > 0xDFFF || i == *it || source_[i - 1] < 0xD800 || source_[i - 1] > 0xDBFF)
-            ++colonne;
+    for (size_t i = *it; i < offset; i += EstPaire(source_, i) ? 2 : 1) ++colonne;
     return {static_cast<size_t>(it - debutsLignes_.begin()) + 1, colonne};
 }
 

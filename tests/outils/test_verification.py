@@ -6,6 +6,7 @@ import json
 import os
 import re
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -175,6 +176,22 @@ class Erreurs(unittest.TestCase):
             r = lance("--checker", "grammalecte", "--python", python, FR)
             self.assertEqual(r.returncode, 3, python)
             self.assertIn(b"python3-grammalecte", r.stderr)
+
+    def test_travailleur_qui_meurt_ou_deraille_code_3(self):
+        cas = {
+            "meurt": ('print(\'{"ready": true}\', flush=True)', b"stopped"),
+            "deraille": ('import sys\nprint(\'{"ready": true}\', flush=True)\nsys.stdin.readline()\nprint("oops")', b"not JSON"),
+            "refuse": ('print(\'{"error": "no grammalecte here"}\', flush=True)', b"no grammalecte here"),
+        }
+        for nom, (programme, message) in cas.items():
+            with tempfile.NamedTemporaryFile("w", suffix=".py", delete=False) as f:
+                f.write(programme + "\n")
+            self.addCleanup(os.unlink, f.name)
+            r = subprocess.run([PROGRAMME, "check", "--checker", "grammalecte", "--python", sys.executable, FR],
+                               capture_output=True, timeout=60,
+                               env=dict(os.environ, FILTRE_LATEX_GRAMMALECTE_WORKER=f.name))
+            self.assertEqual(r.returncode, 3, nom)
+            self.assertIn(message, r.stderr, nom)
 
     def test_sans_grammalecte_le_defaut_se_rabat_sur_hunspell(self):
         if not dictionnaire_present("fr"):
