@@ -67,6 +67,8 @@ bool LisMots(const std::string& chemin, std::vector<std::string>& mots) {
     return !flux.bad();
 }
 
+bool EstFrancais(const std::string& langue) { return langue == "fr" || langue.rfind("fr_", 0) == 0; }
+
 std::vector<std::string> Pythons(const Options& o) {
     if (!o.python.empty()) return {o.python};
     std::vector<std::string> pythons = {"/usr/bin/python3"};
@@ -90,7 +92,7 @@ public:
     std::vector<Verificateur*> Pour(const std::string& langue, size_t nbParagraphes) {
         auto& v = parLangue_[langue];
         if (!v.empty()) return Pointeurs(v);
-        const bool francais = langue.rfind("fr", 0) == 0;
+        const bool francais = EstFrancais(langue);
         const std::string choix = o_.verificateur.empty() ? (francais ? "all" : "hunspell") : o_.verificateur;
         if (choix != "hunspell" && francais) {
             try {
@@ -222,6 +224,11 @@ int Execute(const Options& o) {
         const std::string detectee = DetecteLangue(kvo::EncodeUtf8(sources[i].texte));
         sources[i].langue = !o.langue.empty() ? o.langue : !detectee.empty() ? detectee : "fr";
         paragraphesParLangue[sources[i].langue] += sources[i].paragraphes.size();
+        if (o.verificateur == "grammalecte" && !EstFrancais(sources[i].langue)) {
+            std::fprintf(stderr, "filtre-latex: check: %s: Grammalecte checks French only, not %s\n",
+                         sources[i].nom.c_str(), sources[i].langue.c_str());
+            return 2;
+        }
     }
     if (o.prose) {
         for (const Source& s : sources)

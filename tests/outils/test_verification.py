@@ -163,7 +163,7 @@ class Anglais(unittest.TestCase, Positions):
 
 class Erreurs(unittest.TestCase):
     def test_usage_code_2(self):
-        for args in ([], ["--checker", "lt", EN], ["--format", "xml", EN], ["-j", "0", EN], ["--bogus", EN]):
+        for args in ([], ["--checker", "lt", EN], ["--checker", "grammalecte", EN], ["--format", "xml", EN], ["-j", "0", EN], ["--bogus", EN]):
             self.assertEqual(lance(*args).returncode, 2, args)
 
     def test_fichier_illisible_code_2(self):
