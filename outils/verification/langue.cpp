@@ -1,6 +1,7 @@
 // Babel and polyglossia language names to checker language codes.
 #include "langue.h"
 
+#include <algorithm>
 #include <cctype>
 #include <regex>
 #include <string_view>
@@ -46,9 +47,24 @@ std::string DepuisOptionsBabel(const std::string& options) {
     return trouve;
 }
 
+// The preamble (up to \begin{document}, or all), comments removed: a
+// language named in the body is an example, not the document's.
+std::string Preambule(const std::string& source) {
+    std::string preambule;
+    const size_t fin = std::min(source.find("\\begin{document}"), source.size());
+    for (size_t i = 0; i < fin; ++i) {
+        if (source[i] == '%' && (i == 0 || source[i - 1] != '\\')) {
+            while (i < fin && source[i] != '\n') ++i;
+        }
+        if (i < fin) preambule.push_back(source[i]);
+    }
+    return preambule;
+}
+
 }  // namespace
 
-std::string DetecteLangue(const std::string& source) {
+std::string DetecteLangue(const std::string& texte) {
+    const std::string source = Preambule(texte);
     static const std::regex babel(R"(\\usepackage\s*\[([^\]]*)\]\s*\{babel\})");
     static const std::regex polyglossia(R"(\\set(?:default|main)language\s*(?:\[[^\]]*\])?\s*\{([A-Za-z]+)\})");
     std::smatch m;

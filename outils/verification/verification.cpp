@@ -119,11 +119,14 @@ private:
     std::unique_ptr<Verificateur> Hunspell(const std::string& langue) {
         const std::vector<std::string> noms = o_.dictionnaire.empty() ? DictionnairesPour(langue)
                                                                       : std::vector<std::string>{o_.dictionnaire};
-        std::string aff, dic, erreur;
-        for (const std::string& nom : noms)
+        std::string aff, dic, erreur, toutes;
+        for (const std::string& nom : noms) {
             if (TrouveDictionnaire(nom, o_.dossiersDictionnaires, aff, dic, erreur))
                 return CreeVerificateurHunspell(aff, dic, mots_);
-        throw ErreurVerificateur(erreur + "; install a dictionary package (hunspell-fr, hunspell-en-us…) or give --dict-path");
+            toutes += (toutes.empty() ? "" : "; ") + erreur;
+        }
+        throw ErreurVerificateur(toutes + "; install the Hunspell dictionary package of the language (hunspell-fr, "
+                                 "hunspell-en-us, hunspell-de-de…), or give --dict-path, --dict or --lang");
     }
 
     static std::vector<Verificateur*> Pointeurs(const std::vector<std::unique_ptr<Verificateur>>& v) {
@@ -207,45 +210,60 @@ void DeclareOptions(CLI::App& app, Options& o) {
 
 bool Ecris(const std::string& s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }
 
+// Reads every file first, so that the workers are started once for all.
+bool LisSources(const Options& o, std::vector<Source>& sources) {
+    sources.resize(o.fichiers.size());
+    for (size_t i = 0; i < o.fichiers.size(); ++i) {
+        std::string erreur;
+        if (!LisSource(o.fichiers[i], sources[i], erreur)) {
+            std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
+            return false;
+        }
+        const std::string detectee = DetecteLangue(kvo::EncodeUtf8(sources[i].texte));
+        sources[i].langue = !o.langue.empty() ? o.langue : !detectee.empty() ? detectee : "fr";
+        if (o.verificateur == "grammalecte" && !EstFrancais(sources[i].langue)) {
+            std::fprintf(stderr, "filtre-latex: check: %s: Grammalecte checks French only, not %s\n",
+                         sources[i].nom.c_str(), sources[i].langue.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Checks and reports every source; gives the number of findings shown.
+size_t Rapporte(const Options& o, const std::vector<std::string>& mots, const std::vector<Source>& sources) {
+    std::map<std::string, size_t> paragraphesParLangue;
+    for (const Source& s : sources) paragraphesParLangue[s.langue] += s.paragraphes.size();
+    const std::set<std::string> ensembleMots(mots.begin(), mots.end());
+    Verificateurs verificateurs(o, mots);
+    size_t total = 0;
+    for (const Source& s : sources) {
+        const Positions positions(s.texte);
+        const auto v = verificateurs.Pour(s.langue, paragraphesParLangue[s.langue]);
+        for (const Constatation& c : VerifieSource(o, ensembleMots, s, v)) {
+            Ecris(o.format == "json" ? FormateJson(s.nom, positions, c) : FormateTexte(s.nom, positions, c));
+            ++total;
+        }
+    }
+    return total;
+}
+
 int Execute(const Options& o) {
     std::vector<std::string> mots;
     if (!o.fichierMots.empty() && !LisMots(o.fichierMots, mots)) {
         std::fprintf(stderr, "filtre-latex: check: cannot read the word list %s\n", o.fichierMots.c_str());
         return 2;
     }
-    std::vector<Source> sources(o.fichiers.size());
-    std::map<std::string, size_t> paragraphesParLangue;
-    for (size_t i = 0; i < o.fichiers.size(); ++i) {
-        std::string erreur;
-        if (!LisSource(o.fichiers[i], sources[i], erreur)) {
-            std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
-            return 2;
-        }
-        const std::string detectee = DetecteLangue(kvo::EncodeUtf8(sources[i].texte));
-        sources[i].langue = !o.langue.empty() ? o.langue : !detectee.empty() ? detectee : "fr";
-        paragraphesParLangue[sources[i].langue] += sources[i].paragraphes.size();
-        if (o.verificateur == "grammalecte" && !EstFrancais(sources[i].langue)) {
-            std::fprintf(stderr, "filtre-latex: check: %s: Grammalecte checks French only, not %s\n",
-                         sources[i].nom.c_str(), sources[i].langue.c_str());
-            return 2;
-        }
-    }
+    std::vector<Source> sources;
+    if (!LisSources(o, sources)) return 2;
     if (o.prose) {
         for (const Source& s : sources)
             for (const Paragraphe& p : s.paragraphes) Ecris(kvo::EncodeUtf8(p.prose) + "\n");
         return std::fflush(stdout) == 0 ? 0 : 2;
     }
-    const std::set<std::string> ensembleMots(mots.begin(), mots.end());
-    Verificateurs verificateurs(o, mots);
     size_t total = 0;
     try {
-        for (const Source& s : sources) {
-            const Positions positions(s.texte);
-            for (const Constatation& c : VerifieSource(o, ensembleMots, s, verificateurs.Pour(s.langue, paragraphesParLangue[s.langue]))) {
-                Ecris(o.format == "json" ? FormateJson(s.nom, positions, c) : FormateTexte(s.nom, positions, c));
-                ++total;
-            }
-        }
+        total = Rapporte(o, mots, sources);
     } catch (const ErreurVerificateur& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "filtre-latex: check: %s\n", e.what());

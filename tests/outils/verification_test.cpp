@@ -156,6 +156,9 @@ TEST(DetecteLangue, BabelEtPolyglossia) {
         {"\\setdefaultlanguage{french}", "fr"},
         {"\\usepackage[utf8]{inputenc}", ""},
         {"\\usepackage[klingon]{babel}", ""},
+        {"% \\usepackage[ngerman]{babel}\n\\usepackage[french]{babel}", "fr"},
+        {"\\begin{document}\n\\verb|\\usepackage[ngerman]{babel}|", ""},
+        {"\\usepackage[english]{babel}\\begin{document}\\usepackage[ngerman]{babel}", "en_US"},
     };
     for (const auto& [source, langue] : cas) EXPECT_EQ(verification::DetecteLangue(source), langue) << source;
 }
