@@ -62,7 +62,7 @@ bool LisMots(const std::string& chemin, std::vector<std::string>& mots) {
     for (std::string ligne; std::getline(flux, ligne);) {
         while (!ligne.empty() && (ligne.back() == '\r' || ligne.back() == ' ' || ligne.back() == '\t')) ligne.pop_back();
         const size_t d = ligne.find_first_not_of(" \t");
-        if (d != std::string::npos && ligne[d] != '#') mots.push_back(ligne.substr(d));
+        if (d != std::string::npos) mots.push_back(ligne.substr(d));
     }
     return !flux.bad();
 }
