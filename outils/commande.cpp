@@ -47,7 +47,7 @@ Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options) {
         return r;
     }
     if (!avertissement.empty()) r.message = "warning: " + avertissement;
-    r.octetsLus = document.texte.Longueur();
+    r.octetsLus = document.octets;
     std::u16string source;
     if (options.format == "html") source = document.texte.Vue();
     AnalyseurLatex::Filtrer(document.texte);

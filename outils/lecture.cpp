@@ -222,6 +222,7 @@ bool LisDocument(const std::string& nom, Document& document, std::string& erreur
         else std::fprintf(stderr, "filtre-latex: warning: %s\n", message.c_str());
     }
     document.nom = nom;
+    document.octets = octets.size();
     document.texte = kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>(kvo::ChaineN(std::move(decodage.unites)));
     return true;
 }

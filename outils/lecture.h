@@ -43,6 +43,7 @@ bool Decode(std::string_view octets, Codage demande, Decodage& resultat, size_t*
 
 struct Document {
     std::string nom;  // the path as given, or "-"
+    size_t octets = 0;  // the size of the file read
     kvo::ChaineTemplateAvecAttributs<kvo::ChaineN> texte;
 };
 
