@@ -34,14 +34,18 @@ chrono() {  # chrono OUT ARGS...: runs the command 3 times, prints the best time
 }
 
 echo "files: 1000, $((taille / 1000)) kB in all, $coeurs cores (best of 3 runs each)"
+taches=(4 "$coeurs")
+[ "$coeurs" -gt 4 ] || taches=("$coeurs")
 for format in json text; do
   t1=$(chrono "$temp/j1.$format" --format "$format" -r -j 1 "$temp/lot")
-  tn=$(chrono "$temp/jn.$format" --format "$format" -r -j "$coeurs" "$temp/lot")
-  cmp -s "$temp/j1.$format" "$temp/jn.$format" && meme=identical || meme=DIFFERENT
-  awk -v f="$format" -v t1="$t1" -v tn="$tn" -v n="$coeurs" -v o="$taille" -v m="$meme" 'BEGIN {
-    printf "%-5s -j 1: %6.2f s (%6.1f MB/s)   -j %d: %6.2f s (%6.1f MB/s)   speed-up %.1fx   outputs %s\n",
-      f, t1, o / t1 / 1e6, n, tn, o / tn / 1e6, t1 / tn, m }'
-  [ "$meme" = identical ] || exit 1
+  awk -v f="$format" -v t="$t1" -v o="$taille" 'BEGIN { printf "%-5s -j 1:  %6.2f s (%6.1f MB/s)\n", f, t, o / t / 1e6 }'
+  for n in "${taches[@]}"; do
+    tn=$(chrono "$temp/jn.$format" --format "$format" -r -j "$n" "$temp/lot")
+    cmp -s "$temp/j1.$format" "$temp/jn.$format" && meme=identical || meme=DIFFERENT
+    awk -v f="$format" -v t1="$t1" -v tn="$tn" -v n="$n" -v o="$taille" -v m="$meme" 'BEGIN {
+      printf "%-5s -j %-2d: %6.2f s (%6.1f MB/s)   speed-up %.1fx   output %s to -j 1\n", f, n, tn, o / tn / 1e6, t1 / tn, m }'
+    [ "$meme" = identical ] || exit 1
+  done
 done
 
 # One file of 200 MB.
