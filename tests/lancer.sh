@@ -5,8 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 paquets=(cmake g++ make libgtest-dev python3)
+# The command line: its option parser, and a browser for the HTML view test.
+paquets+=(libcli11-dev chromium)
 # `check`: the real checkers and the headers it builds with.
-paquets+=(libhunspell-dev hunspell-fr hunspell-en-us python3-grammalecte libcli11-dev nlohmann-json3-dev)
+paquets+=(libhunspell-dev hunspell-fr hunspell-en-us python3-grammalecte nlohmann-json3-dev)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")

@@ -33,6 +33,7 @@ struct Options {
     std::string fichierMots;
     std::vector<std::string> reglesCoupees;
     unsigned travailleurs = 0;
+    outils::Codage codage = outils::Codage::Auto;
     std::string format = "text";
     bool prose = false;
 };
@@ -46,9 +47,9 @@ struct Source {
 };
 
 // The one place where files are read and decoded.
-bool LisSource(const std::string& nom, Source& source, std::string& erreur) {
+bool LisSource(const std::string& nom, outils::Codage codage, Source& source, std::string& erreur) {
     outils::Document document;
-    if (!outils::LisDocument(nom, document, erreur)) return false;
+    if (!outils::LisDocument(nom, document, erreur, codage)) return false;
     source.nom = nom;
     source.texte = document.texte.Unites();
     AnalyseurLatex::Filtrer(document.texte);
@@ -189,10 +190,14 @@ std::vector<Constatation> VerifieSource(const Options& o, const std::set<std::st
 }
 
 void DeclareOptions(CLI::App& app, Options& o) {
-    app.add_option("FILE", o.fichiers, "LaTeX files to check (UTF-8; '-' reads standard input)")->required();
+    app.add_option("FILE", o.fichiers, "LaTeX files to check ('-' reads standard input)")->required();
     app.add_option("--checker", o.verificateur,
                    "grammalecte, hunspell or all (default: all for French when Grammalecte is there, else hunspell)")
         ->check(CLI::IsMember({"grammalecte", "hunspell", "all"}));
+    app.add_option_function<std::string>(
+           "--encoding", [&o](const std::string& nom) { o.codage = *outils::CodageDeNom(nom); },
+           "how bytes are read: auto (default: UTF-8, else inputenc's, else cp1252), utf-8, latin-1, latin-9, cp1252")
+        ->check(CLI::IsMember({"auto", "utf-8", "latin-1", "latin-9", "cp1252"}, CLI::ignore_case));
     app.add_option("--lang", o.langue, "fr, en_US… (default: from babel or polyglossia in the document, else fr)");
     app.add_option("--dict", o.dictionnaire, "Hunspell dictionary name (default: from the language)");
     app.add_option("--dict-path", o.dossiersDictionnaires, "a folder to look for Hunspell dictionaries in first")
@@ -215,7 +220,7 @@ bool LisSources(const Options& o, std::vector<Source>& sources) {
     sources.resize(o.fichiers.size());
     for (size_t i = 0; i < o.fichiers.size(); ++i) {
         std::string erreur;
-        if (!LisSource(o.fichiers[i], sources[i], erreur)) {
+        if (!LisSource(o.fichiers[i], o.codage, sources[i], erreur)) {
             std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
             return false;
         }

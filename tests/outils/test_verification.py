@@ -121,6 +121,15 @@ class Francais(unittest.TestCase, Positions):
             _, sans = constatations("--disable", forme, "--disable", "spelling", FR)
             self.assertEqual(resume(FR, sans), [a for a in self.ATTENDUES if a[2] not in ("chat", "\\'ecolle")])
 
+    def test_fichier_latin1_declare(self):
+        with tempfile.NamedTemporaryFile("wb", suffix=".tex", delete=False) as f:
+            f.write("\\usepackage[latin1]{inputenc}\nCette \u00e9colle est l\u00e0.\n".encode("latin-1"))
+        self.addCleanup(os.unlink, f.name)
+        r, liste = constatations("--checker", "hunspell", f.name)
+        self.assertEqual([(c["line"], c["column"], c["length"]) for c in liste], [(2, 7, 6)], r.stderr)
+        r = lance("--encoding", "utf-8", f.name)
+        self.assertEqual(r.returncode, 2)
+
     def test_aucune_constatation_code_0(self):
         with tempfile.NamedTemporaryFile("w", suffix=".tex", delete=False) as f:
             f.write("\\usepackage[french]{babel}\nLe \\emph{chat} dort dans le jardin.\n")
