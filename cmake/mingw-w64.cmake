@@ -18,10 +18,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # C99 printf formats (%zu) rather than the old runtime's.
 add_compile_definitions(__USE_MINGW_ANSI_STDIO=1)
 
-# The C and C++ runtimes and winpthread go into every binary; the DLL exports
-# only what the code marks, not what those static libraries carry.
+# The C++ runtime, libgcc and winpthread go into every binary, the DLL
+# included; the DLL still exports only what the code marks for export.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--exclude-libs,ALL")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 
 find_program(WINE_PROGRAMME wine)
 if(WINE_PROGRAMME)
