@@ -27,3 +27,8 @@ find_program(WINE_PROGRAMME wine)
 if(WINE_PROGRAMME)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_PROGRAMME})
 endif()
+
+# Header-only CLI11 comes from the build machine (see mingw-w64/CLI11Config.cmake).
+if(EXISTS /usr/include/CLI/CLI.hpp)
+  set(CLI11_DIR ${CMAKE_CURRENT_LIST_DIR}/mingw-w64 CACHE PATH "CLI11 for the cross build")
+endif()
