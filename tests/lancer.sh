@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-paquets=(cmake g++ make libgtest-dev python3 pkg-config g++-mingw-w64-x86-64-posix wine wine64)
+paquets=(cmake g++ make libgtest-dev python3)
+# Installed-tree consumers, and the Windows cross build run under Wine.
+paquets+=(pkg-config g++-mingw-w64-x86-64-posix wine wine64)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")
