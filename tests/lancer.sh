@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 paquets=(cmake g++ make libgtest-dev python3)
+# The command line: its option parser, and a browser for the HTML view test.
+paquets+=(libcli11-dev chromium)
 # Installed-tree consumers, and the Windows cross build run under Wine.
 paquets+=(pkg-config g++-mingw-w64-x86-64-posix wine wine64)
 manquants=()
