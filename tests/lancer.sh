@@ -9,6 +9,8 @@ paquets=(cmake g++ make libgtest-dev python3)
 paquets+=(libcli11-dev chromium)
 # `check`: the real checkers and the headers it builds with.
 paquets+=(libhunspell-dev hunspell-fr hunspell-en-us python3-grammalecte nlohmann-json3-dev)
+# Installed-tree consumers, and the Windows cross build run under Wine.
+paquets+=(pkg-config g++-mingw-w64-x86-64-posix wine wine64)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")
@@ -28,4 +30,18 @@ for preset in release asan; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# Windows: the DLL, filtre-latex.exe and the unit tests, cross-built with
+# mingw-w64 and run under Wine. One persistent wineserver serves every test
+# (without it CTest stalls); it is stopped however the script ends.
+export WINEPREFIX="$PWD/build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+echo "== windows: build"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+echo "== windows: tests under Wine"
+mkdir -p "$WINEPREFIX"
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wineserver -p </dev/null >/dev/null 2>&1
+wineboot -i </dev/null >/dev/null 2>&1
+ctest --preset windows -j "$jobs"
 echo "== all tests passed"

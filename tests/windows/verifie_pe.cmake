@@ -1,0 +1,44 @@
+# Checks the Windows binaries with objdump: the DLL exports exactly the entry
+# points, and no program needs a DLL beyond the system's and ours (a missing
+# one makes a program exit with 53 under Wine, silently with WINEDEBUG=-all).
+# cmake -DOBJDUMP=… -DDLL=… -DPROGRAMMES="a.exe;b.exe" -P verifie_pe.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(EXPORTS_ATTENDUS
+  _ZN14AnalyseurLatex7FiltrerERN3kvo27ChaineTemplateAvecAttributsINS0_7ChaineNEEE
+  filtre_latex_filtrer
+  filtre_latex_message
+  filtre_latex_version)
+set(DLL_PERMISES kernel32.dll msvcrt.dll user32.dll advapi32.dll shell32.dll ws2_32.dll ucrtbase.dll)
+
+function(LitEntetes fichier sortie)
+  execute_process(COMMAND ${OBJDUMP} -p ${fichier} OUTPUT_VARIABLE texte COMMAND_ERROR_IS_FATAL ANY)
+  set(${sortie} "${texte}" PARENT_SCOPE)
+endfunction()
+
+# The names of the export table: its "\t[   0] nom" lines.
+LitEntetes(${DLL} entetes)
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)*" table "${entetes}")
+string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" lignes "${table}")
+set(exports "")
+foreach(ligne ${lignes})
+  string(REGEX REPLACE "^\\[ *[0-9]+\\] " "" nom "${ligne}")
+  list(APPEND exports ${nom})
+endforeach()
+if(NOT exports STREQUAL EXPORTS_ATTENDUS)
+  message(SEND_ERROR "${DLL} exports:\n  ${exports}\nexpected:\n  ${EXPORTS_ATTENDUS}")
+endif()
+
+get_filename_component(notre_dll ${DLL} NAME)
+string(TOLOWER ${notre_dll} notre_dll)
+foreach(binaire ${DLL} ${PROGRAMMES})
+  LitEntetes(${binaire} entetes)
+  string(REGEX MATCHALL "DLL Name: [^\n]+" importees "${entetes}")
+  list(TRANSFORM importees REPLACE "^DLL Name: " "")
+  foreach(importee ${importees})
+    string(TOLOWER ${importee} nom)
+    if(NOT nom IN_LIST DLL_PERMISES AND NOT nom STREQUAL notre_dll)
+      message(SEND_ERROR "${binaire} needs ${importee}, which is neither a system DLL nor ours")
+    endif()
+  endforeach()
+endforeach()
