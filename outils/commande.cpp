@@ -3,6 +3,7 @@
 #include "commande.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,13 +21,21 @@ namespace {
 void Signale(const std::string& message) { std::fprintf(stderr, "filtre-latex: %s\n", message.c_str()); }
 
 // The input that the output file is, if it is one.
+// Named files are compared by identity (links included) with the
+// filesystem's own test, which also works where inode numbers are not
+// filled in (Windows); standard input by device and inode.
 const std::string* EntreeEcrasee(const std::vector<std::string>& fichiers, const std::string& sortie) {
     struct stat cible{};
     if (sortie.empty() || sortie == "-" || stat(sortie.c_str(), &cible) != 0) return nullptr;
     for (const std::string& nom : fichiers) {
+        std::error_code ec;
+        if (nom != "-" && std::filesystem::equivalent(nom, sortie, ec)) return &nom;
+#ifndef _WIN32
         struct stat entree{};
-        const int ok = nom == "-" ? fstat(STDIN_FILENO, &entree) : stat(nom.c_str(), &entree);
-        if (ok == 0 && entree.st_dev == cible.st_dev && entree.st_ino == cible.st_ino) return &nom;
+        if (nom == "-" && fstat(STDIN_FILENO, &entree) == 0 && entree.st_dev == cible.st_dev &&
+            entree.st_ino == cible.st_ino)
+            return &nom;
+#endif
     }
     return nullptr;
 }

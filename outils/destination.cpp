@@ -2,6 +2,7 @@
 #include "destination.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -90,8 +91,11 @@ bool Destination::Termine(std::string& erreur) {
         Abandonne();
         return false;
     }
-    if (std::rename(temporaire_.c_str(), chemin_.c_str()) != 0) {
-        erreur = "cannot rename the output to " + chemin_ + ": " + std::strerror(errno);
+    // filesystem::rename replaces an existing file on every platform.
+    std::error_code ec;
+    std::filesystem::rename(temporaire_, chemin_, ec);
+    if (ec) {
+        erreur = "cannot rename the output to " + chemin_ + ": " + ec.message();
         Abandonne();
         return false;
     }
