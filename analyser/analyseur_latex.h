@@ -119,6 +119,7 @@ private:
     void MasqueIntervalle(size_t d, size_t f);
     void RemplaceIntervalle(size_t d, size_t f, const ChaineN& r);
     void MetsStyle(size_t d, size_t f, unsigned style);
+    void MasqueFermantDeSubstitution(size_t f);
 
     // Commands.
     void TraiteCommande(size_t& pos, unsigned style);
