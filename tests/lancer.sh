@@ -24,4 +24,45 @@ for preset in release asan; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# Fuzzing and ThreadSanitizer: the libFuzzer target needs clang and its
+# runtime; the thread test filters different texts from 16 threads at once.
+paquets_clang=(clang libclang-rt-14-dev)
+manquants=()
+for p in "${paquets_clang[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")
+done
+if ((${#manquants[@]})); then
+  echo "== installing: ${manquants[*]}"
+  sudo_=""; [ "$(id -u)" -ne 0 ] && sudo_="sudo"
+  $sudo_ apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_ apt-get install -y -qq --no-install-recommends "${manquants[@]}"
+fi
+
+echo "== tsan: build"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+echo "== tsan: tests"
+ctest --preset tsan
+
+echo "== fuzz: build"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+# The fuzzer writes its corpus and any finding into a scratch directory,
+# never into the tree; the seeds go in as UTF-16LE, the target's encoding.
+atelier=$(mktemp -d)
+mkdir "$atelier/corpus"
+for graine in fuzz/graines/*.tex; do
+  iconv -f UTF-8 -t UTF-16LE "$graine" >"$atelier/corpus/$(basename "$graine" .tex)"
+done
+echo "== fuzz: ${FILTRE_FUZZ_SECONDES:-90} s"
+if ! build/fuzz/fuzz/fuzz_filtre -max_total_time="${FILTRE_FUZZ_SECONDES:-90}" -timeout=10 -max_len=4096 \
+    -dict=fuzz/dictionnaire.dict -artifact_prefix="$atelier/" -print_final_stats=1 \
+    "$atelier/corpus" >"$atelier/journal.txt" 2>&1; then
+  tail -n 60 "$atelier/journal.txt"
+  echo "== fuzz: FINDING, input kept in $atelier (replay: build/release/fuzz/rejouer FILE)" >&2
+  exit 1
+fi
+grep -E "^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)" "$atelier/journal.txt"
+rm -rf "$atelier"
 echo "== all tests passed"
