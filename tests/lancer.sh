@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-paquets=(cmake g++ make libgtest-dev python3)
+paquets=(cmake g++ make libgtest-dev python3 clang libclang-rt-14-dev)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")
@@ -25,20 +25,8 @@ for preset in release asan; do
   ctest --preset "$preset" -j "$jobs"
 done
 
-# Fuzzing and ThreadSanitizer: the libFuzzer target needs clang and its
-# runtime; the thread test filters different texts from 16 threads at once.
-paquets_clang=(clang libclang-rt-14-dev)
-manquants=()
-for p in "${paquets_clang[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")
-done
-if ((${#manquants[@]})); then
-  echo "== installing: ${manquants[*]}"
-  sudo_=""; [ "$(id -u)" -ne 0 ] && sudo_="sudo"
-  $sudo_ apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_ apt-get install -y -qq --no-install-recommends "${manquants[@]}"
-fi
-
+# ThreadSanitizer: the thread test filters different texts from 16 threads
+# at once. Then the libFuzzer target (clang, installed above with its runtime).
 echo "== tsan: build"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"

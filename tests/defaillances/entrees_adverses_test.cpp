@@ -11,6 +11,7 @@
 #include "analyser/analyseur_latex.h"
 #include "host/defaillances.h"
 #include "tests/aide/invariants.h"
+#include "tests/aide/textes.h"
 
 namespace {
 
@@ -22,12 +23,7 @@ constexpr size_t OPERATIONS_PAR_UNITE = 50;
 constexpr size_t OPERATIONS_FIXES = 200;
 constexpr size_t MILLION = 1000000;
 
-std::u16string Repete(std::u16string_view motif, size_t n) {
-    std::u16string s;
-    s.reserve(motif.size() * n);
-    for (size_t i = 0; i < n; ++i) s += motif;
-    return s;
-}
+using aide::Repete;
 
 // Repeats motif up to n code units, the last copy cut short.
 std::u16string Remplit(std::u16string_view motif, size_t n) {
