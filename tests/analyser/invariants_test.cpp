@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../aide/invariants.h"
+#include "../aide/textes.h"
+#include "../aide/vue.h"
 
 namespace {
 
@@ -55,6 +57,17 @@ INSTANTIATE_TEST_SUITE_P(Cas, Invariants, testing::ValuesIn(CAS_INVARIANTS),
 TEST(Invariants, NommeLaPremierePositionInexpliquee) {
     const Texte resultat{ChaineN(u"\a\a\u00E9 ab \u00E9")};
     EXPECT_EQ(aide::VerifieInvariants(u"\\'e ab e", resultat).rfind("position 7:", 0), 0u);
+}
+
+// Every prefix of the sample document: a text cut anywhere, as a writer
+// leaves it, keeps the invariants.
+TEST(Invariants, ChaqueTroncatureDeLExemple) {
+    const std::u16string exemple = aide::LisUtf8(FILTRE_SOURCE_DIR "/examples/exemple.tex");
+    ASSERT_GT(exemple.size(), 500u);
+    for (size_t n = 0; n <= exemple.size(); ++n) {
+        const std::u16string_view source = std::u16string_view(exemple).substr(0, n);
+        ASSERT_EQ(aide::VerifieInvariants(source, aide::Filtre(source)), "") << "first " << n << " code units";
+    }
 }
 
 }  // namespace

@@ -16,13 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "analyser/analyseur_latex.h"
 #include "host/defaillances.h"
-#include "host/utf.h"
+#include "tests/aide/textes.h"
 
 namespace {
 
@@ -143,12 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Defaillances, testing::ValuesIn(FIXTURES));
 
 // The sample document: a realistic text of a few thousand operations.
 TEST(Defaillances, ChaqueOperationDeLExemple) {
-    std::ifstream flux(FILTRE_SOURCE_DIR "/examples/exemple.tex", std::ios::binary);
-    std::ostringstream octets;
-    octets << flux.rdbuf();
-    std::u16string source;
-    size_t erreur = 0;
-    ASSERT_TRUE(kvo::DecodeUtf8(octets.str(), source, &erreur)) << erreur;
+    const std::u16string source = aide::LisUtf8(FILTRE_SOURCE_DIR "/examples/exemple.tex");
+    ASSERT_FALSE(source.empty());
     VerifieChaquePanne(source);
 }
 
