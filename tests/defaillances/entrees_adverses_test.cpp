@@ -88,6 +88,10 @@ const Adverse ADVERSES[] = {
     {"chapeaux", [] { return Repete(u"^", MILLION); }, nullptr},
     {"tirets", [] { return Repete(u"-", MILLION); }, nullptr},
     {"sauts_de_ligne", [] { return Repete(u"\r\n", MILLION); }, nullptr},
+    // The scan goes on inside an unclosed inline region; each opening met
+    // there searched to the end again (quadratic: minutes for a megabyte).
+    {"maths_ouvertes", [] { return Repete(u"\\(", MILLION / 2); }, ToutMasque},
+    {"environnements_math_ouverts", [] { return Repete(u"\\begin{math}", MILLION / 12); }, ToutMasque},
     {"debuts_d_environnement", [] { return Repete(u"\\begin{equation}", MILLION / 16); }, nullptr},
 };
 
