@@ -4,7 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-paquets=(cmake g++ make libgtest-dev python3 clang libclang-rt-14-dev)
+paquets=(cmake g++ make libgtest-dev python3)
+# The command line: its option parser, and a browser for the HTML view test.
+paquets+=(libcli11-dev chromium)
+# The fuzz target: clang and its libFuzzer runtime.
+paquets+=(clang libclang-rt-14-dev)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")
