@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -119,6 +120,7 @@ private:
     void MasqueIntervalle(size_t d, size_t f);
     void RemplaceIntervalle(size_t d, size_t f, const ChaineN& r);
     void MetsStyle(size_t d, size_t f, unsigned style);
+    void MasqueFermantDeSubstitution(size_t f);
 
     // Commands.
     void TraiteCommande(size_t& pos, unsigned style);
@@ -138,6 +140,8 @@ private:
     bool TrouveALaPos(const ChaineN& s, ChaineN::Plage& plage, size_t pos) const;
     bool TrouveProchain(const ChaineN& s, ChaineN::Plage& plage, size_t depart) const;
     bool TrouveProchainCarParmi(const ChaineN& ensemble, size_t& trouve, size_t depart) const;
+    bool TrouveFermantDeRegion(const Balise& balise, ChaineN::Plage& fermant, size_t a);
+    void RetiensSansFermant(const Balise& balise, size_t a);
     bool EstEchappe(size_t pos) const;
 
     // Conversions.
@@ -162,6 +166,14 @@ private:
     CompteurEditions editions_;
     std::vector<size_t> ouverts_;
     void NoteEdition(size_t pos, char16_t avant, char16_t apres);
+
+    // Per region row and fin, the latest start from which its closing is
+    // known to be absent up to fin, and the edit count of that span then.
+    struct SansFermant {
+        size_t depart;
+        uint64_t editions;
+    };
+    std::map<std::pair<const Balise*, size_t>, SansFermant> sansFermant_;
     void RetiensCorrespondance(size_t ouverture, size_t fermeture, bool trouvee);
     bool DonneCorrespondance(size_t ouverture, size_t& fermeture, bool& trouvee) const;
 };

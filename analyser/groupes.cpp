@@ -8,7 +8,7 @@
 void AnalyseurLatex::TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments) {
     const size_t o = pos;
     size_t f = o;
-    TrouveFermant(o, f);
+    const bool ferme = TrouveFermant(o, f);
     const bool option = texte[o] == L'[';
     if (!option) ++nbArguments;
     bool visible = false;
@@ -23,7 +23,10 @@ void AnalyseurLatex::TraiteBloc(const Commande* commande, size_t& pos, int& nbAr
         return;
     }
     MasqueIntervalle(o, o + 1);
-    MasqueIntervalle(f, f + 1);
+    if (ferme)
+        MasqueIntervalle(f, f + 1);
+    else
+        MasqueFermantDeSubstitution(f);
     if (commande->style != 0 && o + 1 < f) MetsStyle(o + 1, f, commande->style);
     if (o + 1 < f) pile_->push_back({o + 1, f, o + 1, {}});
 }

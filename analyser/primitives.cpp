@@ -24,3 +24,12 @@ void AnalyseurLatex::RemplaceIntervalle(size_t d, size_t f, const ChaineN& r) {
 void AnalyseurLatex::MetsStyle(size_t d, size_t f, unsigned style) {
     texte.MetsAttribut(d, f - d, style);
 }
+
+// Masks f, the last code unit of the range, which stands in for the closing
+// bracket of an unclosed visible group, without counting the edit: the scan
+// goes on only inside the group, whose searches end before f and never look
+// at it, so the matches remembered over f still hold there. Counting it
+// would make every nested unclosed group search its whole inside again.
+void AnalyseurLatex::MasqueFermantDeSubstitution(size_t f) {
+    texte.MetsCarAIndex(CAR_MASQUE, f);
+}

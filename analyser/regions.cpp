@@ -65,7 +65,7 @@ bool AnalyseurLatex::FiltreBaliseALaPos(const Balise& balise, size_t& pos) {
     // not swallow the next line.
     const bool trouve = (balise.drapeaux & REGION_FERMANT_VISIBLE)
                             ? texte.ContientAvant(balise.fermant, &fermant, a, fin, EXACT)
-                            : TrouveProchain(balise.fermant, fermant, a);
+                            : TrouveFermantDeRegion(balise, fermant, a);
     if (trouve) {
         c = fermant.position;
         l = fermant.longueur;
@@ -83,10 +83,34 @@ bool AnalyseurLatex::FiltreBaliseALaPos(const Balise& balise, size_t& pos) {
     } else {
         MasqueIntervalle(p, a);
         MasqueIntervalle(c, c + l);
+        if (!trouve) RetiensSansFermant(balise, a);
         if ((d & REGION_HORS_PROSE) && a < c) MetsStyle(a, c, STYLE_HORS_PROSE);
         pos = a;
     }
     return true;
+}
+
+// TrouveProchain for the closing of balise from a, unless a search from no
+// further back, within the same fin, found none and nothing has changed that
+// could make one count since: no edit has written or overwritten a bracket
+// or a backslash in the span it read. Only such an edit can make an
+// occurrence count (by un-escaping it) or appear, since no replacement
+// writes a closing's other code units right after a visible backslash.
+bool AnalyseurLatex::TrouveFermantDeRegion(const Balise& balise, ChaineN::Plage& fermant, size_t a) {
+    const auto it = sansFermant_.find({&balise, fin});
+    if (it != sansFermant_.end() && a >= it->second.depart &&
+        editions_.Somme(it->second.depart, fin - 1) == it->second.editions)
+        return false;
+    return TrouveProchain(balise.fermant, fermant, a);
+}
+
+// Remembers that balise has no closing in [a, fin), once the opening before
+// a is masked: the scan goes on inside an unclosed inline region, and each
+// opening it meets there would otherwise search to fin again.
+void AnalyseurLatex::RetiensSansFermant(const Balise& balise, size_t a) {
+    if (a >= fin) return;
+    if (!editions_.EstActif()) editions_.Active(texte.Longueur());
+    sansFermant_[{&balise, fin}] = {a, editions_.Somme(a, fin - 1)};
 }
 
 // Tries the rows [premiere, apres) in order; true at the first that filters.

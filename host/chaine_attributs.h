@@ -33,6 +33,7 @@ public:
         if (len == 0 || bits == 0 || pos >= this->Longueur()) return;
         len = std::min(len, this->Longueur() - pos);
         poses_.push_back({pos, pos + len, bits});
+        KVO_ATTRIBUT(pos, len, bits);
         aJour_ = false;
     }
 

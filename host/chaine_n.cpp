@@ -34,6 +34,7 @@ void ChaineN::Remplace(size_t pos, size_t len, const ChaineN& r) {
     KVO_OPERATION();
     if (pos > unites_.size()) return;
     unites_.replace(pos, len, r.unites_);
+    KVO_ECRITURE(pos, r.unites_);
 }
 
 bool ChaineN::Contient(const ChaineN& s, Plage* p, size_t from, Malgray mode) const {

@@ -9,8 +9,12 @@
 #ifdef KVO_INJECTION_DEFAILLANCES
 #include "defaillances.h"
 #define KVO_OPERATION() ::kvo::defaillances::Compte()
+#define KVO_ECRITURE(position, unites) ::kvo::defaillances::NoteEcriture(position, unites)
+#define KVO_ATTRIBUT(position, longueur, bits) ::kvo::defaillances::NoteAttribut(position, longueur, bits)
 #else
 #define KVO_OPERATION() ((void)0)
+#define KVO_ECRITURE(position, unites) ((void)0)
+#define KVO_ATTRIBUT(position, longueur, bits) ((void)0)
 #endif
 
 namespace kvo {
@@ -50,6 +54,7 @@ public:
     void MetsCarAIndex(wchar_t c, size_t pos) {
         KVO_OPERATION();
         unites_[pos] = static_cast<char16_t>(c);
+        KVO_ECRITURE(pos, std::u16string_view(unites_).substr(pos, 1));
     }
     // [pos, pos + len) becomes r. The filter always passes len == r's length.
     void Remplace(size_t pos, size_t len, const ChaineN& r);

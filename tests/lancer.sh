@@ -11,6 +11,8 @@ paquets+=(libcli11-dev chromium)
 paquets+=(libhunspell-dev hunspell-fr hunspell-en-us python3-grammalecte nlohmann-json3-dev)
 # Installed-tree consumers, and the Windows cross build run under Wine.
 paquets+=(pkg-config g++-mingw-w64-x86-64-posix wine wine64)
+# The fuzz target: clang and its libFuzzer runtime.
+paquets+=(clang libclang-rt-14-dev)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")
@@ -44,4 +46,33 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 wineserver -p </dev/null >/dev/null 2>&1
 wineboot -i </dev/null >/dev/null 2>&1
 ctest --preset windows -j "$jobs"
+
+# ThreadSanitizer: the thread test filters different texts from 16 threads
+# at once. Then the libFuzzer target (clang, installed above with its runtime).
+echo "== tsan: build"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+echo "== tsan: tests"
+ctest --preset tsan
+
+echo "== fuzz: build"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+# The fuzzer writes its corpus and any finding into a scratch directory,
+# never into the tree; the seeds go in as UTF-16LE, the target's encoding.
+atelier=$(mktemp -d)
+mkdir "$atelier/corpus"
+for graine in fuzz/graines/*.tex; do
+  iconv -f UTF-8 -t UTF-16LE "$graine" >"$atelier/corpus/$(basename "$graine" .tex)"
+done
+echo "== fuzz: ${FILTRE_FUZZ_SECONDES:-90} s"
+if ! build/fuzz/fuzz/fuzz_filtre -max_total_time="${FILTRE_FUZZ_SECONDES:-90}" -timeout=10 -max_len=4096 \
+    -dict=fuzz/dictionnaire.dict -artifact_prefix="$atelier/" -print_final_stats=1 \
+    "$atelier/corpus" >"$atelier/journal.txt" 2>&1; then
+  tail -n 60 "$atelier/journal.txt"
+  echo "== fuzz: FINDING, input kept in $atelier (replay: build/release/fuzz/rejouer FILE)" >&2
+  exit 1
+fi
+grep -E "^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)" "$atelier/journal.txt"
+rm -rf "$atelier"
 echo "== all tests passed"

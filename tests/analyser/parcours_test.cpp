@@ -1,6 +1,7 @@
 // Whole texts: the worked example, deep nesting, and a host that fails midway.
 #include <gtest/gtest.h>
 
+#include "../aide/textes.h"
 #include "../aide/vue.h"
 
 namespace {
@@ -28,12 +29,7 @@ TEST(Parcours, ExempleComplet) {
 // exactly that of the unbounded recursion.
 constexpr size_t PROFONDEUR = 50000;
 
-std::u16string Repete(std::u16string_view motif, size_t n) {
-    std::u16string s;
-    s.reserve(motif.size() * n);
-    for (size_t i = 0; i < n; ++i) s += motif;
-    return s;
-}
+using aide::Repete;
 
 TEST(Parcours, AccoladesImbriquees) {
     const auto texte = aide::Filtre(Repete(u"{", PROFONDEUR) + u"a" + Repete(u"}", PROFONDEUR));
