@@ -111,6 +111,7 @@ private:
     void Analyse();
     void AnalyseBloc();
     void TraiteCode(size_t& pos);
+    size_t SauteLaProse(size_t pos) const;
     void TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments);
     bool TrouveFermant(size_t ouverture, size_t& fermeture);
     bool EstBlocOuvert() const { return pile_ != nullptr && pile_->size() > niveau_; }
@@ -156,12 +157,9 @@ private:
     size_t niveau_ = 0;
     SuiteCommande suiteEnAttente_;
 
-    // Bracket matches remembered from earlier searches, and the edits that
-    // would make them stale.
-    TableCorrespondances correspondances_;
-    CompteurEditions editions_;
-    std::vector<size_t> ouverts_;
-    void NoteEdition(size_t pos, char16_t avant, char16_t apres);
-    void RetiensCorrespondance(size_t ouverture, size_t fermeture, bool trouvee);
-    bool DonneCorrespondance(size_t ouverture, size_t& fermeture, bool& trouvee) const;
+    // Bracket matches remembered from earlier searches, braces then brackets,
+    // and the working lists of one search.
+    MemoireCorrespondances memoires_[2];
+    std::vector<Correspondance> trouvees_;
+    std::vector<size_t> ouverts_;  // indices in trouvees_
 };

@@ -1,6 +1,36 @@
 // AnalyseBloc: the scanner, the one place that dispatches on a code unit.
 #include "analyseur_latex.h"
 #include "host/info_uni_caractere.h"
+#include "porte_typographie.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// One bit per code unit: set for the code units that some branch of
+// TraiteCode takes, clear for those it only steps over (letters, digits,
+// most punctuation, every non-ASCII character but whitespace). Built from
+// the host's character table, which is constant-initialised.
+class CodesPris {
+public:
+    CodesPris() {
+        for (unsigned c = 0; c < 0x10000; ++c) {
+            const auto u = static_cast<char16_t>(c);
+            const bool pris = u == u'\\' || u == u'{' || u == u'$' || u == u'^' || u == u'_' ||
+                              (kvo::gInfoUniCaractere[u].drapeaux & kvo::INFO_BLANC) || EstOuvreurDeConversion(u);
+            if (pris) mots_[c >> 6] |= uint64_t{1} << (c & 63);
+        }
+    }
+    bool Contient(char16_t c) const { return (mots_[c >> 6] >> (c & 63)) & 1; }
+
+private:
+    std::array<uint64_t, 0x10000 / 64> mots_{};
+};
+
+const CodesPris CODES_PRIS;
+
+}  // namespace
 
 // Scans [debut, fin). A visible group does not recurse: TraiteBloc pushes
 // its inside on the explicit stack, the handler that asked for it stops, and
@@ -20,7 +50,7 @@ void AnalyseurLatex::AnalyseBloc() {
         const SuiteCommande suite = cadre.suite;
         cadre.suite = {};
         if (suite.enAttente) PoursuisArguments(suite, p);
-        while (!EstBlocOuvert() && p < fin) TraiteCode(p);
+        while (!EstBlocOuvert() && (p = SauteLaProse(p)) < fin) TraiteCode(p);
         if (EstBlocOuvert()) {
             Cadre& parent = pile[niveau_ - 1];
             parent.pos = p;
@@ -31,6 +61,14 @@ void AnalyseurLatex::AnalyseBloc() {
         }
     }
     pile_ = nullptr;
+}
+
+// The first position at or after pos, or fin, whose code unit some handler
+// takes: the run before it would only be stepped over one code unit at a
+// time, and is stepped over at once.
+size_t AnalyseurLatex::SauteLaProse(size_t pos) const {
+    while (pos < fin && !CODES_PRIS.Contient(static_cast<char16_t>(texte[pos]))) ++pos;
+    return pos;
 }
 
 // Hands the code unit at pos to the first handler that takes it; every

@@ -3,45 +3,51 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <unordered_map>
 #include <vector>
 
-// Counts, per position, the edits that can change what a bracket search
-// sees: a bracket or a backslash written or overwritten there. A remembered
-// match stays true as long as no such edit falls in the span it was read
-// from, which one range sum tells (a Fenwick tree: O(log n) per edit and per
-// query).
-class CompteurEditions {
-public:
-    bool EstActif() const { return !arbre_.empty(); }
-    void Active(size_t longueur) { arbre_.assign(longueur + 1, 0); }
-    void Ajoute(size_t pos) {
-        for (size_t i = pos + 1; i < arbre_.size(); i += i & (~i + 1)) ++arbre_[i];
-    }
-    // Edits counted in [d, f].
-    uint64_t Somme(size_t d, size_t f) const { return Prefixe(f + 1) - Prefixe(d); }
-
-private:
-    uint64_t Prefixe(size_t n) const {
-        uint64_t s = 0;
-        for (size_t i = n < arbre_.size() ? n : arbre_.size() - 1; i > 0; i -= i & (~i + 1)) s += arbre_[i];
-        return s;
-    }
-    std::vector<uint32_t> arbre_;
-};
-
-// What a search found for one opening bracket: its closing bracket, or that
-// none closes it before limite; and the edit count of the span it read.
+// What a search found for one opening bracket that it passed: the bracket
+// that closes it, or that none closes it before limite.
 struct Correspondance {
-    size_t fermeture;
-    size_t limite;
-    uint64_t editions;
+    size_t ouverture;
+    size_t fermeture;  // when trouvee
+    size_t limite;     // the end of the range that was searched
     bool trouvee;
 };
 
-using TableCorrespondances = std::unordered_map<size_t, Correspondance>;
+// The answers still to be used, for one kind of bracket.
+//
+// The scan asks for matches at increasing positions only, so an answer
+// behind the position asked for will never be asked for again, and the
+// answers are kept as a stack sorted by decreasing opening: the next one
+// wanted is on top. A new search from o that stops at e sees every bracket of
+// (o, e) afresh, so the answers it gives replace those kept for that span,
+// which are all on top; those past e stay below. Each answer is pushed and
+// popped once: the memory costs linear time in all.
+//
+// Why no edit made since can make a kept answer wrong: an answer is only
+// used for an opening that is still there when the scan reaches it. Until
+// then the edits that reach past the scan position are a masked span that
+// starts behind it (it would mask that opening too), the masked closing
+// bracket of the group being entered (outside the answer's span, or past
+// the range, where the answer is bounded by fin anyway), and the closing of
+// inline maths, `$`, `\)` or `\end{math}`, which removes no bracket or only
+// the balanced pair `{math}`, and changes the escape of no bracket. The
+// comparison with the plain filter in the tests holds this to account.
+class MemoireCorrespondances {
+public:
+    // The answer kept for ouverture, if any; drops the answers behind it.
+    const Correspondance* Donne(size_t ouverture) {
+        while (!pile_.empty() && pile_.back().ouverture < ouverture) pile_.pop_back();
+        if (pile_.empty() || pile_.back().ouverture != ouverture) return nullptr;
+        return &pile_.back();
+    }
+    // Replaces the answers kept for (ouverture, arret) by those of a new
+    // search, given in increasing order of opening.
+    void Remplace(size_t arret, const std::vector<Correspondance>& nouvelles) {
+        while (!pile_.empty() && pile_.back().ouverture < arret) pile_.pop_back();
+        pile_.insert(pile_.end(), nouvelles.rbegin(), nouvelles.rend());
+    }
 
-constexpr bool EstSignificatifPourCrochets(char16_t c) {
-    return c == u'{' || c == u'}' || c == u'[' || c == u']' || c == u'\\';
-}
+private:
+    std::vector<Correspondance> pile_;
+};

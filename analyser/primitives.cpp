@@ -3,10 +3,7 @@
 
 // Masks [d, f); nothing when d >= f.
 void AnalyseurLatex::MasqueIntervalle(size_t d, size_t f) {
-    for (size_t i = d; i < f; ++i) {
-        if (editions_.EstActif()) NoteEdition(i, static_cast<char16_t>(texte[i]), CAR_MASQUE);
-        texte.MetsCarAIndex(CAR_MASQUE, i);
-    }
+    for (size_t i = d; i < f; ++i) texte.MetsCarAIndex(CAR_MASQUE, i);
 }
 
 // Masks [d, f), then writes r over the end of the span when it fits; a
@@ -15,8 +12,6 @@ void AnalyseurLatex::RemplaceIntervalle(size_t d, size_t f, const ChaineN& r) {
     MasqueIntervalle(d, f);
     const size_t n = r.Longueur();
     if (n == 0 || n > f - d) return;
-    if (editions_.EstActif())
-        for (size_t j = 0; j < n; ++j) NoteEdition(f - n + j, CAR_MASQUE, static_cast<char16_t>(r[j]));
     texte.Remplace(f - n, n, r);
 }
 

@@ -33,6 +33,10 @@ ChaineN ChaineN::SousChaine(size_t pos, size_t len) const {
 void ChaineN::Remplace(size_t pos, size_t len, const ChaineN& r) {
     KVO_OPERATION();
     if (pos > unites_.size()) return;
+    if (len == r.unites_.size() && len <= unites_.size() - pos) {  // the filter's case: written in place
+        std::copy(r.unites_.begin(), r.unites_.end(), unites_.begin() + static_cast<std::ptrdiff_t>(pos));
+        return;
+    }
     unites_.replace(pos, len, r.unites_);
 }
 

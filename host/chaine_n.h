@@ -38,6 +38,13 @@ public:
 
     size_t Longueur() const { return unites_.size(); }
     ChaineN SousChaine(size_t pos, size_t len) const;
+    // The same code units as SousChaine, seen in place: nothing is copied. The
+    // view holds until the next edit of the string.
+    std::u16string_view SousVue(size_t pos, size_t len) const {
+        KVO_OPERATION();
+        if (pos >= unites_.size()) return {};
+        return std::u16string_view(unites_).substr(pos, len);
+    }
 
     bool operator==(const ChaineN& autre) const { return unites_ == autre.unites_; }
     size_t hash() const { return std::hash<std::u16string_view>{}(unites_); }
