@@ -6,12 +6,22 @@
 #include <vector>
 
 // What a search found for one opening bracket that it passed: the bracket
-// that closes it, or that none closes it before limite.
-struct Correspondance {
+// that closes it, or that none closes it before the end of the range that
+// was searched. Sixteen bytes: the flag rides in the top bit.
+class Correspondance {
+public:
+    Correspondance(size_t ouverture, size_t fermetureOuLimite, bool trouvee)
+        : ouverture(ouverture), borne_(fermetureOuLimite | (trouvee ? TROUVEE : 0)) {}
+    bool Trouvee() const { return borne_ & TROUVEE; }
+    size_t Fermeture() const { return borne_ & ~TROUVEE; }  // when Trouvee()
+    size_t Limite() const { return borne_ & ~TROUVEE; }     // when not Trouvee()
+    void Ferme(size_t fermeture) { borne_ = fermeture | TROUVEE; }
+
     size_t ouverture;
-    size_t fermeture;  // when trouvee
-    size_t limite;     // the end of the range that was searched
-    bool trouvee;
+
+private:
+    static constexpr size_t TROUVEE = ~(~size_t{0} >> 1);
+    size_t borne_;
 };
 
 // The answers still to be used, for one kind of bracket.

@@ -40,9 +40,9 @@ void AnalyseurLatex::TraiteBloc(const Commande* commande, size_t& pos, int& nbAr
 bool AnalyseurLatex::TrouveFermant(size_t ouverture, size_t& fermeture) {
     const wchar_t a = texte[ouverture];
     MemoireCorrespondances& memoire = memoires_[a == L'{' ? 0 : 1];
-    if (const Correspondance* c = memoire.Donne(ouverture); c != nullptr && (c->trouvee || fin <= c->limite)) {
-        const bool trouvee = c->trouvee && c->fermeture < fin;
-        fermeture = trouvee ? c->fermeture : fin - 1;
+    if (const Correspondance* c = memoire.Donne(ouverture); c != nullptr && (c->Trouvee() || fin <= c->Limite())) {
+        const bool trouvee = c->Trouvee() && c->Fermeture() < fin;
+        fermeture = trouvee ? c->Fermeture() : fin - 1;
         return trouvee;
     }
     const ChaineN& jeu = a == L'{' ? ACCOLADES : CROCHETS;
@@ -53,13 +53,12 @@ bool AnalyseurLatex::TrouveFermant(size_t ouverture, size_t& fermeture) {
     while (k + 1 < fin && TrouveProchainCarParmi(jeu, k, k + 1)) {
         if (texte[k] == a) {
             ouverts_.push_back(trouvees_.size());
-            trouvees_.push_back({k, 0, fin, false});
+            trouvees_.emplace_back(k, fin, false);
         } else if (ouverts_.empty()) {
             trouvee = true;
             break;
         } else {
-            trouvees_[ouverts_.back()].fermeture = k;
-            trouvees_[ouverts_.back()].trouvee = true;
+            trouvees_[ouverts_.back()].Ferme(k);
             ouverts_.pop_back();
         }
     }
