@@ -3,7 +3,7 @@
 
 // Masks [d, f); nothing when d >= f.
 void AnalyseurLatex::MasqueIntervalle(size_t d, size_t f) {
-    for (size_t i = d; i < f; ++i) texte.MetsCarAIndex(CAR_MASQUE, i);
+    if (d < f) texte.MetsCarSurIntervalle(CAR_MASQUE, d, f - d);
 }
 
 // Masks [d, f), then writes r over the end of the span when it fits; a

@@ -1,6 +1,7 @@
 // ChaineN: a string of UTF-16 code units with value semantics, and its searches.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,6 +58,14 @@ public:
     void MetsCarAIndex(wchar_t c, size_t pos) {
         KVO_OPERATION();
         unites_[pos] = static_cast<char16_t>(c);
+    }
+    // c at every position of [pos, pos + len), in one operation; nothing past
+    // the end.
+    void MetsCarSurIntervalle(wchar_t c, size_t pos, size_t len) {
+        KVO_OPERATION();
+        if (pos >= unites_.size()) return;
+        len = std::min(len, unites_.size() - pos);
+        std::fill_n(unites_.begin() + static_cast<std::ptrdiff_t>(pos), len, static_cast<char16_t>(c));
     }
     // [pos, pos + len) becomes r. The filter always passes len == r's length.
     void Remplace(size_t pos, size_t len, const ChaineN& r);
