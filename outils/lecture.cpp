@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 #include <sys/stat.h>
+#include <vector>
 
 #include "host/utf.h"
 
@@ -35,7 +36,12 @@ bool LisOctets(const std::string& nom, std::string& octets, std::string& erreur)
         erreur = nom + ": " + std::strerror(errno);
         return false;
     }
-    octets.assign(std::istreambuf_iterator<char>(flux), std::istreambuf_iterator<char>());
+    // In blocks, into room reserved for the whole file: a byte at a time
+    // through stream iterators is several times slower.
+    if (S_ISREG(etat.st_mode)) octets.reserve(static_cast<size_t>(etat.st_size));
+    std::vector<char> tampon(1 << 16);
+    while (flux.read(tampon.data(), static_cast<std::streamsize>(tampon.size())) || flux.gcount() > 0)
+        octets.append(tampon.data(), static_cast<size_t>(flux.gcount()));
     if (flux.bad()) {
         erreur = nom + ": read error";
         return false;
