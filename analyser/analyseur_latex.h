@@ -100,8 +100,13 @@ private:
     struct Cadre {
         size_t debut;
         size_t fin;
-        size_t pos;           // where the scan of this range goes on
-        SuiteCommande suite;  // a command of this range left mid-arguments
+        size_t pos;  // where the scan of this range goes on
+    };
+    // A command of the range at depth niveau, left mid-arguments. Kept apart
+    // from the frames, which only a few ranges need, so that a frame is small.
+    struct SuiteEnAttente {
+        size_t niveau;
+        SuiteCommande suite;
     };
 
     AnalyseurLatex(ChaineTemplateAvecAttributs<ChaineN>& texte, size_t debut, size_t fin)
@@ -154,12 +159,12 @@ private:
     // The explicit stack of nested ranges, and the depth of the range now
     // scanned; the nesting depth of groups never reaches the call stack.
     std::vector<Cadre>* pile_ = nullptr;
+    std::vector<SuiteEnAttente> suites_;  // by increasing depth
     size_t niveau_ = 0;
     SuiteCommande suiteEnAttente_;
 
     // Bracket matches remembered from earlier searches, braces then brackets,
-    // and the working lists of one search.
+    // and the openings still open in the current search.
     MemoireCorrespondances memoires_[2];
-    std::vector<Correspondance> trouvees_;
-    std::vector<size_t> ouverts_;  // indices in trouvees_
+    std::vector<size_t> ouverts_;  // ranks in the memory
 };

@@ -40,21 +40,22 @@ const CodesPris CODES_PRIS;
 void AnalyseurLatex::AnalyseBloc() {
     std::vector<Cadre> pile;
     pile_ = &pile;
-    pile.push_back({debut, fin, debut, {}});
+    pile.push_back({debut, fin, debut});
     while (!pile.empty()) {
         niveau_ = pile.size();
         Cadre& cadre = pile.back();
         debut = cadre.debut;
         fin = cadre.fin;
         size_t p = cadre.pos;
-        const SuiteCommande suite = cadre.suite;
-        cadre.suite = {};
-        if (suite.enAttente) PoursuisArguments(suite, p);
+        if (!suites_.empty() && suites_.back().niveau == niveau_) {
+            const SuiteCommande suite = suites_.back().suite;
+            suites_.pop_back();
+            PoursuisArguments(suite, p);
+        }
         while (!EstBlocOuvert() && (p = SauteLaProse(p)) < fin) TraiteCode(p);
         if (EstBlocOuvert()) {
-            Cadre& parent = pile[niveau_ - 1];
-            parent.pos = p;
-            parent.suite = suiteEnAttente_;
+            pile[niveau_ - 1].pos = p;
+            if (suiteEnAttente_.enAttente) suites_.push_back({niveau_, suiteEnAttente_});
             suiteEnAttente_ = {};
         } else {
             pile.pop_back();

@@ -2,6 +2,7 @@
 // are not rescanned: a million nested braces cost one pass, not a million.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -31,8 +32,8 @@ private:
 // answers are kept as a stack sorted by decreasing opening: the next one
 // wanted is on top. A new search from o that stops at e sees every bracket of
 // (o, e) afresh, so the answers it gives replace those kept for that span,
-// which are all on top; those past e stay below. Each answer is pushed and
-// popped once: the memory costs linear time in all.
+// which are all on top; those past e stay below. Each answer is pushed,
+// moved at most once and popped once: the memory costs linear time in all.
 //
 // Why no edit made since can make a kept answer wrong: an answer is only
 // used for an opening that is still there when the scan reaches it. Until
@@ -51,11 +52,20 @@ public:
         if (pile_.empty() || pile_.back().ouverture != ouverture) return nullptr;
         return &pile_.back();
     }
-    // Replaces the answers kept for (ouverture, arret) by those of a new
-    // search, given in increasing order of opening.
-    void Remplace(size_t arret, const std::vector<Correspondance>& nouvelles) {
-        while (!pile_.empty() && pile_.back().ouverture < arret) pile_.pop_back();
-        pile_.insert(pile_.end(), nouvelles.rbegin(), nouvelles.rend());
+    // A new search writes its answers straight on top, in increasing order
+    // of opening, through Ajoute and Ferme; Termine then drops the older
+    // answers of the span it covered and puts the new ones in stack order.
+    size_t Commence() const { return pile_.size(); }
+    size_t Ajoute(size_t ouverture, size_t limite) {
+        pile_.emplace_back(ouverture, limite, false);
+        return pile_.size() - 1;
+    }
+    void Ferme(size_t rang, size_t fermeture) { pile_[rang].Ferme(fermeture); }
+    void Termine(size_t base, size_t arret) {
+        size_t garde = base;  // the older answers below garde are past arret
+        while (garde > 0 && pile_[garde - 1].ouverture < arret) --garde;
+        pile_.erase(pile_.begin() + static_cast<std::ptrdiff_t>(garde), pile_.begin() + static_cast<std::ptrdiff_t>(base));
+        std::reverse(pile_.begin() + static_cast<std::ptrdiff_t>(garde), pile_.end());
     }
 
 private:

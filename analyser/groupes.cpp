@@ -25,7 +25,7 @@ void AnalyseurLatex::TraiteBloc(const Commande* commande, size_t& pos, int& nbAr
     MasqueIntervalle(o, o + 1);
     MasqueIntervalle(f, f + 1);
     if (commande->style != 0 && o + 1 < f) MetsStyle(o + 1, f, commande->style);
-    if (o + 1 < f) pile_->push_back({o + 1, f, o + 1, {}});
+    if (o + 1 < f) pile_->push_back({o + 1, f, o + 1});
 }
 
 // Finds the bracket that closes the one at ouverture, counting only brackets
@@ -46,23 +46,22 @@ bool AnalyseurLatex::TrouveFermant(size_t ouverture, size_t& fermeture) {
         return trouvee;
     }
     const ChaineN& jeu = a == L'{' ? ACCOLADES : CROCHETS;
-    trouvees_.clear();
+    const size_t base = memoire.Commence();
     ouverts_.clear();
     size_t k = ouverture;
     bool trouvee = false;
     while (k + 1 < fin && TrouveProchainCarParmi(jeu, k, k + 1)) {
         if (texte[k] == a) {
-            ouverts_.push_back(trouvees_.size());
-            trouvees_.emplace_back(k, fin, false);
+            ouverts_.push_back(memoire.Ajoute(k, fin));
         } else if (ouverts_.empty()) {
             trouvee = true;
             break;
         } else {
-            trouvees_[ouverts_.back()].Ferme(k);
+            memoire.Ferme(ouverts_.back(), k);
             ouverts_.pop_back();
         }
     }
-    memoire.Remplace(trouvee ? k : fin, trouvees_);
+    memoire.Termine(base, trouvee ? k : fin);
     fermeture = trouvee ? k : fin - 1;
     return trouvee;
 }
