@@ -15,6 +15,9 @@ namespace {
 // The first position of [i, limite) that holds a or b, or limite. Eight code
 // units are compared at a time where SSE2 is there.
 size_t CherchePremier(const char16_t* d, size_t i, size_t limite, char16_t a, char16_t b) {
+    // Dense hits (nested brackets) are found before any vector is loaded.
+    for (const size_t fin = std::min(limite, i + 4); i < fin; ++i)
+        if (d[i] == a || d[i] == b) return i;
 #ifdef KVO_SSE2
     const __m128i va = _mm_set1_epi16(static_cast<short>(a));
     const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
