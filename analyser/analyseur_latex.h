@@ -144,7 +144,9 @@ private:
     bool TrouveALaPos(const ChaineN& s, ChaineN::Plage& plage, size_t pos) const;
     bool TrouveProchain(const ChaineN& s, ChaineN::Plage& plage, size_t depart) const;
     bool TrouveProchainCarParmi(const ChaineN& ensemble, size_t& trouve, size_t depart) const;
-    bool EstEchappe(size_t pos) const;
+    // A delimiter at pos counts only if the code unit before it, as the text
+    // stands now, is not a backslash. A masked backslash escapes nothing.
+    bool EstEchappe(size_t pos) const { return pos > 0 && texte[pos - 1] == L'\\'; }
 
     // Conversions.
     bool ConvertisALaPos(const ConversionDirecte& conversion, size_t& pos);

@@ -53,8 +53,12 @@ bool AnalyseurLatex::ConvertisALaPos(const ConversionDirecte& conversion, size_t
 // At a backslash that has a code unit after it within the range: the bracket
 // maths regions first, then the direct conversions in table order.
 bool AnalyseurLatex::ConvertisCarSpeciaux(size_t& pos) {
-    if (FiltreBalisesALaPos(pos, BALISES_MATHS, BALISES_MATHS + 2)) return true;
-    for (size_t r : Index().Lignes(static_cast<char16_t>(texte[pos + 1])))
+    const auto second = static_cast<char16_t>(texte[pos + 1]);
+    // A maths row whose opening has another second code unit cannot be at pos.
+    for (const Balise& maths : BALISES_MATHS)
+        if ((maths.ouvrant.Longueur() < 2 || maths.ouvrant.Vue()[1] == second) && FiltreBaliseALaPos(maths, pos))
+            return true;
+    for (size_t r : Index().Lignes(second))
         if (ConvertisALaPos(CONVERSIONS_DIRECTES[r], pos)) return true;
     return false;
 }

@@ -5,12 +5,6 @@ namespace {
 constexpr auto EXACT = ChaineN::MALGRAY_EXACT;
 }
 
-// A delimiter at pos counts only if the code unit before it, as the text
-// stands now, is not a backslash. A masked backslash escapes nothing.
-bool AnalyseurLatex::EstEchappe(size_t pos) const {
-    return pos > 0 && texte[pos - 1] == L'\\';
-}
-
 // True if s stands at pos and is not escaped; the range is not consulted.
 bool AnalyseurLatex::TrouveALaPos(const ChaineN& s, ChaineN::Plage& plage, size_t pos) const {
     if (!texte.ContientALaPos(s, pos, EXACT) || EstEchappe(pos)) return false;
