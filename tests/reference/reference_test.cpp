@@ -149,10 +149,14 @@ TEST(Reference, MelangesAleatoires) {
     }
 }
 
-// Few kinds of token, so that brackets nest deeply and groups repeat.
+// Few kinds of token, so that brackets nest deeply and groups repeat; with
+// the edits that reach past the scan position (closings of inline maths,
+// masked spans) and those that change what a backslash escapes, which the
+// memory of bracket matches must survive.
 TEST(Reference, ImbricationsAleatoires) {
     const char16_t* const jetons[] = {u"{", u"}", u"[", u"]", u"\\", u"\\emph", u"\\foo", u"a", u"$", u"\\[", u"%",
-                                      u"\n", u"\\bf "};
+                                      u"\n", u"\\bf ", u"\\begin{math}", u"\\end{math}", u"\\(", u"\\)", u"\\{",
+                                      u"\\}", u"\\textbackslash", u"\\textcolor", u"^", u"\\]"};
     std::mt19937 gen(7);
     std::uniform_int_distribution<size_t> choix(0, std::size(jetons) - 1);
     for (int i = 0; i < 3000; ++i) {
