@@ -143,10 +143,22 @@ private:
     void FiltreBalisePartout(const Balise& balise);
     bool TrouveALaPos(const ChaineN& s, ChaineN::Plage& plage, size_t pos) const;
     bool TrouveProchain(const ChaineN& s, ChaineN::Plage& plage, size_t depart) const;
-    bool TrouveProchainCarParmi(const ChaineN& ensemble, size_t& trouve, size_t depart) const;
     // A delimiter at pos counts only if the code unit before it, as the text
     // stands now, is not a backslash. A masked backslash escapes nothing.
     bool EstEchappe(size_t pos) const { return pos > 0 && texte[pos - 1] == L'\\'; }
+    // First code unit of ensemble at or after depart, within the range, that
+    // is not escaped. Inline: the bracket search calls it once per bracket.
+    bool TrouveProchainCarParmi(const ChaineN& ensemble, size_t& trouve, size_t depart) const {
+        size_t k = depart;
+        while (texte.ContientUnCarDeAvant(ensemble, &k, depart, fin)) {
+            if (!EstEchappe(k)) {
+                trouve = k;
+                return true;
+            }
+            depart = k + 1;
+        }
+        return false;
+    }
 
     // Conversions.
     bool ConvertisALaPos(const ConversionDirecte& conversion, size_t& pos);

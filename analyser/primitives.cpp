@@ -3,7 +3,10 @@
 
 // Masks [d, f); nothing when d >= f.
 void AnalyseurLatex::MasqueIntervalle(size_t d, size_t f) {
-    if (d < f) texte.MetsCarSurIntervalle(CAR_MASQUE, d, f - d);
+    if (f == d + 1)
+        texte.MetsCarAIndex(CAR_MASQUE, d);  // a bracket, a backslash: most masks are one code unit
+    else if (d < f)
+        texte.MetsCarSurIntervalle(CAR_MASQUE, d, f - d);
 }
 
 // Masks [d, f), then writes r over the end of the span when it fits; a

@@ -28,20 +28,6 @@ bool AnalyseurLatex::TrouveProchain(const ChaineN& s, ChaineN::Plage& plage, siz
     return false;
 }
 
-// First code unit of ensemble at or after depart, within the range, that is
-// not escaped.
-bool AnalyseurLatex::TrouveProchainCarParmi(const ChaineN& ensemble, size_t& trouve, size_t depart) const {
-    size_t k = depart;
-    while (texte.ContientUnCarDeAvant(ensemble, &k, depart, fin)) {
-        if (!EstEchappe(k)) {
-            trouve = k;
-            return true;
-        }
-        depart = k + 1;
-    }
-    return false;
-}
-
 // Filters the region of balise whose opening stands at pos. Declines, with
 // nothing changed, when the opening is not there or is escaped. A region
 // with no closing runs to fin. Masked regions leave pos past their closing;

@@ -103,7 +103,7 @@ bool ChaineN::ContientUnCarDe(const ChaineN& ensemble, size_t* at, size_t from) 
     return ContientUnCarDeAvant(ensemble, at, from, unites_.size());
 }
 
-bool ChaineN::ContientUnCarDeAvant(const ChaineN& ensemble, size_t* at, size_t from, size_t limite) const {
+bool ChaineN::ChercheUnCarDeAvant(const ChaineN& ensemble, size_t* at, size_t from, size_t limite) const {
     KVO_OPERATION();
     limite = std::min(limite, unites_.size());
     if (from >= limite) return false;

@@ -81,13 +81,25 @@ public:
     // First position at or after from whose code unit is in ensemble.
     bool ContientUnCarDe(const ChaineN& ensemble, size_t* at, size_t from) const;
     // Same, searching only [from, limite).
-    bool ContientUnCarDeAvant(const ChaineN& ensemble, size_t* at, size_t from, size_t limite) const;
+    // A hit on the very first code unit, the common case of nested brackets,
+    // is answered inline.
+    bool ContientUnCarDeAvant(const ChaineN& ensemble, size_t* at, size_t from, size_t limite) const {
+        if (from < limite && from < unites_.size() && ensemble.unites_.size() == 2 &&
+            (unites_[from] == ensemble.unites_[0] || unites_[from] == ensemble.unites_[1])) {
+            KVO_OPERATION();
+            if (at != nullptr) *at = from;
+            return true;
+        }
+        return ChercheUnCarDeAvant(ensemble, at, from, limite);
+    }
 
     // Direct read access for callers outside the filter (tools, tests).
     std::u16string_view Vue() const { return unites_; }
     const std::u16string& Unites() const { return unites_; }
 
 private:
+    bool ChercheUnCarDeAvant(const ChaineN& ensemble, size_t* at, size_t from, size_t limite) const;
+
     std::u16string unites_;
 };
 
