@@ -1,68 +1,246 @@
-// Reading input files: bytes, then strict UTF-8 decoding with located errors.
+// Reading input files: bytes, then decoding by the encoding rules of the
+// command line.
 #include "lecture.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <vector>
+#include <unistd.h>
 
 #include "host/utf.h"
 
 namespace outils {
 namespace {
 
-bool LisOctets(const std::string& nom, std::string& octets, std::string& erreur) {
-    if (nom == "-") {
-        std::ostringstream tampon;
-        tampon << std::cin.rdbuf();
-        if (std::cin.bad()) {
-            erreur = "-: cannot read standard input";
+bool gEntreeFermee = false;
+bool gSortieFermee = false;
+
+// Windows-1252 from 0x80 to 0x9F; the undefined bytes keep their value.
+constexpr char16_t CP1252_80_9F[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The eight bytes where ISO 8859-15 differs from ISO 8859-1.
+char16_t Latin9(unsigned char o) {
+    switch (o) {
+        case 0xA4: return 0x20AC;  // €
+        case 0xA6: return 0x0160;  // Š
+        case 0xA8: return 0x0161;  // š
+        case 0xB4: return 0x017D;  // Ž
+        case 0xB8: return 0x017E;  // ž
+        case 0xBC: return 0x0152;  // Œ
+        case 0xBD: return 0x0153;  // œ
+        case 0xBE: return 0x0178;  // Ÿ
+        default: return o;
+    }
+}
+
+struct NomDeCodage {
+    const char* nom;
+    Codage codage;
+};
+constexpr NomDeCodage NOMS_CODAGES[] = {
+    {"auto", Codage::Auto}, {"utf-8", Codage::Utf8}, {"latin-1", Codage::Latin1},
+    {"latin-9", Codage::Latin9}, {"cp1252", Codage::Cp1252}};
+
+// inputenc option names of the encodings we read.
+constexpr NomDeCodage OPTIONS_INPUTENC[] = {
+    {"latin1", Codage::Latin1}, {"isolatin", Codage::Latin1}, {"latin9", Codage::Latin9},
+    {"ansinew", Codage::Cp1252}, {"cp1252", Codage::Cp1252}};
+
+bool EgalSansCasse(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Whether the text at pos follows an unescaped % on its line.
+bool EstCommente(std::string_view s, size_t pos) {
+    const size_t debut = s.rfind('\n', pos);
+    for (size_t i = debut == std::string_view::npos ? 0 : debut + 1; i < pos; ++i) {
+        if (s[i] == '\\') ++i;
+        else if (s[i] == '%') return true;
+    }
+    return false;
+}
+
+void SauteBlancs(std::string_view s, size_t& i) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+}
+
+// The encoding named in the options of one \usepackage[options]{inputenc}
+// that starts at i (just after "\usepackage").
+std::optional<Codage> LisInputenc(std::string_view s, size_t i) {
+    SauteBlancs(s, i);
+    if (i >= s.size() || s[i] != '[') return std::nullopt;
+    const size_t finOptions = s.find(']', i);
+    if (finOptions == std::string_view::npos) return std::nullopt;
+    const std::string_view options = s.substr(i + 1, finOptions - i - 1);
+    i = finOptions + 1;
+    SauteBlancs(s, i);
+    if (s.substr(i, 10) != "{inputenc}") return std::nullopt;
+    std::optional<Codage> trouve;
+    size_t debut = 0;
+    while (debut <= options.size()) {
+        size_t fin = options.find(',', debut);
+        if (fin == std::string_view::npos) fin = options.size();
+        std::string_view option = options.substr(debut, fin - debut);
+        while (!option.empty() && std::isspace(static_cast<unsigned char>(option.front()))) option.remove_prefix(1);
+        while (!option.empty() && std::isspace(static_cast<unsigned char>(option.back()))) option.remove_suffix(1);
+        for (const NomDeCodage& n : OPTIONS_INPUTENC)
+            if (option == n.nom) trouve = n.codage;  // inputenc takes the last one
+        debut = fin + 1;
+    }
+    return trouve;
+}
+
+std::string MessageErrno(const std::string& nom) { return nom + ": " + std::strerror(errno); }
+
+bool LisDescripteur(int fd, const std::string& nom, std::string& octets, std::string& erreur) {
+    char tampon[1 << 16];
+    for (;;) {
+        const ssize_t lu = read(fd, tampon, sizeof tampon);
+        if (lu == 0) return true;
+        if (lu < 0) {
+            if (errno == EINTR) continue;
+            erreur = MessageErrno(nom);
             return false;
         }
-        octets = tampon.str();
-        return true;
+        octets.append(tampon, static_cast<size_t>(lu));
     }
-    struct stat etat{};
-    if (stat(nom.c_str(), &etat) == 0 && S_ISDIR(etat.st_mode)) {
-        erreur = nom + ": is a directory";
-        return false;
-    }
-    std::ifstream flux(nom, std::ios::binary);
-    if (!flux) {
-        erreur = nom + ": " + std::strerror(errno);
-        return false;
-    }
-    // In blocks, into room reserved for the whole file: a byte at a time
-    // through stream iterators is several times slower.
-    if (S_ISREG(etat.st_mode)) octets.reserve(static_cast<size_t>(etat.st_size));
-    std::vector<char> tampon(1 << 16);
-    while (flux.read(tampon.data(), static_cast<std::streamsize>(tampon.size())) || flux.gcount() > 0)
-        octets.append(tampon.data(), static_cast<size_t>(flux.gcount()));
-    if (flux.bad()) {
-        erreur = nom + ": read error";
-        return false;
-    }
-    return true;
 }
+
+bool EstFerme(int fd) { return fcntl(fd, F_GETFD) == -1 && errno == EBADF; }
 
 }  // namespace
 
-bool LisDocument(const std::string& nom, Document& document, std::string& erreur) {
+std::optional<Codage> CodageDeNom(std::string_view nom) {
+    for (const NomDeCodage& n : NOMS_CODAGES)
+        if (EgalSansCasse(nom, n.nom)) return n.codage;
+    return std::nullopt;
+}
+
+const char* NomCodage(Codage codage) {
+    for (const NomDeCodage& n : NOMS_CODAGES)
+        if (n.codage == codage) return n.nom;
+    return "?";
+}
+
+std::optional<Codage> CodageDeclare(std::string_view octets) {
+    constexpr std::string_view COMMANDE = "\\usepackage";
+    for (size_t i = octets.find(COMMANDE); i != std::string_view::npos; i = octets.find(COMMANDE, i + 1)) {
+        if (EstCommente(octets, i)) continue;
+        if (auto codage = LisInputenc(octets, i + COMMANDE.size())) return codage;
+    }
+    return std::nullopt;
+}
+
+std::u16string DecodeUnOctet(std::string_view octets, Codage codage) {
+    std::u16string unites(octets.size(), u'\0');
+    for (size_t i = 0; i < octets.size(); ++i) {
+        const auto o = static_cast<unsigned char>(octets[i]);
+        if (codage == Codage::Latin9) unites[i] = Latin9(o);
+        else if (codage == Codage::Cp1252 && o >= 0x80 && o <= 0x9F) unites[i] = CP1252_80_9F[o - 0x80];
+        else unites[i] = o;
+    }
+    return unites;
+}
+
+bool Decode(std::string_view octets, Codage demande, Decodage& resultat, size_t* erreur) {
+    resultat.repliDepuis.reset();
+    if (demande == Codage::Utf8 || demande == Codage::Auto) {
+        size_t position = 0;
+        if (kvo::DecodeUtf8(octets, resultat.unites, &position)) {
+            resultat.utilise = Codage::Utf8;
+            return true;
+        }
+        if (demande == Codage::Utf8) {
+            if (erreur) *erreur = position;
+            return false;
+        }
+        const std::optional<Codage> declare = CodageDeclare(octets);
+        if (!declare) resultat.repliDepuis = position;
+        demande = declare.value_or(Codage::Cp1252);
+    }
+    resultat.unites = DecodeUnOctet(octets, demande);
+    resultat.utilise = demande;
+    return true;
+}
+
+bool LisOctets(const std::string& nom, std::string& octets, std::string& erreur) {
+    octets.clear();
+    if (nom == "-") {
+        if (gEntreeFermee) {
+            erreur = "-: standard input is closed";
+            return false;
+        }
+        return LisDescripteur(STDIN_FILENO, "-", octets, erreur);
+    }
+    const int fd = open(nom.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        erreur = MessageErrno(nom);
+        return false;
+    }
+    struct stat etat{};
+    bool ok = fstat(fd, &etat) == 0;
+    if (!ok) erreur = MessageErrno(nom);
+    else if (S_ISDIR(etat.st_mode)) {
+        erreur = nom + ": is a directory (use -r to filter the .tex files below it)";
+        ok = false;
+    } else {
+        if (S_ISREG(etat.st_mode)) octets.reserve(static_cast<size_t>(etat.st_size));
+        ok = LisDescripteur(fd, nom, octets, erreur);
+    }
+    close(fd);
+    return ok;
+}
+
+bool LisDocument(const std::string& nom, Document& document, std::string& erreur, Codage codage,
+                 std::string* avertissement) {
     std::string octets;
     if (!LisOctets(nom, octets, erreur)) return false;
-    std::u16string unites;
+    if (const size_t nul = octets.find('\0'); nul != std::string::npos) {
+        erreur = nom + ": binary file (NUL byte at byte offset " + std::to_string(nul) + "), not filtered";
+        return false;
+    }
+    Decodage decodage;
     size_t position = 0;
-    if (!kvo::DecodeUtf8(octets, unites, &position)) {
+    if (!Decode(octets, codage, decodage, &position)) {
         erreur = nom + ": invalid UTF-8 at byte offset " + std::to_string(position);
         return false;
     }
+    if (decodage.repliDepuis) {
+        const std::string message = nom + ": not UTF-8 (byte offset " + std::to_string(*decodage.repliDepuis) +
+                                    ") and no encoding declared; read as cp1252";
+        if (avertissement) *avertissement = message;
+        else std::fprintf(stderr, "filtre-latex: warning: %s\n", message.c_str());
+    }
     document.nom = nom;
-    document.texte = kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>(kvo::ChaineN(std::move(unites)));
+    document.octets = octets.size();
+    document.texte = kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>(kvo::ChaineN(std::move(decodage.unites)));
     return true;
 }
+
+void NoteDescripteursStandard() {
+    gEntreeFermee = EstFerme(STDIN_FILENO);
+    gSortieFermee = EstFerme(STDOUT_FILENO);
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (!EstFerme(fd)) continue;
+        const int nul = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (nul >= 0 && nul != fd) {
+            dup2(nul, fd);
+            close(nul);
+        }
+    }
+}
+
+bool EntreeStandardFermee() { return gEntreeFermee; }
+bool SortieStandardFermee() { return gSortieFermee; }
 
 }  // namespace outils

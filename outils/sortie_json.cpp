@@ -49,20 +49,49 @@ void AjouteChaineJson(std::string_view octets, std::string& sortie) {
     }
 }
 
-std::string FormateJson(const Document& document) {
-    std::string sortie = "{\"file\": \"";
+namespace {
+
+// The separators of the two layouts of the same object.
+struct Disposition {
+    const char* ouvre;        // before "file"
+    const char* entreChamps;  // between two fields
+    const char* ouvreStyles;  // after "styles": [ when there are runs
+    const char* entreStyles;  // between two runs
+    const char* fermeStyles;  // before ] when there are runs
+    const char* ferme;        // after the last field
+};
+constexpr Disposition SUR_UNE_LIGNE = {"{", ", ", "", ", ", "", "}\n"};
+constexpr Disposition INDENTEE = {"{\n  ", ",\n  ", "\n    ", ",\n    ", "\n  ", "\n}\n"};
+
+std::string Formate(const Document& document, const Disposition& d) {
+    std::string sortie = d.ouvre;
+    sortie += "\"file\": \"";
     AjouteChaineJson(std::string_view(document.nom), sortie);
-    sortie += "\", \"length\": " + std::to_string(document.texte.Longueur()) + ", \"text\": \"";
+    sortie += "\"";
+    sortie += d.entreChamps;
+    sortie += "\"length\": " + std::to_string(document.texte.Longueur());
+    sortie += d.entreChamps;
+    sortie += "\"text\": \"";
     AjouteChaineJson(document.texte.Vue(), sortie);
-    sortie += "\", \"styles\": [";
-    bool premier = true;
-    for (const kvo::PlageAttribut& p : document.texte.DonnePlagesAttributs()) {
-        if (!premier) sortie += ", ";
-        premier = false;
+    sortie += "\"";
+    sortie += d.entreChamps;
+    sortie += "\"styles\": [";
+    const std::vector<kvo::PlageAttribut> plages = document.texte.DonnePlagesAttributs();
+    for (size_t k = 0; k < plages.size(); ++k) {
+        const kvo::PlageAttribut& p = plages[k];
+        sortie += k == 0 ? d.ouvreStyles : d.entreStyles;
         sortie += "[" + std::to_string(p.debut) + ", " + std::to_string(p.fin) + ", " + std::to_string(p.bits) + "]";
     }
-    sortie += "]}\n";
+    if (!plages.empty()) sortie += d.fermeStyles;
+    sortie += "]";
+    sortie += d.ferme;
     return sortie;
 }
+
+}  // namespace
+
+std::string FormateJson(const Document& document) { return Formate(document, SUR_UNE_LIGNE); }
+
+std::string FormateJsonIndente(const Document& document) { return Formate(document, INDENTEE); }
 
 }  // namespace outils

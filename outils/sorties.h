@@ -10,8 +10,17 @@ namespace outils {
 // One line: {"file": …, "length": …, "text": …, "styles": [[start, end, bits], …]}
 std::string FormateJson(const Document& document);
 
+// The same object, indented over several lines.
+std::string FormateJsonIndente(const Document& document);
+
 // The text as the checker reads it: masks removed, UTF-8.
 std::string FormateTexte(const Document& document);
+
+// The HTML page of a run: DebutHtml, one FormateHtml per file, FinHtml.
+// source is the text of the document before it was filtered.
+std::string DebutHtml();
+std::string FormateHtml(const Document& document, std::u16string_view source);
+std::string FinHtml();
 
 // Appends s as the body of a JSON string (without the quotes). Lone
 // surrogates are written as their \uXXXX escape.

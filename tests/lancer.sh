@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 paquets=(cmake g++ make libgtest-dev python3)
+# The command line: its option parser, and a browser for the HTML view test.
+paquets+=(libcli11-dev chromium)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")

@@ -1,13 +1,22 @@
 #!/usr/bin/env python3
 """End-to-end tests of the filtre-latex command: formats, files, errors, exit codes."""
+import html.parser
 import json
 import os
+import resource
+import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import unittest
 
 PROGRAMME = os.environ.get("FILTRE_LATEX", "filtre-latex")
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
+
+
+def fixture(nom):
+    return os.path.join(FIXTURES, nom)
 
 
 def lance(*args, entree=b""):
@@ -62,7 +71,7 @@ class Fichiers(unittest.TestCase):
     def test_utf8_invalide(self):
         bon = self.ecris("bon.tex", b"ok")
         mauvais = self.ecris("mauvais.tex", b"ab\xe9cd")
-        r = lance("--format", "json", mauvais, bon)
+        r = lance("--format", "json", "--encoding", "utf-8", mauvais, bon)
         self.assertEqual(r.returncode, 1)
         self.assertIn(b"mauvais.tex", r.stderr)
         self.assertIn(b"byte offset 2", r.stderr)
@@ -99,6 +108,365 @@ class Usage(unittest.TestCase):
         self.assertEqual(r.returncode, 1)
         self.assertIn(b"error writing", r.stderr)
 
+
+class PageHtml(html.parser.HTMLParser):
+    """What a page shows: each visible character with its hover text and the
+    styles around it, the masked code, the paragraphs and any <script>."""
+
+    STYLES = {"em", "strong", "sup", "sub"}
+
+    def __init__(self, texte):
+        super().__init__(convert_charrefs=True)
+        self.pile, self.caracteres, self.masques, self.scripts = [], [], [], 0
+        self.paragraphes = 0
+        self.feed(texte)
+
+    def handle_starttag(self, balise, attributs):
+        a = dict(attributs)
+        if balise == "script":
+            self.scripts += 1
+        if balise == "p" and any(t == "main" for t, _ in self.pile):
+            self.paragraphes += 1
+        self.pile.append((balise, a))
+
+    def handle_endtag(self, balise):
+        while self.pile:
+            t, _ = self.pile.pop()
+            if t == balise:
+                break
+
+    def handle_data(self, donnees):
+        if not self.pile:
+            return
+        balise, a = self.pile[-1]
+        if a.get("class") == "m":
+            self.masques.append(donnees)
+        elif balise == "span" and "title" in a:
+            styles = {t for t, _ in self.pile if t in self.STYLES}
+            styles |= {"np" for _, x in self.pile if x.get("class") == "np"}
+            self.caracteres.append((donnees, a["title"], frozenset(styles)))
+
+    def texte(self):
+        return "".join(c for c, _, _ in self.caracteres)
+
+    def styles_de(self, mot):
+        t = self.texte()
+        i = t.index(mot)
+        return {self.caracteres[k][2] for k in range(i, i + len(mot))}
+
+
+class Html(unittest.TestCase):
+    def test_styles_positions_paragraphes(self):
+        source = "Un \\emph{chat} et \\textbf{gros}\n$x$ \\cite{k}.\n\nSuite \\'et\\'e."
+        r = lance("--format", "html", entree=source.encode())
+        self.assertEqual(r.returncode, 0, r.stderr)
+        page = PageHtml(r.stdout.decode())
+        self.assertEqual(page.styles_de("chat"), {frozenset({"em"})})
+        self.assertEqual(page.styles_de("gros"), {frozenset({"strong"})})
+        self.assertEqual(page.styles_de("Un"), {frozenset()})
+        self.assertEqual(page.styles_de("k"), {frozenset({"np"})})
+        self.assertEqual(page.paragraphes, 2)
+        positions = {}
+        for c, t, _ in page.caracteres:
+            positions.setdefault(c, t)
+        self.assertEqual(positions["c"], "1:10")
+        self.assertEqual(positions["x"], "2:2")
+        self.assertEqual(positions["S"], "4:1")
+        self.assertEqual(positions["é"], "4:9")  # the e of \'e
+        self.assertIn("\\emph{", page.masques)
+        self.assertEqual(page.texte().split()[-1], "été.")
+
+    def test_colonnes_en_caracteres(self):
+        r = lance("--format", "html", entree="é\U0001F600x".encode())
+        page = PageHtml(r.stdout.decode())
+        self.assertEqual([(c, t) for c, t, _ in page.caracteres], [("é", "1:1"), ("\U0001F600", "1:2"), ("x", "1:3")])
+
+    def test_entree_hostile_echappee(self):
+        r = lance("--format", "html", fixture("hostile.tex"), fixture("hostile.tex"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        sortie = r.stdout.decode()
+        page = PageHtml(sortie)
+        self.assertEqual(page.scripts, 0)
+        self.assertNotIn("<img", sortie)
+        self.assertNotIn("<b>", sortie)
+        self.assertIn("<script>document.title=", page.texte())
+        self.assertIn("</script>", page.texte())
+        self.assertIn('& "q"', page.texte())
+        self.assertEqual(sortie.count("<!DOCTYPE html>"), 1)  # one page per run
+        self.assertEqual(sortie.count("<section>"), 2)
+
+    def test_page_autonome(self):
+        sortie = lance("--format", "html", fixture("latin1.tex")).stdout.decode()
+        self.assertNotRegex(sortie, r"(src|href)=")
+        self.assertIn("<style>", sortie)
+
+
+def trouve_chromium():
+    for nom in ("chromium", "chromium-browser", "google-chrome"):
+        if shutil.which(nom):
+            return shutil.which(nom)
+    return None
+
+
+class Navigateur(unittest.TestCase):
+    def test_rendu_dans_un_vrai_navigateur(self):
+        chromium = trouve_chromium()
+        if not chromium:
+            self.skipTest("chromium is not installed (tests/lancer.sh installs it)")
+        with tempfile.TemporaryDirectory() as d:
+            page = os.path.join(d, "vue.html")
+            r = lance("--format", "html", "-o", page, fixture("hostile.tex"))
+            self.assertEqual(r.returncode, 0, r.stderr)
+            options = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                       "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                       "--user-data-dir=" + os.path.join(d, "profil")]
+            if os.geteuid() == 0:
+                options.append("--no-sandbox")
+            rendu = subprocess.run([chromium, *options, "--dump-dom", "file://" + page],
+                                   capture_output=True, timeout=120)
+            self.assertEqual(rendu.returncode, 0, rendu.stderr[-2000:])
+            dom = rendu.stdout.decode()
+            vue = PageHtml(dom)
+            self.assertEqual(vue.styles_de("doux"), {frozenset({"em"})})
+            self.assertEqual(vue.styles_de("2"), {frozenset({"np", "sup"})})
+            self.assertEqual(vue.scripts, 0)
+            self.assertNotIn("pwned", dom.split("<main>")[0])  # the title was not changed
+            self.assertNotIn("data-pwned", dom.replace("setAttribute('data-pwned'", ""))
+            self.assertIn("<script>document.title=", vue.texte())
+
+
+class Encodages(unittest.TestCase):
+    def texte(self, *args):
+        r = lance(*args)
+        return r.returncode, r.stdout.decode("utf-8"), r.stderr.decode()
+
+    def test_declarations_et_repli(self):
+        cas = [
+            ("latin1.tex", (), "Café naïve ½", ""),
+            ("latin9.tex", (), "cœur € ŒŠšŽžŸ", ""),
+            ("cp1252.tex", (), "L’été “chaud” œ \x81", "byte offset 1"),
+            ("latin9.tex", ("--encoding", "latin-1"), "c½ur ¤ ¼¦¨´¸¾", ""),
+            ("cp1252.tex", ("--encoding", "cp1252"), "L’été “chaud” œ \x81", ""),
+        ]
+        for nom, options, attendu, avertissement in cas:
+            with self.subTest(nom=nom, options=options):
+                code, sortie, erreurs = self.texte(*options, fixture(nom))
+                self.assertEqual(code, 0, erreurs)
+                self.assertIn(attendu, sortie)
+                if avertissement:
+                    self.assertEqual(len(erreurs.splitlines()), 1, erreurs)
+                    self.assertIn(fixture(nom), erreurs)
+                    self.assertIn(avertissement, erreurs)
+                    self.assertIn("cp1252", erreurs)
+                else:
+                    self.assertEqual(erreurs, "")
+
+    def test_offsets_d_un_fichier_latin(self):
+        with open(fixture("latin1.tex"), "rb") as f:
+            octets = f.read()
+        doc = json.loads(lance("--format", "json", fixture("latin1.tex")).stdout)
+        self.assertEqual(doc["length"], len(octets))
+        i = octets.index(b"\xe9")
+        self.assertEqual(doc["text"][i], "é")
+        self.assertIn([i - 3, i + 1, 1], doc["styles"])
+
+    def test_bom_garde(self):
+        doc = json.loads(lance("--format", "json", entree=b"\xef\xbb\xbfab").stdout)
+        self.assertEqual(doc["text"], "\ufeffab")
+        self.assertEqual(doc["length"], 3)
+
+    def test_utf8_exige(self):
+        code, sortie, erreurs = self.texte("--encoding", "utf-8", fixture("latin1.tex"))
+        self.assertEqual(code, 1)
+        self.assertEqual(sortie, "")
+        self.assertIn("latin1.tex", erreurs)
+        with open(fixture("latin1.tex"), "rb") as f:
+            premier = f.read().index(b"\xe9")
+        self.assertIn("byte offset %d" % premier, erreurs)
+
+    def test_encodage_inconnu(self):
+        self.assertEqual(lance("--encoding", "ebcdic", fixture("latin1.tex")).returncode, 2)
+
+
+class Lots(unittest.TestCase):
+    def setUp(self):
+        self.dossier = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dossier)
+
+    def ecris(self, relatif, texte):
+        chemin = os.path.join(self.dossier, relatif)
+        os.makedirs(os.path.dirname(chemin), exist_ok=True)
+        with open(chemin, "w") as f:
+            f.write(texte)
+        return chemin
+
+    def test_ordre_sous_j8(self):
+        # Sizes that differ a lot, so that parallel runs finish out of order.
+        noms = [self.ecris("f%03d.tex" % i, "\\emph{%d} " % i + "mot " * (5000 if i % 7 == 0 else 3))
+                for i in range(120)]
+        noms.reverse()
+        r8 = lance("--format", "json", "-j", "8", *noms)
+        r1 = lance("--format", "json", "-j", "1", *noms)
+        self.assertEqual(r8.returncode, 0, r8.stderr)
+        self.assertEqual(r8.stdout, r1.stdout)
+        self.assertEqual([json.loads(l)["file"] for l in r8.stdout.decode().splitlines()], noms)
+
+    def test_recursif(self):
+        self.ecris("b/z.tex", "z")
+        self.ecris("a.tex", "a")
+        self.ecris("b/c/y.tex", "y")
+        self.ecris("notes.txt", "pas du LaTeX")
+        dehors = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, dehors)
+        with open(os.path.join(dehors, "secret.tex"), "w") as f:
+            f.write("secret")
+        os.symlink(os.path.join(dehors, "secret.tex"), os.path.join(self.dossier, "lien_dehors.tex"))
+        os.symlink(os.path.join(self.dossier, "a.tex"), os.path.join(self.dossier, "b", "lien_dedans.tex"))
+        os.symlink(dehors, os.path.join(self.dossier, "dossier_dehors"))
+        r = lance("--format", "json", "-r", self.dossier)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        fichiers = [os.path.relpath(json.loads(l)["file"], self.dossier) for l in r.stdout.decode().splitlines()]
+        self.assertEqual(fichiers, ["a.tex", "b/c/y.tex", "b/lien_dedans.tex", "b/z.tex"])
+        # Without -r a folder is an error that says what to do.
+        r = lance(self.dossier)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn(b"-r", r.stderr)
+
+    def test_pas_de_progression_hors_terminal(self):
+        noms = [self.ecris("p%d.tex" % i, "x " * 200000) for i in range(8)]
+        r = lance("-j", "2", *noms)
+        self.assertEqual((r.returncode, r.stderr), (0, b""))
+
+
+class Erreurs(unittest.TestCase):
+    def setUp(self):
+        self.dossier = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dossier)
+
+    def chemin(self, nom):
+        return os.path.join(self.dossier, nom)
+
+    def ecris(self, nom, octets):
+        with open(self.chemin(nom), "wb") as f:
+            f.write(octets)
+        return self.chemin(nom)
+
+    def test_entrees_qui_echouent(self):
+        bon = self.ecris("bon.tex", b"\\emph{ok}")
+        cas = [
+            (self.chemin("absent.tex"), "No such file"),
+            (self.dossier, "is a directory"),
+            (self.ecris("binaire.tex", b"\x89PNG\r\n\x1a\n\x00\x00"), "binary"),
+        ]
+        illisible = self.ecris("illisible.tex", b"x")
+        os.chmod(illisible, 0)
+        if os.geteuid() != 0:
+            cas.append((illisible, "Permission denied"))
+        for nom, raison in cas:
+            with self.subTest(nom=nom):
+                r = lance("--format", "json", nom, bon)
+                self.assertEqual(r.returncode, 1)
+                lignes = r.stderr.decode().splitlines()
+                self.assertEqual(len(lignes), 1, lignes)
+                self.assertIn(nom, lignes[0])
+                self.assertIn(raison, lignes[0])
+                self.assertEqual([json.loads(l)["file"] for l in r.stdout.decode().splitlines()], [bon])
+
+    def test_fichier_vide(self):
+        vide = self.ecris("vide.tex", b"")
+        r = lance("--format", "json", vide)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(json.loads(r.stdout), {"file": vide, "length": 0, "text": "", "styles": []})
+        self.assertEqual(lance(vide).stdout, b"")
+
+    def test_gros_fichier(self):
+        ligne = "Le \\emph{chat} co\\^ute 5~\\% et $x^2$ \\cite{k}.\n"
+        gros = self.ecris("gros.tex", (ligne * (8 * 1024 * 1024 // len(ligne))).encode())
+        r = lance("--format", "json", gros)
+        self.assertEqual(r.returncode, 0, r.stderr[-500:])
+        self.assertEqual(json.loads(r.stdout)["length"], os.path.getsize(gros))
+
+    def test_sortie_atomique(self):
+        entree = self.ecris("a.tex", b"\\textbf{A}")
+        sortie = self.chemin("sortie.jsonl")
+        r = lance("--format", "json", "-o", sortie, entree)
+        self.assertEqual((r.returncode, r.stdout), (0, b""), r.stderr)
+        with open(sortie) as f:
+            self.assertEqual(json.loads(f.read())["file"], entree)
+        self.assertEqual(sorted(os.listdir(self.dossier)), ["a.tex", "sortie.jsonl"])
+
+    def test_sortie_sur_une_entree(self):
+        entree = self.ecris("a.tex", b"\\textbf{A}")
+        lien = self.chemin("lien.tex")
+        os.symlink(entree, lien)
+        for cible in (entree, lien):
+            with self.subTest(cible=cible):
+                r = lance("-o", cible, "-r", self.dossier)
+                self.assertEqual(r.returncode, 2)
+                self.assertIn(b"over the input", r.stderr)
+                with open(entree, "rb") as f:
+                    self.assertEqual(f.read(), b"\\textbf{A}")
+        with open(entree, "rb") as meme:
+            r = subprocess.run([PROGRAMME, "-o", entree], stdin=meme, capture_output=True)
+        self.assertEqual(r.returncode, 2)
+
+    def test_echec_d_ecriture_sans_fichier_partiel(self):
+        entree = self.ecris("a.tex", b"mot " * 100000)
+        sortie = self.chemin("sortie.txt")
+
+        def limite():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096))
+
+        r = subprocess.run([PROGRAMME, "-o", sortie, entree], capture_output=True, preexec_fn=limite)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn(b"error writing", r.stderr)
+        self.assertEqual(sorted(os.listdir(self.dossier)), ["a.tex"])
+        r = lance("-o", self.chemin("absent/sortie.txt"), entree)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn(b"absent", r.stderr)
+
+    def test_dev_full(self):
+        if not os.path.exists("/dev/full"):
+            self.skipTest("no /dev/full")
+        entree = self.ecris("a.tex", b"\\emph{x}")
+        r = lance("-o", "/dev/full", entree)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn(b"/dev/full", r.stderr)
+        self.assertIn(b"No space left", r.stderr)
+        with open("/dev/full", "wb") as plein:
+            r = subprocess.run([PROGRAMME, "--format", "html", entree], stdout=plein, stderr=subprocess.PIPE)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn(b"error writing standard output", r.stderr)
+
+    def test_descripteurs_standard_fermes(self):
+        entree = self.ecris("a.tex", b"x")
+        r = subprocess.run([PROGRAMME, "-"], stdin=subprocess.DEVNULL, capture_output=True)
+        self.assertEqual(r.returncode, 0)
+        # stdin closed: "-" fails with a message, the other file is still read.
+        r = subprocess.run("exec %s --format json - %s <&-" % (PROGRAMME, entree), shell=True, capture_output=True)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn(b"standard input is closed", r.stderr)
+        self.assertEqual(json.loads(r.stdout)["file"], entree)
+        r = subprocess.run("exec %s %s >&-" % (PROGRAMME, entree), shell=True, stderr=subprocess.PIPE)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn(b"standard output is closed", r.stderr)
+
+
+class Options(unittest.TestCase):
+    def test_json_indente_meme_objet(self):
+        une = lance("--format", "json", fixture("latin9.tex"))
+        indente = lance("--format", "json", "--pretty", fixture("latin9.tex"))
+        self.assertEqual(json.loads(indente.stdout), json.loads(une.stdout))
+        self.assertGreater(indente.stdout.count(b"\n"), 5)
+        self.assertEqual(lance("--pretty", fixture("latin9.tex")).returncode, 2)
+
+    def test_aide_documente_chaque_option(self):
+        aide = lance("--help").stdout.decode()
+        for option in ("--format", "--pretty", "--encoding", "--recursive", "--jobs", "--output",
+                       "--quiet", "--version", "latin-9", "html", "Exit status", "Example"):
+            self.assertIn(option, aide)
+        self.assertEqual(lance("-j", "0", fixture("latin1.tex")).returncode, 2)
 
 if __name__ == "__main__":
     unittest.main(verbosity=1)

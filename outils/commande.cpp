@@ -1,0 +1,105 @@
+// The filter command: reads the files named on the command line, filters
+// them (in parallel) and writes them, in order, in the chosen format.
+#include "commande.h"
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "analyser/analyseur_latex.h"
+#include "destination.h"
+#include "lot.h"
+#include "options.h"
+#include "sorties.h"
+
+namespace outils {
+namespace {
+
+void Signale(const std::string& message) { std::fprintf(stderr, "filtre-latex: %s\n", message.c_str()); }
+
+// The input that the output file is, if it is one.
+const std::string* EntreeEcrasee(const std::vector<std::string>& fichiers, const std::string& sortie) {
+    struct stat cible{};
+    if (sortie.empty() || sortie == "-" || stat(sortie.c_str(), &cible) != 0) return nullptr;
+    for (const std::string& nom : fichiers) {
+        struct stat entree{};
+        const int ok = nom == "-" ? fstat(STDIN_FILENO, &entree) : stat(nom.c_str(), &entree);
+        if (ok == 0 && entree.st_dev == cible.st_dev && entree.st_ino == cible.st_ino) return &nom;
+    }
+    return nullptr;
+}
+
+std::string Formate(const OptionsFiltre& options, const Document& document, std::u16string_view source) {
+    if (options.format == "html") return FormateHtml(document, source);
+    if (options.format == "json") return options.joli ? FormateJsonIndente(document) : FormateJson(document);
+    return FormateTexte(document);
+}
+
+Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options) {
+    Resultat r;
+    Document document;
+    std::string erreur, avertissement;
+    if (!LisDocument(nom, document, erreur, options.entrees.codage, &avertissement)) {
+        r.echec = true;
+        r.message = erreur;
+        return r;
+    }
+    if (!avertissement.empty()) r.message = "warning: " + avertissement;
+    r.octetsLus = document.octets;
+    std::u16string source;
+    if (options.format == "html") source = document.texte.Vue();
+    AnalyseurLatex::Filtrer(document.texte);
+    r.sortie = Formate(options, document, source);
+    return r;
+}
+
+}  // namespace
+
+int LanceFiltre(int argc, const char* const* argv) {
+    OptionsFiltre options;
+    if (auto code = AnalyseOptions(argc, argv, options)) return *code;
+    int statut = 0;
+    std::vector<std::string> erreurs;
+    const std::vector<std::string> fichiers = ListeEntrees(options.entrees.fichiers, options.entrees.recursif, erreurs);
+    if (const std::string* entree = EntreeEcrasee(fichiers, options.sortie)) {
+        Signale("refusing to write the output over the input " + *entree);
+        return 2;
+    }
+    for (const std::string& e : erreurs) {
+        Signale(e);
+        statut = 1;
+    }
+    Destination destination;
+    std::string erreur;
+    if (!destination.Ouvre(options.sortie, erreur)) {
+        Signale(erreur);
+        return 1;
+    }
+    const bool html = options.format == "html";
+    bool ok = !html || destination.Ecris(DebutHtml(), erreur);
+    Progression progression(fichiers.size(), options.entrees.silencieux);
+    ok = ok && TraiteEnOrdre(
+                   fichiers.size(), options.entrees.taches,
+                   [&](size_t i) { return FiltreFichier(fichiers[i], options); },
+                   [&](size_t, Resultat& r) {
+                       progression.Avance(r.octetsLus);
+                       if (!r.message.empty()) {
+                           progression.Efface();
+                           Signale(r.message);
+                       }
+                       if (r.echec) statut = 1;
+                       return destination.Ecris(r.sortie, erreur);
+                   });
+    progression.Efface();
+    ok = ok && (!html || destination.Ecris(FinHtml(), erreur)) && destination.Termine(erreur);
+    if (!ok) {
+        destination.Abandonne();
+        Signale(erreur);
+        return 1;
+    }
+    return statut;
+}
+
+}  // namespace outils

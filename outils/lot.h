@@ -1,0 +1,49 @@
+// Batches: the list of input files, and filtering them in parallel with the
+// results handed back in the order of the inputs.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace outils {
+
+// The inputs named on the command line, in order. With recursif, a folder
+// stands for the .tex files below it, sorted by path; symbolic links are
+// followed only when they lead to a file inside that folder. Folders that
+// cannot be listed are reported in erreurs.
+std::vector<std::string> ListeEntrees(const std::vector<std::string>& noms, bool recursif,
+                                      std::vector<std::string>& erreurs);
+
+struct Resultat {
+    std::string sortie;     // what goes to the output
+    std::string message;    // an error or a warning for standard error, or empty
+    bool echec = false;     // the file could not be filtered
+    size_t octetsLus = 0;
+};
+
+// Calls traite on every index of [0, nombre) from up to taches threads and
+// gives each result to recois in increasing index order, from the calling
+// thread. Stops handing out work once recois gives false; gives false then.
+bool TraiteEnOrdre(size_t nombre, unsigned taches, const std::function<Resultat(size_t)>& traite,
+                   const std::function<bool(size_t, Resultat&)>& recois);
+
+// A progress line on standard error for runs that last over a second, when
+// standard error is a terminal: files done and MB/s.
+class Progression {
+public:
+    Progression(size_t total, bool silencieux);
+    void Avance(size_t octets);
+    // Erases the line before a message is written to standard error.
+    void Efface();
+
+private:
+    using Horloge = std::chrono::steady_clock;
+    size_t total_, faits_ = 0, octets_ = 0;
+    bool actif_, affichee_ = false;
+    Horloge::time_point debut_, derniere_;
+};
+
+}  // namespace outils

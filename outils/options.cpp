@@ -1,0 +1,95 @@
+// The options of the command line, parsed with CLI11.
+#include "options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <thread>
+
+namespace outils {
+namespace {
+
+constexpr const char* DESCRIPTION =
+    "Filters LaTeX files as a language checker reads them; every position is kept.\n"
+    "With no FILE, or with FILE '-', reads standard input.";
+
+constexpr const char* EXEMPLES =
+    "Formats:\n"
+    "  text  the prose as the checker reads it, masks removed (UTF-8)\n"
+    "  json  one line per file: {\"file\", \"length\", \"text\", \"styles\"}; offsets in\n"
+    "        UTF-16 code units of the source; --pretty indents it\n"
+    "  html  one self-contained page: styles rendered, not-prose text coloured,\n"
+    "        source line:column on hover, a switch that shows the masked code\n"
+    "\n"
+    "Encodings (--encoding auto): valid UTF-8 is read as UTF-8; otherwise the\n"
+    "encoding declared with \\usepackage[...]{inputenc} (latin1, isolatin, latin9,\n"
+    "ansinew, cp1252); otherwise cp1252, with a warning naming the file and the\n"
+    "byte offset of the first sequence that is not UTF-8. Output is always UTF-8.\n"
+    "\n"
+    "Exit status: 0 success; 1 a file failed (the others are still filtered) or\n"
+    "the output could not be written; 2 usage error.\n"
+    "\n"
+    "Examples:\n"
+    "  filtre-latex these.tex                    the prose of these.tex\n"
+    "  filtre-latex --format json a.tex b.tex    one JSON line per file\n"
+    "  filtre-latex --format json --pretty a.tex indented JSON\n"
+    "  filtre-latex --format html -o vue.html these.tex\n"
+    "                                            a page to open in a browser\n"
+    "  filtre-latex --encoding latin-1 vieux.tex read the file as ISO 8859-1\n"
+    "  filtre-latex -r -j 4 --format json chapitres/ > tout.jsonl\n"
+    "                                            every .tex file below chapitres/,\n"
+    "                                            4 at a time, in sorted order\n"
+    "  filtre-latex -q -r corpus/ -o corpus.txt  no progress line\n"
+    "  cat a.tex | filtre-latex -                standard input";
+
+}  // namespace
+
+void AjouteOptionsEntrees(CLI::App& app, OptionsEntrees& options) {
+    app.add_option("FILE", options.fichiers, "LaTeX files to read ('-' for standard input)")->type_name("FILE");
+    app.add_option_function<std::string>(
+           "--encoding",
+           [&options](const std::string& nom) { options.codage = *CodageDeNom(nom); },
+           "How bytes are read: auto (default), utf-8, latin-1, latin-9, cp1252")
+        ->type_name("ENC")
+        ->check(CLI::IsMember({"auto", "utf-8", "latin-1", "latin-9", "cp1252"}, CLI::ignore_case));
+    app.add_flag("-r,--recursive", options.recursif,
+                 "A FILE that is a folder stands for every .tex file below it (sorted; symbolic links "
+                 "that lead out of the folder are not followed)");
+    app.add_option("-j,--jobs", options.taches, "Files filtered in parallel (default: the number of cores)")
+        ->type_name("N")
+        ->check(CLI::Range(1u, 1024u));
+    app.add_flag("-q,--quiet", options.silencieux, "No progress line on standard error");
+}
+
+std::optional<int> AnalyseOptions(int argc, const char* const* argv, OptionsFiltre& options) {
+    CLI::App app(DESCRIPTION, "filtre-latex");
+    app.footer(EXEMPLES);
+    app.get_formatter()->column_width(26);
+    app.set_version_flag("--version", "filtre-latex " FILTRE_LATEX_VERSION, "Show the version");
+    AjouteOptionsEntrees(app, options.entrees);
+    app.add_option("--format", options.format, "Output format: text (default), json or html")
+        ->type_name("FMT")
+        ->check(CLI::IsMember({"text", "json", "html"}));
+    app.add_flag("--pretty", options.joli, "With --format json: indent the JSON");
+    app.add_option("-o,--output", options.sortie,
+                   "Write to FILE instead of standard output (atomically; never over an input)")
+        ->type_name("FILE");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "filtre-latex: %s\nTry 'filtre-latex --help'.\n", e.what());
+        return 2;
+    }
+    if (options.joli && options.format != "json") {
+        std::fputs("filtre-latex: --pretty goes with --format json\n", stderr);
+        return 2;
+    }
+    if (options.entrees.fichiers.empty()) options.entrees.fichiers.push_back("-");
+    if (options.entrees.taches == 0) options.entrees.taches = std::max(1u, std::thread::hardware_concurrency());
+    return std::nullopt;
+}
+
+}  // namespace outils

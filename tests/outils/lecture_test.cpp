@@ -1,0 +1,132 @@
+// Decoding of input files: the single-byte encodings, the inputenc
+// declaration, and the automatic choice with its fallback.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lecture.h"
+
+namespace {
+
+using outils::Codage;
+
+TEST(Codages, OctetsQuiDifferent) {
+    struct Cas {
+        unsigned char octet;
+        char16_t latin1, latin9, cp1252;
+    };
+    const Cas cas[] = {
+        {0x41, u'A', u'A', u'A'},
+        {0xE9, u'é', u'é', u'é'},
+        {0xA4, u'¤', u'€', u'¤'},
+        {0xA6, u'¦', u'Š', u'¦'},
+        {0xA8, u'¨', u'š', u'¨'},
+        {0xB4, u'´', u'Ž', u'´'},
+        {0xB8, u'¸', u'ž', u'¸'},
+        {0xBC, u'¼', u'Œ', u'¼'},
+        {0xBD, u'½', u'œ', u'½'},
+        {0xBE, u'¾', u'Ÿ', u'¾'},
+        {0x80, 0x80, 0x80, u'€'},
+        {0x9C, 0x9C, 0x9C, u'œ'},
+        {0x92, 0x92, 0x92, u'’'},
+        {0x9F, 0x9F, 0x9F, u'Ÿ'},
+        // The five bytes cp1252 leaves undefined keep their C1 code points.
+        {0x81, 0x81, 0x81, 0x81},
+        {0x8D, 0x8D, 0x8D, 0x8D},
+        {0x8F, 0x8F, 0x8F, 0x8F},
+        {0x90, 0x90, 0x90, 0x90},
+        {0x9D, 0x9D, 0x9D, 0x9D},
+    };
+    for (const Cas& c : cas) {
+        const std::string octet(1, static_cast<char>(c.octet));
+        SCOPED_TRACE(static_cast<unsigned>(c.octet));
+        EXPECT_EQ(outils::DecodeUnOctet(octet, Codage::Latin1), std::u16string(1, c.latin1));
+        EXPECT_EQ(outils::DecodeUnOctet(octet, Codage::Latin9), std::u16string(1, c.latin9));
+        EXPECT_EQ(outils::DecodeUnOctet(octet, Codage::Cp1252), std::u16string(1, c.cp1252));
+    }
+}
+
+TEST(Codages, ChaqueOctetDonneUnCaractere) {
+    std::string tous;
+    for (int o = 0; o < 256; ++o) tous.push_back(static_cast<char>(o));
+    for (Codage c : {Codage::Latin1, Codage::Latin9, Codage::Cp1252}) {
+        const std::u16string u = outils::DecodeUnOctet(tous, c);
+        ASSERT_EQ(u.size(), 256u);
+        for (int o = 0; o < 0x80; ++o) EXPECT_EQ(u[o], o);
+    }
+}
+
+TEST(Codages, Declaration) {
+    struct Cas {
+        const char* source;
+        std::optional<Codage> attendu;
+    };
+    const Cas cas[] = {
+        {"\\usepackage[latin1]{inputenc}", Codage::Latin1},
+        {"\\usepackage[isolatin]{inputenc}", Codage::Latin1},
+        {"\\usepackage[latin9]{inputenc}", Codage::Latin9},
+        {"\\usepackage[ansinew]{inputenc}", Codage::Cp1252},
+        {"\\usepackage[cp1252]{inputenc}", Codage::Cp1252},
+        {"\\usepackage [ T1 , latin9 ] \n {inputenc}", Codage::Latin9},
+        {"\\usepackage[T1]{fontenc}\n\\usepackage[latin1]{inputenc}", Codage::Latin1},
+        {"% \\usepackage[latin9]{inputenc}\n\\usepackage[latin1]{inputenc}", Codage::Latin1},
+        {"x % \\usepackage[latin1]{inputenc}", std::nullopt},
+        {"50\\% \\usepackage[latin1]{inputenc}", Codage::Latin1},  // an escaped % is no comment
+        {"\\usepackage[utf8]{inputenc}", std::nullopt},
+        {"\\usepackage[latin1]{babel}", std::nullopt},
+        {"\\usepackage{inputenc}", std::nullopt},
+        {"\\usepackage[latin1", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(outils::CodageDeclare(c.source), c.attendu);
+    }
+}
+
+TEST(Codages, ChoixAutomatique) {
+    struct Cas {
+        std::string octets;
+        Codage utilise;
+        std::optional<size_t> repliDepuis;
+        std::u16string unites;
+    };
+    const Cas cas[] = {
+        {"caf\xC3\xA9", Codage::Utf8, std::nullopt, u"café"},
+        {"\xEF\xBB\xBFx", Codage::Utf8, std::nullopt, u"\uFEFFx"},  // the BOM is kept: offsets match the file
+        {"ab\xE9\x9C", Codage::Cp1252, 2, u"abéœ"},
+        {"\\usepackage[latin9]{inputenc}\xBD", Codage::Latin9, std::nullopt,
+         u"\\usepackage[latin9]{inputenc}œ"},
+        {"\\usepackage[latin1]{inputenc}\xBD", Codage::Latin1, std::nullopt,
+         u"\\usepackage[latin1]{inputenc}½"},
+        // Declared UTF-8 that is not: the fallback still applies.
+        {"\\usepackage[utf8]{inputenc}\xE9", Codage::Cp1252, 27, u"\\usepackage[utf8]{inputenc}é"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.octets);
+        outils::Decodage d;
+        ASSERT_TRUE(outils::Decode(c.octets, Codage::Auto, d, nullptr));
+        EXPECT_EQ(d.utilise, c.utilise);
+        EXPECT_EQ(d.repliDepuis, c.repliDepuis);
+        EXPECT_EQ(d.unites, c.unites);
+    }
+}
+
+TEST(Codages, Utf8Exige) {
+    outils::Decodage d;
+    size_t erreur = 0;
+    EXPECT_FALSE(outils::Decode("abc\xC3", Codage::Utf8, d, &erreur));
+    EXPECT_EQ(erreur, 3u);
+    // An explicit single-byte encoding applies even to valid UTF-8.
+    ASSERT_TRUE(outils::Decode("\xC3\xA9", Codage::Latin1, d, &erreur));
+    EXPECT_EQ(d.unites, u"Ã©");
+}
+
+TEST(Codages, Noms) {
+    for (Codage c : {Codage::Auto, Codage::Utf8, Codage::Latin1, Codage::Latin9, Codage::Cp1252})
+        EXPECT_EQ(outils::CodageDeNom(outils::NomCodage(c)), c);
+    EXPECT_EQ(outils::CodageDeNom("LATIN-9"), Codage::Latin9);
+    EXPECT_EQ(outils::CodageDeNom("latin9"), std::nullopt);
+}
+
+}  // namespace
