@@ -3,7 +3,8 @@
 // Each family is filtered at one or more sizes; for each, a plain copy of the
 // same UTF-16 buffer is timed in the same run (the memory-speed floor). The
 // usual Google Benchmark lines come first, then a summary table: ns per code
-// unit, code units per second, the copy's ns per code unit and the ratio.
+// unit, code units per second, the copy's ns per code unit and the ratio
+// (medians when run with --benchmark_repetitions).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -178,8 +179,12 @@ class Collecteur : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration) nsParUnite[r.run_name.str()] = r.counters.at("ns/unite");
+        // With --benchmark_repetitions, the median (reported last) is kept.
+        for (const Run& r : runs) {
+            const bool mediane = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (!r.error_occurred && (r.run_type == Run::RT_Iteration || mediane))
+                nsParUnite[r.run_name.str()] = r.counters.at("ns/unite");
+        }
     }
     std::map<std::string, double> nsParUnite;
 };
