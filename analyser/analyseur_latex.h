@@ -101,8 +101,13 @@ private:
     struct Cadre {
         size_t debut;
         size_t fin;
-        size_t pos;           // where the scan of this range goes on
-        SuiteCommande suite;  // a command of this range left mid-arguments
+        size_t pos;  // where the scan of this range goes on
+    };
+    // A command of the range at depth niveau, left mid-arguments. Kept apart
+    // from the frames, which only a few ranges need, so that a frame is small.
+    struct SuiteEnAttente {
+        size_t niveau;
+        SuiteCommande suite;
     };
 
     AnalyseurLatex(ChaineTemplateAvecAttributs<ChaineN>& texte, size_t debut, size_t fin)
@@ -112,6 +117,7 @@ private:
     void Analyse();
     void AnalyseBloc();
     void TraiteCode(size_t& pos);
+    size_t SauteLaProse(size_t pos) const;
     void TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments);
     bool TrouveFermant(size_t ouverture, size_t& fermeture);
     bool EstBlocOuvert() const { return pile_ != nullptr && pile_->size() > niveau_; }
@@ -120,7 +126,6 @@ private:
     void MasqueIntervalle(size_t d, size_t f);
     void RemplaceIntervalle(size_t d, size_t f, const ChaineN& r);
     void MetsStyle(size_t d, size_t f, unsigned style);
-    void MasqueFermantDeSubstitution(size_t f);
 
     // Commands.
     void TraiteCommande(size_t& pos, unsigned style);
@@ -139,10 +144,23 @@ private:
     void FiltreBalisePartout(const Balise& balise);
     bool TrouveALaPos(const ChaineN& s, ChaineN::Plage& plage, size_t pos) const;
     bool TrouveProchain(const ChaineN& s, ChaineN::Plage& plage, size_t depart) const;
-    bool TrouveProchainCarParmi(const ChaineN& ensemble, size_t& trouve, size_t depart) const;
+    // A delimiter at pos counts only if the code unit before it, as the text
+    // stands now, is not a backslash. A masked backslash escapes nothing.
+    bool EstEchappe(size_t pos) const { return pos > 0 && texte[pos - 1] == L'\\'; }
+    // First code unit of ensemble at or after depart, within the range, that
+    // is not escaped. Inline: the bracket search calls it once per bracket.
+    bool TrouveProchainCarParmi(const ChaineN& ensemble, size_t& trouve, size_t depart) const {
+        size_t k = depart;
+        while (texte.ContientUnCarDeAvant(ensemble, &k, depart, fin)) {
+            if (!EstEchappe(k)) {
+                trouve = k;
+                return true;
+            }
+            depart = k + 1;
+        }
+        return false;
+    }
     bool TrouveFermantDeRegion(const Balise& balise, ChaineN::Plage& fermant, size_t a);
-    void RetiensSansFermant(const Balise& balise, size_t a);
-    bool EstEchappe(size_t pos) const;
 
     // Conversions.
     bool ConvertisALaPos(const ConversionDirecte& conversion, size_t& pos);
@@ -157,23 +175,16 @@ private:
     // The explicit stack of nested ranges, and the depth of the range now
     // scanned; the nesting depth of groups never reaches the call stack.
     std::vector<Cadre>* pile_ = nullptr;
+    std::vector<SuiteEnAttente> suites_;  // by increasing depth
     size_t niveau_ = 0;
     SuiteCommande suiteEnAttente_;
 
-    // Bracket matches remembered from earlier searches, and the edits that
-    // would make them stale.
-    TableCorrespondances correspondances_;
-    CompteurEditions editions_;
-    std::vector<size_t> ouverts_;
-    void NoteEdition(size_t pos, char16_t avant, char16_t apres);
+    // Bracket matches remembered from earlier searches, braces then brackets,
+    // and the openings still open in the current search.
+    MemoireCorrespondances memoires_[2];
+    std::vector<size_t> ouverts_;  // ranks in the memory
 
-    // Per region row and fin, the latest start from which its closing is
-    // known to be absent up to fin, and the edit count of that span then.
-    struct SansFermant {
-        size_t depart;
-        uint64_t editions;
-    };
-    std::map<std::pair<const Balise*, size_t>, SansFermant> sansFermant_;
-    void RetiensCorrespondance(size_t ouverture, size_t fermeture, bool trouvee);
-    bool DonneCorrespondance(size_t ouverture, size_t& fermeture, bool& trouvee) const;
+    // Per region row and range end, the earliest start from which a search
+    // found no closing up to fin.
+    std::map<std::pair<const Balise*, size_t>, size_t> sansFermant_;
 };

@@ -1,6 +1,36 @@
 // AnalyseBloc: the scanner, the one place that dispatches on a code unit.
 #include "analyseur_latex.h"
 #include "host/info_uni_caractere.h"
+#include "porte_typographie.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// One bit per code unit: set for the code units that some branch of
+// TraiteCode takes, clear for those it only steps over (letters, digits,
+// most punctuation, every non-ASCII character but whitespace). Built from
+// the host's character table, which is constant-initialised.
+class CodesPris {
+public:
+    CodesPris() {
+        for (unsigned c = 0; c < 0x10000; ++c) {
+            const auto u = static_cast<char16_t>(c);
+            const bool pris = u == u'\\' || u == u'{' || u == u'$' || u == u'^' || u == u'_' ||
+                              (kvo::gInfoUniCaractere[u].drapeaux & kvo::INFO_BLANC) || EstOuvreurDeConversion(u);
+            if (pris) mots_[c >> 6] |= uint64_t{1} << (c & 63);
+        }
+    }
+    bool Contient(char16_t c) const { return (mots_[c >> 6] >> (c & 63)) & 1; }
+
+private:
+    std::array<uint64_t, 0x10000 / 64> mots_{};
+};
+
+const CodesPris CODES_PRIS;
+
+}  // namespace
 
 // Scans [debut, fin). A visible group does not recurse: TraiteBloc pushes
 // its inside on the explicit stack, the handler that asked for it stops, and
@@ -10,27 +40,36 @@
 void AnalyseurLatex::AnalyseBloc() {
     std::vector<Cadre> pile;
     pile_ = &pile;
-    pile.push_back({debut, fin, debut, {}});
+    pile.push_back({debut, fin, debut});
     while (!pile.empty()) {
         niveau_ = pile.size();
         Cadre& cadre = pile.back();
         debut = cadre.debut;
         fin = cadre.fin;
         size_t p = cadre.pos;
-        const SuiteCommande suite = cadre.suite;
-        cadre.suite = {};
-        if (suite.enAttente) PoursuisArguments(suite, p);
-        while (!EstBlocOuvert() && p < fin) TraiteCode(p);
+        if (!suites_.empty() && suites_.back().niveau == niveau_) {
+            const SuiteCommande suite = suites_.back().suite;
+            suites_.pop_back();
+            PoursuisArguments(suite, p);
+        }
+        while (!EstBlocOuvert() && (p = SauteLaProse(p)) < fin) TraiteCode(p);
         if (EstBlocOuvert()) {
-            Cadre& parent = pile[niveau_ - 1];
-            parent.pos = p;
-            parent.suite = suiteEnAttente_;
+            pile[niveau_ - 1].pos = p;
+            if (suiteEnAttente_.enAttente) suites_.push_back({niveau_, suiteEnAttente_});
             suiteEnAttente_ = {};
         } else {
             pile.pop_back();
         }
     }
     pile_ = nullptr;
+}
+
+// The first position at or after pos, or fin, whose code unit some handler
+// takes: the run before it would only be stepped over one code unit at a
+// time, and is stepped over at once.
+size_t AnalyseurLatex::SauteLaProse(size_t pos) const {
+    while (pos < fin && !CODES_PRIS.Contient(static_cast<char16_t>(texte[pos]))) ++pos;
+    return pos;
 }
 
 // Hands the code unit at pos to the first handler that takes it; every

@@ -23,7 +23,9 @@ void AnalyseurLatex::TraiteBlancs(size_t& pos) {
             break;
         if (++p >= fin || !EstBlanc(texte[p])) break;
     }
-    if (p > s) RemplaceIntervalle(s, p, ESPACE);
+    // A lone space would be masked and written again as itself: the most
+    // common run of prose is left as it is.
+    if (p > s && !(p == s + 1 && texte[s] == L' ')) RemplaceIntervalle(s, p, ESPACE);
     while (p < fin && EstSautDeLigne(texte[p])) ++p;
     pos = p > s ? p : s + 1;
 }

@@ -1,9 +1,25 @@
 // TraiteCommande: one control sequence at a backslash, with its arguments.
 #include "analyseur_latex.h"
 
+#include <string_view>
+#include <unordered_map>
+
 namespace {
+
 constexpr auto EXACT = ChaineN::MALGRAY_EXACT;
+
+// COMMANDES by name, built on first use. Were a name on two rows, the first
+// would be kept, as a pass in table order finds it.
+const std::unordered_map<std::u16string_view, const AnalyseurLatex::Commande*>& IndexCommandes() {
+    static const auto index = [] {
+        std::unordered_map<std::u16string_view, const AnalyseurLatex::Commande*> m;
+        for (const AnalyseurLatex::Commande& commande : AnalyseurLatex::COMMANDES) m.emplace(commande.nom.Vue(), &commande);
+        return m;
+    }();
+    return index;
 }
+
+}  // namespace
 
 bool AnalyseurLatex::EstUneLettreASCII(wchar_t c) {
     return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
@@ -15,14 +31,12 @@ size_t AnalyseurLatex::TrouveFinCommande(size_t pos) const {
     return pos;
 }
 
-// The row of COMMANDES named exactly [debutNom, finNom), or null. Lengths are
-// compared first; the name is compared in place, nothing is copied.
+// The row of COMMANDES named exactly [debutNom, finNom), or null. The name is
+// looked up in place, nothing is copied.
 const AnalyseurLatex::Commande* AnalyseurLatex::DonneCommandeAffichable(size_t debutNom, size_t finNom) const {
-    const size_t longueur = finNom - debutNom;
-    for (const Commande& commande : COMMANDES)
-        if (commande.nom.Longueur() == longueur && texte.ContientALaPos(commande.nom, debutNom, EXACT))
-            return &commande;
-    return nullptr;
+    const auto& index = IndexCommandes();
+    const auto trouve = index.find(texte.SousVue(debutNom, finNom - debutNom));
+    return trouve == index.end() ? nullptr : trouve->second;
 }
 
 // Consumes the control sequence whose backslash stands at pos. A non-letter

@@ -2,46 +2,72 @@
 // are not rescanned: a million nested braces cost one pass, not a million.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
-#include <cstdint>
-#include <unordered_map>
 #include <vector>
 
-// Counts, per position, the edits that can change what a bracket search
-// sees: a bracket or a backslash written or overwritten there. A remembered
-// match stays true as long as no such edit falls in the span it was read
-// from, which one range sum tells (a Fenwick tree: O(log n) per edit and per
-// query).
-class CompteurEditions {
+// What a search found for one opening bracket that it passed: the bracket
+// that closes it, or that none closes it before the end of the range that
+// was searched. Sixteen bytes: the flag rides in the top bit.
+class Correspondance {
 public:
-    bool EstActif() const { return !arbre_.empty(); }
-    void Active(size_t longueur) { arbre_.assign(longueur + 1, 0); }
-    void Ajoute(size_t pos) {
-        for (size_t i = pos + 1; i < arbre_.size(); i += i & (~i + 1)) ++arbre_[i];
-    }
-    // Edits counted in [d, f].
-    uint64_t Somme(size_t d, size_t f) const { return Prefixe(f + 1) - Prefixe(d); }
+    Correspondance(size_t ouverture, size_t fermetureOuLimite, bool trouvee)
+        : ouverture(ouverture), borne_(fermetureOuLimite | (trouvee ? TROUVEE : 0)) {}
+    bool Trouvee() const { return borne_ & TROUVEE; }
+    size_t Fermeture() const { return borne_ & ~TROUVEE; }  // when Trouvee()
+    size_t Limite() const { return borne_ & ~TROUVEE; }     // when not Trouvee()
+    void Ferme(size_t fermeture) { borne_ = fermeture | TROUVEE; }
+
+    size_t ouverture;
 
 private:
-    uint64_t Prefixe(size_t n) const {
-        uint64_t s = 0;
-        for (size_t i = n < arbre_.size() ? n : arbre_.size() - 1; i > 0; i -= i & (~i + 1)) s += arbre_[i];
-        return s;
+    static constexpr size_t TROUVEE = ~(~size_t{0} >> 1);
+    size_t borne_;
+};
+
+// The answers still to be used, for one kind of bracket.
+//
+// The scan asks for matches at increasing positions only, so an answer
+// behind the position asked for will never be asked for again, and the
+// answers are kept as a stack sorted by decreasing opening: the next one
+// wanted is on top. A new search from o that stops at e sees every bracket of
+// (o, e) afresh, so the answers it gives replace those kept for that span,
+// which are all on top; those past e stay below. Each answer is pushed,
+// moved at most once and popped once: the memory costs linear time in all.
+//
+// Why no edit made since can make a kept answer wrong: an answer is only
+// used for an opening that is still there when the scan reaches it. Until
+// then the edits that reach past the scan position are a masked span that
+// starts behind it (it would mask that opening too), the masked closing
+// bracket of the group being entered (outside the answer's span, or past
+// the range, where the answer is bounded by fin anyway), and the closing of
+// inline maths, `$`, `\)` or `\end{math}`, which removes no bracket or only
+// the balanced pair `{math}`, and changes the escape of no bracket. The
+// comparison with the plain filter in the tests holds this to account.
+class MemoireCorrespondances {
+public:
+    // The answer kept for ouverture, if any; drops the answers behind it.
+    const Correspondance* Donne(size_t ouverture) {
+        while (!pile_.empty() && pile_.back().ouverture < ouverture) pile_.pop_back();
+        if (pile_.empty() || pile_.back().ouverture != ouverture) return nullptr;
+        return &pile_.back();
     }
-    std::vector<uint32_t> arbre_;
+    // A new search writes its answers straight on top, in increasing order
+    // of opening, through Ajoute and Ferme; Termine then drops the older
+    // answers of the span it covered and puts the new ones in stack order.
+    size_t Commence() const { return pile_.size(); }
+    size_t Ajoute(size_t ouverture, size_t limite) {
+        pile_.emplace_back(ouverture, limite, false);
+        return pile_.size() - 1;
+    }
+    void Ferme(size_t rang, size_t fermeture) { pile_[rang].Ferme(fermeture); }
+    void Termine(size_t base, size_t arret) {
+        size_t garde = base;  // the older answers below garde are past arret
+        while (garde > 0 && pile_[garde - 1].ouverture < arret) --garde;
+        pile_.erase(pile_.begin() + static_cast<std::ptrdiff_t>(garde), pile_.begin() + static_cast<std::ptrdiff_t>(base));
+        std::reverse(pile_.begin() + static_cast<std::ptrdiff_t>(garde), pile_.end());
+    }
+
+private:
+    std::vector<Correspondance> pile_;
 };
-
-// What a search found for one opening bracket: its closing bracket, or that
-// none closes it before limite; and the edit count of the span it read.
-struct Correspondance {
-    size_t fermeture;
-    size_t limite;
-    uint64_t editions;
-    bool trouvee;
-};
-
-using TableCorrespondances = std::unordered_map<size_t, Correspondance>;
-
-constexpr bool EstSignificatifPourCrochets(char16_t c) {
-    return c == u'{' || c == u'}' || c == u'[' || c == u']' || c == u'\\';
-}

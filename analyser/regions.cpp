@@ -5,12 +5,6 @@ namespace {
 constexpr auto EXACT = ChaineN::MALGRAY_EXACT;
 }
 
-// A delimiter at pos counts only if the code unit before it, as the text
-// stands now, is not a backslash. A masked backslash escapes nothing.
-bool AnalyseurLatex::EstEchappe(size_t pos) const {
-    return pos > 0 && texte[pos - 1] == L'\\';
-}
-
 // True if s stands at pos and is not escaped; the range is not consulted.
 bool AnalyseurLatex::TrouveALaPos(const ChaineN& s, ChaineN::Plage& plage, size_t pos) const {
     if (!texte.ContientALaPos(s, pos, EXACT) || EstEchappe(pos)) return false;
@@ -30,20 +24,6 @@ bool AnalyseurLatex::TrouveProchain(const ChaineN& s, ChaineN::Plage& plage, siz
             return true;
         }
         depart = trouve.position + trouve.longueur;
-    }
-    return false;
-}
-
-// First code unit of ensemble at or after depart, within the range, that is
-// not escaped.
-bool AnalyseurLatex::TrouveProchainCarParmi(const ChaineN& ensemble, size_t& trouve, size_t depart) const {
-    size_t k = depart;
-    while (texte.ContientUnCarDeAvant(ensemble, &k, depart, fin)) {
-        if (!EstEchappe(k)) {
-            trouve = k;
-            return true;
-        }
-        depart = k + 1;
     }
     return false;
 }
@@ -83,7 +63,6 @@ bool AnalyseurLatex::FiltreBaliseALaPos(const Balise& balise, size_t& pos) {
     } else {
         MasqueIntervalle(p, a);
         MasqueIntervalle(c, c + l);
-        if (!trouve) RetiensSansFermant(balise, a);
         if ((d & REGION_HORS_PROSE) && a < c) MetsStyle(a, c, STYLE_HORS_PROSE);
         pos = a;
     }
@@ -91,28 +70,23 @@ bool AnalyseurLatex::FiltreBaliseALaPos(const Balise& balise, size_t& pos) {
 }
 
 // TrouveProchain for the closing of balise from a, unless a search from no
-// further back, within the same fin, found none and nothing has changed that
-// could make one count since: no edit has written or overwritten a bracket
-// or a backslash in the span it read. Only such an edit can make an
-// occurrence count (by un-escaping it) or appear, since no replacement
-// writes a closing's other code units right after a visible backslash.
+// further back, within the same range, already found none. The scan goes on
+// inside an unclosed inline region, and each opening it meets there would
+// otherwise search to fin again. The answer still holds when it is reused:
+// a later search starts past the scan position, and the only edits that
+// reach past the scan position are masks (a closing delimiter, a closing
+// bracket, a hidden region the scan then jumps over), which make no closing
+// appear and un-escape none: no masked code unit past the scan position is a
+// backslash followed by a closing's first code unit. Edits at the scan
+// position (`\$` shown as `$`) stay behind the next search's start.
 bool AnalyseurLatex::TrouveFermantDeRegion(const Balise& balise, ChaineN::Plage& fermant, size_t a) {
-    const auto it = sansFermant_.find({&balise, fin});
-    if (it != sansFermant_.end() && a >= it->second.depart &&
-        editions_.Somme(it->second.depart, fin - 1) == it->second.editions)
-        return false;
-    return TrouveProchain(balise.fermant, fermant, a);
+    const auto cle = std::make_pair(&balise, fin);
+    const auto it = sansFermant_.find(cle);
+    if (it != sansFermant_.end() && a >= it->second) return false;
+    if (TrouveProchain(balise.fermant, fermant, a)) return true;
+    if (a < fin) sansFermant_[cle] = a;
+    return false;
 }
-
-// Remembers that balise has no closing in [a, fin), once the opening before
-// a is masked: the scan goes on inside an unclosed inline region, and each
-// opening it meets there would otherwise search to fin again.
-void AnalyseurLatex::RetiensSansFermant(const Balise& balise, size_t a) {
-    if (a >= fin) return;
-    if (!editions_.EstActif()) editions_.Active(texte.Longueur());
-    sansFermant_[{&balise, fin}] = {a, editions_.Somme(a, fin - 1)};
-}
-
 // Tries the rows [premiere, apres) in order; true at the first that filters.
 bool AnalyseurLatex::FiltreBalisesALaPos(size_t& pos, const Balise* premiere, const Balise* apres) {
     for (const Balise* b = premiere; b != apres; ++b)

@@ -5,11 +5,11 @@
 // masks it and writes its value over the end; the style, when not 0, goes on
 // the whole span. A lone `c` is looked up with the three code units after it,
 // which is how `\c{c}` is found. Declines with nothing changed.
+// Nothing is allocated: the map takes the name as a view of the text.
 bool AnalyseurLatex::ConvertisCommande(size_t debutNom, size_t finNom, size_t& finConversion, unsigned style) {
     size_t longueur = finNom - debutNom;
     if (longueur == 1 && texte[debutNom] == L'c' && debutNom + 4 <= fin) longueur = 4;
-    const ChaineN cle = texte.SousChaine(debutNom, longueur);
-    const auto trouve = SYMBOLES.find(cle);
+    const auto trouve = SYMBOLES.find(texte.SousVue(debutNom, longueur));
     if (trouve == SYMBOLES.end()) return false;
     finConversion = debutNom + longueur;
     RemplaceIntervalle(debutNom, finConversion, trouve->second);

@@ -2,8 +2,37 @@
 #include "chaine_n.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KVO_SSE2 1
+#endif
 
 namespace kvo {
+namespace {
+
+// The first position of [i, limite) that holds a or b, or limite. Eight code
+// units are compared at a time where SSE2 is there.
+size_t CherchePremier(const char16_t* d, size_t i, size_t limite, char16_t a, char16_t b) {
+    // Dense hits (nested brackets) are found before any vector is loaded.
+    for (const size_t fin = std::min(limite, i + 4); i < fin; ++i)
+        if (d[i] == a || d[i] == b) return i;
+#ifdef KVO_SSE2
+    const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+    for (; i + 8 <= limite; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const int masque = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)));
+        if (masque != 0) return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(masque))) / 2;
+    }
+#endif
+    for (; i < limite; ++i)
+        if (d[i] == a || d[i] == b) return i;
+    return limite;
+}
+
+}  // namespace
 
 ChaineN::ChaineN(const wchar_t* texte, bool) {
     KVO_OPERATION();
@@ -33,6 +62,11 @@ ChaineN ChaineN::SousChaine(size_t pos, size_t len) const {
 void ChaineN::Remplace(size_t pos, size_t len, const ChaineN& r) {
     KVO_OPERATION();
     if (pos > unites_.size()) return;
+    if (len == r.unites_.size() && len <= unites_.size() - pos) {  // the filter's case: written in place
+        std::copy(r.unites_.begin(), r.unites_.end(), unites_.begin() + static_cast<std::ptrdiff_t>(pos));
+        KVO_ECRITURE(pos, r.unites_);
+        return;
+    }
     unites_.replace(pos, len, r.unites_);
     KVO_ECRITURE(pos, r.unites_);
 }
@@ -49,8 +83,8 @@ bool ChaineN::ContientAvant(const ChaineN& s, Plage* p, size_t from, size_t limi
     const std::u16string_view texte(unites_);
     const std::u16string_view motif(s.unites_);
     const size_t dernier = limite - motif.size();
-    for (size_t i = from; i <= dernier; ++i) {
-        if (texte[i] == motif[0] && texte.substr(i, motif.size()) == motif) {
+    for (size_t i = from; (i = CherchePremier(texte.data(), i, dernier + 1, motif[0], motif[0])) <= dernier; ++i) {
+        if (texte.substr(i, motif.size()) == motif) {
             if (p != nullptr) {
                 p->position = i;
                 p->longueur = motif.size();
@@ -71,21 +105,17 @@ bool ChaineN::ContientUnCarDe(const ChaineN& ensemble, size_t* at, size_t from) 
     return ContientUnCarDeAvant(ensemble, at, from, unites_.size());
 }
 
-bool ChaineN::ContientUnCarDeAvant(const ChaineN& ensemble, size_t* at, size_t from, size_t limite) const {
+bool ChaineN::ChercheUnCarDeAvant(const ChaineN& ensemble, size_t* at, size_t from, size_t limite) const {
     KVO_OPERATION();
     limite = std::min(limite, unites_.size());
     if (from >= limite) return false;
     const char16_t* donnees = unites_.data();
     const std::u16string_view jeu = ensemble.unites_;
     if (jeu.size() == 2) {  // the bracket pairs: the common case, kept tight
-        const char16_t a = jeu[0], b = jeu[1];
-        for (size_t i = from; i < limite; ++i) {
-            if (donnees[i] == a || donnees[i] == b) {
-                if (at != nullptr) *at = i;
-                return true;
-            }
-        }
-        return false;
+        const size_t i = CherchePremier(donnees, from, limite, jeu[0], jeu[1]);
+        if (i == limite) return false;
+        if (at != nullptr) *at = i;
+        return true;
     }
     for (size_t i = from; i < limite; ++i) {
         if (jeu.find(donnees[i]) != std::u16string_view::npos) {

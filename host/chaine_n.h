@@ -1,6 +1,7 @@
 // ChaineN: a string of UTF-16 code units with value semantics, and its searches.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,6 +43,13 @@ public:
 
     size_t Longueur() const { return unites_.size(); }
     ChaineN SousChaine(size_t pos, size_t len) const;
+    // The same code units as SousChaine, seen in place: nothing is copied. The
+    // view holds until the next edit of the string.
+    std::u16string_view SousVue(size_t pos, size_t len) const {
+        KVO_OPERATION();
+        if (pos >= unites_.size()) return {};
+        return std::u16string_view(unites_).substr(pos, len);
+    }
 
     bool operator==(const ChaineN& autre) const { return unites_ == autre.unites_; }
     size_t hash() const { return std::hash<std::u16string_view>{}(unites_); }
@@ -55,6 +63,15 @@ public:
         KVO_OPERATION();
         unites_[pos] = static_cast<char16_t>(c);
         KVO_ECRITURE(pos, std::u16string_view(unites_).substr(pos, 1));
+    }
+    // c at every position of [pos, pos + len), in one operation; nothing past
+    // the end.
+    void MetsCarSurIntervalle(wchar_t c, size_t pos, size_t len) {
+        KVO_OPERATION();
+        if (pos >= unites_.size()) return;
+        len = std::min(len, unites_.size() - pos);
+        std::fill_n(unites_.begin() + static_cast<std::ptrdiff_t>(pos), len, static_cast<char16_t>(c));
+        KVO_ECRITURE(pos, std::u16string_view(unites_).substr(pos, len));
     }
     // [pos, pos + len) becomes r. The filter always passes len == r's length.
     void Remplace(size_t pos, size_t len, const ChaineN& r);
@@ -70,13 +87,25 @@ public:
     // First position at or after from whose code unit is in ensemble.
     bool ContientUnCarDe(const ChaineN& ensemble, size_t* at, size_t from) const;
     // Same, searching only [from, limite).
-    bool ContientUnCarDeAvant(const ChaineN& ensemble, size_t* at, size_t from, size_t limite) const;
+    // A hit on the very first code unit, the common case of nested brackets,
+    // is answered inline.
+    bool ContientUnCarDeAvant(const ChaineN& ensemble, size_t* at, size_t from, size_t limite) const {
+        if (from < limite && from < unites_.size() && ensemble.unites_.size() == 2 &&
+            (unites_[from] == ensemble.unites_[0] || unites_[from] == ensemble.unites_[1])) {
+            KVO_OPERATION();
+            if (at != nullptr) *at = from;
+            return true;
+        }
+        return ChercheUnCarDeAvant(ensemble, at, from, limite);
+    }
 
     // Direct read access for callers outside the filter (tools, tests).
     std::u16string_view Vue() const { return unites_; }
     const std::u16string& Unites() const { return unites_; }
 
 private:
+    bool ChercheUnCarDeAvant(const ChaineN& ensemble, size_t* at, size_t from, size_t limite) const;
+
     std::u16string unites_;
 };
 

@@ -1,18 +1,40 @@
 // UTF-8 decoding and encoding for the tools and tests.
 #include "utf.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace kvo {
 
+namespace {
+
+// True if the eight bytes at o are all ASCII.
+bool HuitAscii(const unsigned char* o) {
+    uint64_t mot;
+    std::memcpy(&mot, o, sizeof mot);
+    return (mot & 0x8080808080808080ull) == 0;
+}
+
+}  // namespace
+
+// Writes straight into a buffer sized for the worst case (one code unit per
+// byte), ASCII eight bytes at a time, then cuts it to size.
 bool DecodeUtf8(std::string_view octets, std::u16string& sortie, size_t* erreur) {
-    sortie.clear();
-    sortie.reserve(octets.size());
     const auto* o = reinterpret_cast<const unsigned char*>(octets.data());
     const size_t n = octets.size();
-    size_t i = 0;
+    sortie.resize(n);
+    char16_t* d = sortie.data();
+    size_t i = 0, j = 0;
     while (i < n) {
+        if (i + 8 <= n && HuitAscii(o + i)) {
+            for (size_t k = 0; k < 8; ++k) d[j + k] = o[i + k];
+            i += 8;
+            j += 8;
+            continue;
+        }
         const unsigned char b = o[i];
         if (b < 0x80) {
-            sortie.push_back(b);
+            d[j++] = b;
             ++i;
             continue;
         }
@@ -31,51 +53,70 @@ bool DecodeUtf8(std::string_view octets, std::u16string& sortie, size_t* erreur)
             if (erreur) *erreur = i;
             return false;
         }
-        if (c >= 0x10000) {
+        if (c >= 0x10000) {  // four bytes become two code units
             c -= 0x10000;
-            sortie.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            sortie.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+            d[j++] = static_cast<char16_t>(0xD800 + (c >> 10));
+            d[j++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         } else {
-            sortie.push_back(static_cast<char16_t>(c));
+            d[j++] = static_cast<char16_t>(c);
         }
         i += longueur;
     }
+    sortie.resize(j);
     return true;
 }
 
-void AjouteUtf8(char32_t c, std::string& sortie) {
-    if (c < 0x80) {
-        sortie.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        sortie.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        sortie.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        sortie.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        sortie.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        sortie.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        sortie.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        sortie.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        sortie.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        sortie.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+namespace {
+
+// The code point that starts at unites[i] and how many code units it takes;
+// a lone surrogate stands for U+FFFD.
+char32_t PointDeCode(std::u16string_view unites, size_t i, size_t& pas) {
+    const char32_t u = unites[i];
+    pas = 1;
+    if (u < 0xD800 || u > 0xDFFF) return u;
+    if (u <= 0xDBFF && i + 1 < unites.size() && unites[i + 1] >= 0xDC00 && unites[i + 1] <= 0xDFFF) {
+        pas = 2;
+        return 0x10000 + ((u - 0xD800) << 10) + (unites[i + 1] - 0xDC00);
     }
+    return 0xFFFD;
 }
 
-std::string EncodeUtf8(std::u16string_view unites) {
-    std::string sortie;
-    sortie.reserve(unites.size());
-    for (size_t i = 0; i < unites.size(); ++i) {
-        const char32_t u = unites[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < unites.size() && unites[i + 1] >= 0xDC00 &&
-            unites[i + 1] <= 0xDFFF) {
-            AjouteUtf8(0x10000 + ((u - 0xD800) << 10) + (unites[i + 1] - 0xDC00), sortie);
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            AjouteUtf8(0xFFFD, sortie);
-        } else {
-            AjouteUtf8(u, sortie);
-        }
+size_t LongueurUtf8(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+// Writes the UTF-8 form of c at d; gives the end of what it wrote.
+char* EcritUtf8(char32_t c, char* d) {
+    if (c < 0x80) {
+        *d++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *d++ = static_cast<char>(0xC0 | (c >> 6));
+        *d++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *d++ = static_cast<char>(0xE0 | (c >> 12));
+        *d++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *d++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *d++ = static_cast<char>(0xF0 | (c >> 18));
+        *d++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *d++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *d++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return d;
+}
+
+}  // namespace
+
+void AjouteUtf8(char32_t c, std::string& sortie) {
+    char octets[4];
+    sortie.append(octets, static_cast<size_t>(EcritUtf8(c, octets) - octets));
+}
+
+// Two passes: the exact length, then the bytes written in place.
+std::string EncodeUtf8(std::u16string_view unites) {
+    size_t total = 0;
+    for (size_t i = 0, pas = 1; i < unites.size(); i += pas) total += LongueurUtf8(PointDeCode(unites, i, pas));
+    std::string sortie(total, '\0');
+    char* d = sortie.data();
+    for (size_t i = 0, pas = 1; i < unites.size(); i += pas) d = EcritUtf8(PointDeCode(unites, i, pas), d);
     return sortie;
 }
 

@@ -1,0 +1,245 @@
+// Speed of Filtrer by input family, against a plain copy of the same buffer.
+//
+// Each family is filtered at one or more sizes; for each, a plain copy of the
+// same UTF-16 buffer is timed in the same run (the memory-speed floor). The
+// usual Google Benchmark lines come first, then a summary table: ns per code
+// unit, code units per second, the copy's ns per code unit and the ratio
+// (medians when run with --benchmark_repetitions).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analyser/analyseur_latex.h"
+#include "host/utf.h"
+
+namespace {
+
+using Texte = ChaineTemplateAvecAttributs<ChaineN>;
+
+std::u16string Repete(std::u16string_view motif, size_t n) {
+    std::u16string s;
+    s.reserve(n + motif.size());
+    while (s.size() < n) s += motif;
+    s.resize(n);
+    return s;
+}
+
+// UTF-8 when it decodes, else Latin-1 (the corpus holds both).
+std::u16string Decode(const std::string& octets) {
+    std::u16string s;
+    if (kvo::DecodeUtf8(octets, s, nullptr)) return s;
+    s.resize(octets.size());
+    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<unsigned char>(octets[i]);
+    return s;
+}
+
+// A French article of the usual make-up: paragraphs, headings, emphasis,
+// accents, quotes, a few citations, inline maths and comments.
+std::u16string ArticleFrancais(size_t n) {
+    static const std::u16string paragraphe =
+        u"\\section{Les résultats de l'étude}\n"
+        u"Nous présentons ici les résultats obtenus au cours de l'année, qui confirment \\emph{en partie}\n"
+        u"les hypothèses formulées dans l'introduction~\\cite{durand2020}. L'échantillon, composé de\n"
+        u"$n = 120$ participants, a été réparti en deux groupes --- l'un témoin, l'autre expérimental ---\n"
+        u"selon la méthode décrite par Martin \\textit{et al.} (voir la section~\\ref{sec:methode}).\n"
+        u"Les participants ont répondu à un questionnaire : \\og pensez-vous que la mesure soit utile ?\\fg{}\n"
+        u"% Vérifier les chiffres avec l'équipe.\n"
+        u"La différence entre les deux groupes est nette et le \\textbf{taux de réussite} passe de\n"
+        u"42~\\% à 67~\\%, ce qui dépasse largement ce que l'on pouvait attendre d'un tel dispositif.\n\n";
+    return Repete(paragraphe, n);
+}
+
+std::u16string MathsDenses(size_t n) {
+    static const std::u16string motif =
+        u"Soit $f(x) = \\sum_{k=0}^{n} a_k x^k$ et $\\alpha \\in \\mathbb{R}$ ; alors\n"
+        u"\\begin{equation}\n  \\int_0^1 f(x)\\,dx = \\frac{a_0}{1} + \\frac{a_1}{2} + \\cdots\n\\end{equation}\n"
+        u"\\[ \\lim_{n \\to \\infty} \\left( 1 + \\frac{1}{n} \\right)^n = e \\]\n"
+        u"et pour tout $\\varepsilon > 0$ il existe $\\delta$ tel que $|x - y| < \\delta \\implies "
+        u"|f(x) - f(y)| < \\varepsilon$, avec $x_{i,j}^{2} \\leq \\beta^\\gamma$.\n"
+        u"\\begin{align*} a &= b + c \\\\ d &= e \\cdot f \\end{align*}\n";
+    return Repete(motif, n);
+}
+
+std::u16string CorpusOuArticle(size_t limite, std::string& origine) {
+    const char* env = std::getenv("FILTRE_CORPUS");
+    const std::filesystem::path dossier = env != nullptr ? env : FILTRE_CORPUS_PAR_DEFAUT;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dossier, ec)) {
+        origine = "generated French article";
+        return ArticleFrancais(limite);
+    }
+    std::vector<std::filesystem::path> fichiers;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dossier))
+        if (e.is_regular_file() && e.path().extension() == ".tex") fichiers.push_back(e.path());
+    std::sort(fichiers.begin(), fichiers.end());
+    std::u16string s;
+    for (const auto& f : fichiers) {
+        std::ifstream flux(f, std::ios::binary);
+        s += Decode(std::string(std::istreambuf_iterator<char>(flux), std::istreambuf_iterator<char>()));
+        s += u"\n";
+        if (s.size() >= limite) break;
+    }
+    origine = std::to_string(fichiers.size()) + " files of " + dossier.string();
+    return s;
+}
+
+// Every symbol command, each followed by a space, over and over.
+std::u16string TousLesSymboles(size_t n) {
+    std::vector<std::u16string> noms;
+    for (const auto& [cle, valeur] : AnalyseurLatex::SYMBOLES) noms.emplace_back(cle.Vue());
+    std::sort(noms.begin(), noms.end());
+    std::u16string motif;
+    for (const auto& nom : noms) {
+        motif += u'\\';
+        motif += nom;
+        motif += u' ';
+    }
+    return Repete(motif, n);
+}
+
+std::u16string Imbrique(std::u16string_view ouvrant, std::u16string_view milieu, std::u16string_view fermant, size_t n) {
+    const size_t k = (n - milieu.size()) / (ouvrant.size() + fermant.size());
+    std::u16string s = Repete(ouvrant, k * ouvrant.size());
+    s += milieu;
+    s += Repete(fermant, k * fermant.size());
+    return s;
+}
+
+struct Famille {
+    const char* nom;
+    std::u16string (*fabrique)(size_t);
+};
+
+const Famille ADVERSES[] = {
+    {"accolades_imbriquees", [](size_t n) { return Imbrique(u"{", u"a", u"}", n); }},
+    {"crochets_apres_commande", [](size_t n) { return u"\\foo" + Imbrique(u"[", u"x", u"]", n - 4); }},
+    {"declarations_bf", [](size_t n) { return u"{" + Repete(u"\\bf a ", n - 2) + u"}"; }},
+    {"groupes_non_fermes", [](size_t n) { return Repete(u"{\\begin{equation} x}{\\[ y}{$ z}", n); }},
+    {"barres_obliques", [](size_t n) { return Repete(u"\\", n); }},
+    {"commentaire_par_ligne", [](size_t n) { return Repete(u"du texte \\emph{ici} % et une note\n", n); }},
+    {"sans_saut_de_ligne", [](size_t n) { return Repete(u"une phrase sans fin, l'\\emph{autre} mot ", n); }},
+    {"tous_les_symboles", TousLesSymboles},
+};
+
+// How many copies of a text of n code units make one timed batch: enough
+// that the pause around their preparation is lost in the measure.
+size_t TailleDeLot(size_t n) { return std::max<size_t>(1, 1000000 / std::max<size_t>(n, 1)); }
+
+void Compte(benchmark::State& etat, size_t unitesParIteration) {
+    const double unites = static_cast<double>(unitesParIteration);
+    etat.counters["unites/s"] = benchmark::Counter(unites, benchmark::Counter::kIsIterationInvariantRate);
+    etat.counters["ns/unite"] = benchmark::Counter(
+        unites * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Filtrer on fresh copies of the source; with lireStyles, the attribute
+// runs are read back after each call, as a checker reads them.
+void Filtrer(benchmark::State& etat, const std::u16string* source, bool lireStyles) {
+    const size_t lot = TailleDeLot(source->size());
+    const ChaineN original(*source);
+    std::vector<Texte> textes;
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        textes.assign(lot, Texte(original));
+        etat.ResumeTiming();
+        for (Texte& t : textes) {
+            AnalyseurLatex::Filtrer(t);
+            if (lireStyles) benchmark::DoNotOptimize(t.DonnePlagesAttributs());
+        }
+        benchmark::ClobberMemory();
+    }
+    Compte(etat, lot * source->size());
+}
+
+void Copier(benchmark::State& etat, const std::u16string* source) {
+    const size_t lot = TailleDeLot(source->size());
+    std::vector<char16_t> cible(source->size());
+    for (auto _ : etat) {
+        for (size_t i = 0; i < lot; ++i) {
+            std::memcpy(cible.data(), source->data(), source->size() * sizeof(char16_t));
+            benchmark::ClobberMemory();
+        }
+    }
+    Compte(etat, lot * source->size());
+}
+
+// Keeps every run's figures for the summary table.
+class Collecteur : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        // With --benchmark_repetitions, the median (reported last) is kept.
+        for (const Run& r : runs) {
+            const bool mediane = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (!r.error_occurred && (r.run_type == Run::RT_Iteration || mediane))
+                nsParUnite[r.run_name.str()] = r.counters.at("ns/unite");
+        }
+    }
+    std::map<std::string, double> nsParUnite;
+};
+
+struct Ligne {
+    std::string famille;
+    size_t taille;   // the nominal size; the text may be a few code units shorter
+    size_t unites;   // its exact length
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::string origine;
+    std::vector<std::pair<Ligne, std::u16string>> entrees;
+    entrees.push_back({{"prose", 0, 0}, CorpusOuArticle(30'000'000, origine)});
+    entrees.push_back({{"maths", 1'000'000, 0}, MathsDenses(1'000'000)});
+    for (const Famille& f : ADVERSES)
+        for (size_t n : {10'000, 100'000, 1'000'000}) entrees.push_back({{f.nom, n, 0}, f.fabrique(n)});
+
+    std::vector<Ligne> lignes;
+    for (auto& [ligne, texte] : entrees) {
+        ligne.unites = texte.size();
+        const std::string nom = ligne.famille + "/" + std::to_string(ligne.unites);
+        benchmark::RegisterBenchmark(("Filtrer/" + nom).c_str(), Filtrer, &texte, false)->UseRealTime();
+        benchmark::RegisterBenchmark(("Copier/" + nom).c_str(), Copier, &texte)->UseRealTime();
+        if (ligne.famille == "prose" || (ligne.famille == "declarations_bf" && ligne.taille == 1'000'000))
+            benchmark::RegisterBenchmark(("FiltrerEtLireStyles/" + nom).c_str(), Filtrer, &texte, true)->UseRealTime();
+        lignes.push_back(ligne);
+    }
+    Collecteur collecteur;
+    benchmark::RunSpecifiedBenchmarks(&collecteur);
+
+    std::printf("\nprose: %s; %u hardware threads\n", origine.c_str(), std::thread::hardware_concurrency());
+    std::printf("%-26s %10s %10s %12s %10s %8s %12s %10s\n", "family", "units", "ns/unit", "Munits/s", "copy ns/u",
+                "ratio", "vs 10^4", "vs prose");
+    std::map<std::string, double> aDixMille;
+    double prose = 0;
+    for (const Ligne& l : lignes) {
+        const std::string nom = l.famille + "/" + std::to_string(l.unites);
+        const auto f = collecteur.nsParUnite.find("Filtrer/" + nom + "/real_time");
+        const auto c = collecteur.nsParUnite.find("Copier/" + nom + "/real_time");
+        if (f == collecteur.nsParUnite.end() || c == collecteur.nsParUnite.end()) continue;
+        if (l.famille == "prose") prose = f->second;
+        if (l.taille == 10'000) aDixMille[l.famille] = f->second;
+        const auto base = aDixMille.find(l.famille);
+        char vs[32] = "", vp[32] = "";
+        if (base != aDixMille.end() && l.taille != 10'000) std::snprintf(vs, sizeof vs, "%.2fx", f->second / base->second);
+        if (prose > 0 && l.famille != "prose") std::snprintf(vp, sizeof vp, "%.1fx", f->second / prose);
+        std::printf("%-26s %10zu %10.3f %12.1f %10.4f %8.1f %12s %10s\n", l.famille.c_str(), l.unites, f->second,
+                    1e3 / f->second, c->second, f->second / c->second, vs, vp);
+    }
+    for (const auto& [nom, ns] : collecteur.nsParUnite)
+        if (nom.rfind("FiltrerEtLireStyles/", 0) == 0) std::printf("%s: %.3f ns/unit\n", nom.c_str(), ns);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,170 @@
+// The analyser against the plain filter of reference.cpp: the same code units
+// and the same attribute runs, over fixtures, over the shapes that the fast
+// paths were built for, and over random mixes of the constructs' tokens.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analyser/analyseur_latex.h"
+#include "host/utf.h"
+#include "reference.h"
+
+namespace {
+
+using Texte = ChaineTemplateAvecAttributs<ChaineN>;
+
+std::vector<kvo::PlageAttribut> Plages(const std::vector<unsigned>& bits) {
+    std::vector<kvo::PlageAttribut> plages;
+    for (size_t i = 0; i < bits.size();) {
+        size_t j = i + 1;
+        while (j < bits.size() && bits[j] == bits[i]) ++j;
+        if (bits[i] != 0) plages.push_back({i, j, bits[i]});
+        i = j;
+    }
+    return plages;
+}
+
+std::string Montre(std::u16string_view s) {
+    std::string r;
+    for (char16_t c : s) r += c == AnalyseurLatex::CAR_MASQUE ? std::string("▪") : kvo::EncodeUtf8({&c, 1});
+    return r;
+}
+
+// True when both filters agree; a failure shows the source.
+testing::AssertionResult Concordent(const std::u16string& source) {
+    Texte rapide{ChaineN(source)};
+    AnalyseurLatex::Filtrer(rapide);
+    reference::Texte lent{source, {}};
+    reference::Filtre(lent);
+    const std::u16string_view obtenu = rapide.Vue();
+    if (obtenu != lent.unites)
+        return testing::AssertionFailure() << "source [" << Montre(source) << "]\n  filtre:    [" << Montre(obtenu)
+                                           << "]\n  reference: [" << Montre(lent.unites) << "]";
+    if (rapide.DonnePlagesAttributs() != Plages(lent.attributs))
+        return testing::AssertionFailure() << "styles differ for [" << Montre(source) << "]";
+    return testing::AssertionSuccess();
+}
+
+std::u16string Repete(std::u16string_view motif, size_t n) {
+    std::u16string s;
+    for (size_t i = 0; i < n; ++i) s += motif;
+    return s;
+}
+
+// Small texts that each show one rule, or two rules meeting.
+const char16_t* const FIXTURES[] = {
+    u"",
+    u"{abc}",
+    u"{a{b}c}",
+    u"{a\\}b}",
+    u"{a\\\\}b}",
+    u"{a[b}",
+    u"{a % }\nb}",
+    u"x}y [1]",
+    u"ab{cd",
+    u"ab{",
+    u"{}",
+    u"\\textcolor{red}{word} \\fcolorbox{a}{b}{word}",
+    u"\\foo{\\emph{x}}[y]{z}",
+    u"\\\\$x$",
+    u"\\section{Intro}\n\nText \\section*{B} \\section Title \\section  {A} \\section2",
+    u"\\begin{itemize}\\item a\\end{itemize} \\begin {itemize}",
+    u"{\\bf text} \\textbf{bold} rest \\emph {word} more \\bf[x] text {\\bf}",
+    u"\\cite[p.~3]{key} \\label{sec:intro} \\noindent {\\bf x} \\alpha* \\& \\%",
+    u"\\c{c} \\c{C} \\c{x} \\c x {\\c{c}} {\\c{c} \\é \\LaTeX{} 1\\ier \\og Bonjour\\fg{} \\setminus",
+    u"x^2 H_2O x^10 x_{i,j} x^{} x^{a^b} x^\\alpha x^\\mathrm{T} x^ 2 x^^2 {a^} x^\\%",
+    u"a  b\t\tc\nd\r\ne\n\nf\r\n\r\ng \n\n\n\nh  \n\ni\n \nj\n\r\n\r\nk \n",
+    u"$x^2$ \\[ a \\] \\begin{equation} x \\end{equation} \\(a\\) \\begin{math}a\\end{math} $$x$$ $a\\$b$",
+    u"% comment\nnext 50\\% de \\\\% x\n% ends in \\\nvisible\n% ends in \\\\\nvisible",
+    u"$a % b$\nc $ d",
+    u"\\\\\\end{align} \\\\[2pt] \\\\\\[ x \\] {$x} $ \\begin{equation}{",
+    u"\\'etait \\'E \\'{E} \\'a \\-/ \\- \\/ \\@ \\=/ \\, \\^{} \\~{} \\\"\\i \\^{\\i} \\' ",
+    u"---- ''' l'arbre <<< >> `` ` ~ \\\\'' \\~ \\textbackslash\\'e",
+    u"\\begin{lstlisting}{}\\end{lstlisting} \\begin{tikzpicture} {a\\begin{equation}b} c",
+    u"\\emph{a \\textbf{b {\\it c} d} e} \\textsuperscript{x} \\mathbb{R}",
+};
+
+TEST(Reference, Fixtures) {
+    for (const char16_t* source : FIXTURES) EXPECT_TRUE(Concordent(source));
+}
+
+TEST(Reference, DocumentExemple) {
+    std::ifstream flux(FILTRE_SOURCE_DIR "/examples/exemple.tex", std::ios::binary);
+    ASSERT_TRUE(flux);
+    const std::string octets((std::istreambuf_iterator<char>(flux)), std::istreambuf_iterator<char>());
+    std::u16string source;
+    ASSERT_TRUE(kvo::DecodeUtf8(octets, source, nullptr));
+    EXPECT_TRUE(Concordent(source));
+}
+
+// The shapes whose plain cost is more than linear, at sizes the reference
+// can still afford.
+TEST(Reference, FormesCouteuses) {
+    const std::u16string formes[] = {
+        Repete(u"{", 2000) + u"a" + Repete(u"}", 2000),
+        Repete(u"{", 1500) + u"a",
+        Repete(u"\\emph{", 800) + u"x" + Repete(u"}", 800),
+        Repete(u"\\foo[", 800) + u"x" + Repete(u"]", 800),
+        u"{" + Repete(u"\\bf a ", 1000) + u"}",
+        Repete(u"{\\begin{equation} x \\[ y $ z}", 300),
+        Repete(u"\\", 3001) + u"{a}",
+        Repete(u"texte % note\n", 300),
+        Repete(u"mot ", 3000),
+        Repete(u"\\alpha\\oe\\c{c}\\og x\\fg{}", 300),
+        Repete(u"{[}{]", 500) + Repete(u"}", 500),
+        Repete(u"\\textcolor{r}{", 400) + Repete(u"}", 400),
+        Repete(u"x^{y_{", 400) + Repete(u"}}", 400),
+    };
+    for (const std::u16string& source : formes) EXPECT_TRUE(Concordent(source));
+}
+
+// Every token opens, closes or escapes something, or is plain prose.
+const char16_t* const JETONS[] = {
+    u"\\", u"{", u"}", u"[", u"]", u"$", u"$$", u"^", u"_", u" ", u"  ", u"\n", u"\n\n", u"\r\n", u"\t", u"%",
+    u"*", u"a", u"mot", u"é", u"c", u"{c}", u"\\bf ", u"\\bf", u"\\it", u"\\emph", u"\\textbf", u"\\section",
+    u"\\footnote", u"\\cite", u"\\textcolor", u"\\fcolorbox", u"\\label", u"\\foo", u"\\item", u"\\mathbb",
+    u"\\begin", u"\\end", u"\\begin{equation}", u"\\end{equation}", u"\\begin{math}", u"\\end{math}",
+    u"\\begin{itemize}", u"{equation}", u"\\[", u"\\]", u"\\(", u"\\)", u"\\'e", u"\\'{e}", u"\\\"\\i", u"\\c",
+    u"\\c{c}", u"\\alpha", u"\\og", u"\\fg", u"\\textbackslash", u"\\%", u"\\{", u"\\}", u"\\$", u"\\\\", u"\\-",
+    u"\\-/", u"\\^{}", u"\\,", u"-", u"--", u"---", u"'", u"''", u"`", u"<<", u">>", u"~", u"\\~",
+};
+
+std::u16string TexteAleatoire(std::mt19937& gen, size_t nbJetons) {
+    std::uniform_int_distribution<size_t> choix(0, std::size(JETONS) - 1);
+    std::u16string s;
+    for (size_t i = 0; i < nbJetons; ++i) s += JETONS[choix(gen)];
+    return s;
+}
+
+TEST(Reference, MelangesAleatoires) {
+    std::mt19937 gen(20261222);
+    for (int i = 0; i < 20000; ++i) {
+        const size_t n = std::uniform_int_distribution<size_t>(1, i % 10 == 0 ? 400 : 40)(gen);
+        const std::u16string source = TexteAleatoire(gen, n);
+        ASSERT_TRUE(Concordent(source)) << "draw " << i;
+    }
+}
+
+// Few kinds of token, so that brackets nest deeply and groups repeat; with
+// the edits that reach past the scan position (closings of inline maths,
+// masked spans) and those that change what a backslash escapes, which the
+// memory of bracket matches must survive.
+TEST(Reference, ImbricationsAleatoires) {
+    const char16_t* const jetons[] = {u"{", u"}", u"[", u"]", u"\\", u"\\emph", u"\\foo", u"a", u"$", u"\\[", u"%",
+                                      u"\n", u"\\bf ", u"\\begin{math}", u"\\end{math}", u"\\(", u"\\)", u"\\{",
+                                      u"\\}", u"\\textbackslash", u"\\textcolor", u"^", u"\\]"};
+    std::mt19937 gen(7);
+    std::uniform_int_distribution<size_t> choix(0, std::size(jetons) - 1);
+    for (int i = 0; i < 3000; ++i) {
+        std::u16string s;
+        const size_t n = std::uniform_int_distribution<size_t>(1, 300)(gen);
+        for (size_t k = 0; k < n; ++k) s += jetons[choix(gen)];
+        ASSERT_TRUE(Concordent(s)) << "draw " << i;
+    }
+}
+
+}  // namespace
