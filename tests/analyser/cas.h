@@ -7,6 +7,13 @@
 
 #include "../aide/vue.h"
 
+// n mask code units, as the view shows them.
+inline std::string Masques(size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += "▪";
+    return s;
+}
+
 struct Cas {
     const char* nom;
     std::u16string source;

@@ -3,12 +3,6 @@
 
 namespace {
 
-std::string Masques(size_t n) {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) s += "▪";
-    return s;
-}
-
 const Cas CAS_COMMANDES[] = {
     {"section", u"\\section{Title}", Masques(6) + "\n\n▪Title▪", ""},
     {"section etoilee", u"\\section*{Title}", Masques(7) + "\n\n▪Title▪", ""},

@@ -2,15 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "../aide/textes.h"
-#include "../aide/vue.h"
+#include "cas.h"
 
 namespace {
-
-std::string Masques(size_t n) {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) s += "▪";
-    return s;
-}
 
 TEST(Parcours, ExempleComplet) {
     const std::u16string source =

@@ -3,13 +3,6 @@
 
 namespace {
 
-const std::string M = "▪";
-std::string Masques(size_t n) {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) s += M;
-    return s;
-}
-
 const Cas CAS_REGIONS[] = {
     {"dollar", u"$x^2$", "▪x▪2▪", " ggk "},
     {"crochets maths", u"\\[ a \\]", Masques(7), ""},
