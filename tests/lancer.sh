@@ -4,25 +4,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-paquets=(cmake g++ make libgtest-dev python3)
-# The command line: its option parser, and a browser for the HTML view test.
-paquets+=(libcli11-dev chromium)
-# `check`: the real checkers and the headers it builds with.
-paquets+=(libhunspell-dev hunspell-fr hunspell-en-us python3-grammalecte nlohmann-json3-dev)
+. cmake/paquets.sh
+paquets=("${PAQUETS_CONSTRUCTION[@]}")
+# A browser for the HTML view test.
+paquets+=(chromium)
+# `check`: the real checkers.
+paquets+=(hunspell-fr hunspell-en-us python3-grammalecte)
 # Installed-tree consumers, and the Windows cross build run under Wine.
 paquets+=(pkg-config g++-mingw-w64-x86-64-posix wine wine64)
 # The fuzz target: clang and its libFuzzer runtime.
 paquets+=(clang libclang-rt-14-dev)
-manquants=()
-for p in "${paquets[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")
-done
-if ((${#manquants[@]})); then
-  echo "== installing: ${manquants[*]}"
-  sudo_=""; [ "$(id -u)" -ne 0 ] && sudo_="sudo"
-  $sudo_ apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_ apt-get install -y -qq --no-install-recommends "${manquants[@]}"
-fi
+installe_paquets "${paquets[@]}"
 
 jobs=$(nproc)
 for preset in release asan; do
