@@ -46,7 +46,7 @@ std::string Formate(const OptionsFiltre& options, const Document& document, std:
 }
 
 bool Ecris(Resultat& r, Destination& destination, std::string& erreur) {
-    if (!r.texte) return Ecris(r, destination, erreur);
+    if (!r.texte) return destination.Ecris(r.sortie, erreur);
     return EcrisTexte(*r.texte, [&](std::string_view morceau) { return destination.Ecris(morceau, erreur); });
 }
 
