@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kvo {
 
@@ -15,10 +18,33 @@ bool HuitAscii(const unsigned char* o) {
     return (mot & 0x8080808080808080ull) == 0;
 }
 
+// Widens the ASCII bytes at the start of [o, o + n) sixteen at a time into
+// d, which has room for n units; gives how many it did.
+size_t ElargisAscii(const unsigned char* o, size_t n, char16_t* d) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), _mm_unpackhi_epi8(v, zero));
+        // Past the first byte that is not ASCII the units written are
+        // scrap, overwritten by what follows.
+        if (const unsigned nonAscii = static_cast<unsigned>(_mm_movemask_epi8(v)))
+            return i + static_cast<size_t>(__builtin_ctz(nonAscii));
+    }
+#else
+    (void)o;
+    (void)n;
+    (void)d;
+#endif
+    return i;
+}
+
 }  // namespace
 
 // Writes straight into a buffer sized for the worst case (one code unit per
-// byte), ASCII eight bytes at a time, then cuts it to size.
+// byte), ASCII sixteen or eight bytes at a time, then cuts it to size.
 bool DecodeUtf8(std::string_view octets, std::u16string& sortie, size_t* erreur) {
     const auto* o = reinterpret_cast<const unsigned char*>(octets.data());
     const size_t n = octets.size();
@@ -26,6 +52,11 @@ bool DecodeUtf8(std::string_view octets, std::u16string& sortie, size_t* erreur)
     char16_t* d = sortie.data();
     size_t i = 0, j = 0;
     while (i < n) {
+        if (const size_t k = ElargisAscii(o + i, n - i, d + j)) {
+            i += k;
+            j += k;
+            continue;
+        }
         if (i + 8 <= n && HuitAscii(o + i)) {
             for (size_t k = 0; k < 8; ++k) d[j + k] = o[i + k];
             i += 8;

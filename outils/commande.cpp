@@ -42,8 +42,12 @@ const std::string* EntreeEcrasee(const std::vector<std::string>& fichiers, const
 
 std::string Formate(const OptionsFiltre& options, const Document& document, std::u16string_view source) {
     if (options.format == "html") return FormateHtml(document, source);
-    if (options.format == "json") return options.joli ? FormateJsonIndente(document) : FormateJson(document);
-    return FormateTexte(document);
+    return options.joli ? FormateJsonIndente(document) : FormateJson(document);
+}
+
+bool Ecris(Resultat& r, Destination& destination, std::string& erreur) {
+    if (!r.texte) return destination.Ecris(r.sortie, erreur);
+    return EcrisTexte(*r.texte, [&](std::string_view morceau) { return destination.Ecris(morceau, erreur); });
 }
 
 Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options) {
@@ -60,7 +64,8 @@ Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options) {
     std::u16string source;
     if (options.format == "html") source = document.texte.Vue();
     AnalyseurLatex::Filtrer(document.texte);
-    r.sortie = Formate(options, document, source);
+    if (options.format == "text") r.texte = std::move(document);
+    else r.sortie = Formate(options, document, source);
     return r;
 }
 
@@ -99,7 +104,7 @@ int LanceFiltre(int argc, const char* const* argv) {
                            Signale(r.message);
                        }
                        if (r.echec) statut = 1;
-                       return destination.Ecris(r.sortie, erreur);
+                       return Ecris(r, destination, erreur);
                    });
     progression.Efface();
     ok = ok && (!html || destination.Ecris(FinHtml(), erreur)) && destination.Termine(erreur);

@@ -7,8 +7,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #include <unistd.h>
 
 #include "host/utf.h"
@@ -100,6 +104,22 @@ std::optional<Codage> LisInputenc(std::string_view s, size_t i) {
     return trouve;
 }
 
+// Asks for 2 MB pages on the part of [debut, debut + taille) they can
+// cover, where the system offers them on request (Linux transparent huge
+// pages): a buffer of many megabytes is then first written with one page
+// fault per 2 MB instead of one per 4 KB. Call before writing it.
+void ConseilleGrandesPages(const void* debut, size_t taille) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t GRANDE_PAGE = uintptr_t{2} << 20;
+    const uintptr_t d = (reinterpret_cast<uintptr_t>(debut) + GRANDE_PAGE - 1) & ~(GRANDE_PAGE - 1);
+    const uintptr_t f = (reinterpret_cast<uintptr_t>(debut) + taille) & ~(GRANDE_PAGE - 1);
+    if (f > d) madvise(reinterpret_cast<void*>(d), f - d, MADV_HUGEPAGE);
+#else
+    (void)debut;
+    (void)taille;
+#endif
+}
+
 std::string MessageErrno(const std::string& nom) { return nom + ": " + std::strerror(errno); }
 
 bool LisDescripteur(int fd, const std::string& nom, std::string& octets, std::string& erreur) {
@@ -114,6 +134,80 @@ bool LisDescripteur(int fd, const std::string& nom, std::string& octets, std::st
         }
         octets.append(tampon, static_cast<size_t>(lu));
     }
+}
+
+// A read-only mapping of a regular file, unmapped when it goes: a big file
+// is seen in place in the system's cache instead of being copied.
+class Carte {
+public:
+    // Smaller files are read: mapping them is no faster.
+    static constexpr size_t SEUIL = size_t{1} << 20;
+
+    Carte() = default;
+    Carte(const Carte&) = delete;
+    Carte& operator=(const Carte&) = delete;
+    ~Carte() {
+#if defined(__linux__)
+        if (debut_) munmap(debut_, taille_);
+#endif
+    }
+
+    // Maps the taille bytes of fd; false, with nothing mapped, where that
+    // cannot be done.
+    bool Mappe(int fd, size_t taille) {
+#if defined(__linux__)
+        void* p = mmap(nullptr, taille, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (p == MAP_FAILED) return false;
+        debut_ = p;
+        taille_ = taille;
+        return true;
+#else
+        (void)fd;
+        (void)taille;
+        return false;
+#endif
+    }
+
+    bool Mappee() const { return debut_ != nullptr; }
+    std::string_view Vue() const { return {static_cast<const char*>(debut_), taille_}; }
+
+private:
+    void* debut_ = nullptr;
+    size_t taille_ = 0;
+};
+
+// Reads nom into octets, or, given a carte, maps it there when it is a big
+// regular file (octets then stays empty).
+bool LisEntree(const std::string& nom, std::string& octets, Carte* carte, std::string& erreur) {
+    octets.clear();
+    if (nom == "-") {
+        if (gEntreeFermee) {
+            erreur = "-: standard input is closed";
+            return false;
+        }
+        return LisDescripteur(STDIN_FILENO, "-", octets, erreur);
+    }
+    const int fd = open(nom.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        erreur = MessageErrno(nom);
+        return false;
+    }
+    struct stat etat{};
+    bool ok = fstat(fd, &etat) == 0;
+    if (!ok) erreur = MessageErrno(nom);
+    else if (S_ISDIR(etat.st_mode)) {
+        erreur = nom + ": is a directory (use -r to filter the .tex files below it)";
+        ok = false;
+    } else if (!(carte && S_ISREG(etat.st_mode) && static_cast<size_t>(etat.st_size) >= Carte::SEUIL &&
+                 carte->Mappe(fd, static_cast<size_t>(etat.st_size)))) {
+        if (S_ISREG(etat.st_mode)) {
+            octets.reserve(static_cast<size_t>(etat.st_size));
+            ConseilleGrandesPages(octets.data(), octets.capacity());
+        }
+        ok = LisDescripteur(fd, nom, octets, erreur);
+    }
+    close(fd);
+    return ok;
 }
 
 bool EstFerme(int fd) { return fcntl(fd, F_GETFD) == -1 && errno == EBADF; }
@@ -156,6 +250,8 @@ bool Decode(std::string_view octets, Codage demande, Decodage& resultat, size_t*
     resultat.repliDepuis.reset();
     if (demande == Codage::Utf8 || demande == Codage::Auto) {
         size_t position = 0;
+        resultat.unites.reserve(octets.size());
+        ConseilleGrandesPages(resultat.unites.data(), resultat.unites.capacity() * sizeof(char16_t));
         if (kvo::DecodeUtf8(octets, resultat.unites, &position)) {
             resultat.utilise = Codage::Utf8;
             return true;
@@ -174,38 +270,16 @@ bool Decode(std::string_view octets, Codage demande, Decodage& resultat, size_t*
 }
 
 bool LisOctets(const std::string& nom, std::string& octets, std::string& erreur) {
-    octets.clear();
-    if (nom == "-") {
-        if (gEntreeFermee) {
-            erreur = "-: standard input is closed";
-            return false;
-        }
-        return LisDescripteur(STDIN_FILENO, "-", octets, erreur);
-    }
-    const int fd = open(nom.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        erreur = MessageErrno(nom);
-        return false;
-    }
-    struct stat etat{};
-    bool ok = fstat(fd, &etat) == 0;
-    if (!ok) erreur = MessageErrno(nom);
-    else if (S_ISDIR(etat.st_mode)) {
-        erreur = nom + ": is a directory (use -r to filter the .tex files below it)";
-        ok = false;
-    } else {
-        if (S_ISREG(etat.st_mode)) octets.reserve(static_cast<size_t>(etat.st_size));
-        ok = LisDescripteur(fd, nom, octets, erreur);
-    }
-    close(fd);
-    return ok;
+    return LisEntree(nom, octets, nullptr, erreur);
 }
 
 bool LisDocument(const std::string& nom, Document& document, std::string& erreur, Codage codage,
                  std::string* avertissement) {
-    std::string octets;
-    if (!LisOctets(nom, octets, erreur)) return false;
-    if (const size_t nul = octets.find('\0'); nul != std::string::npos) {
+    std::string lus;
+    Carte carte;
+    if (!LisEntree(nom, lus, &carte, erreur)) return false;
+    const std::string_view octets = carte.Mappee() ? carte.Vue() : std::string_view(lus);
+    if (const size_t nul = octets.find('\0'); nul != std::string_view::npos) {
         erreur = nom + ": binary file (NUL byte at byte offset " + std::to_string(nul) + "), not filtered";
         return false;
     }
@@ -223,7 +297,8 @@ bool LisDocument(const std::string& nom, Document& document, std::string& erreur
     }
     document.nom = nom;
     document.octets = octets.size();
-    document.texte = kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>(kvo::ChaineN(std::move(decodage.unites)));
+    // Built from the code units themselves (moved, not copied).
+    document.texte = kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>(std::move(decodage.unites));
     return true;
 }
 

@@ -5,8 +5,11 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "lecture.h"
 
 namespace outils {
 
@@ -22,6 +25,9 @@ struct Resultat {
     std::string message;    // an error or a warning for standard error, or empty
     bool echec = false;     // the file could not be filtered
     size_t octetsLus = 0;
+    // Text format: the filtered document itself, encoded in pieces as it is
+    // written, so that its UTF-8 form is never built whole (sortie stays empty).
+    std::optional<Document> texte;
 };
 
 // Calls traite on every index of [0, nombre) from up to taches threads and

@@ -1,7 +1,9 @@
 // The output formats of the command line.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "lecture.h"
 
@@ -15,6 +17,9 @@ std::string FormateJsonIndente(const Document& document);
 
 // The text as the checker reads it: masks removed, UTF-8.
 std::string FormateTexte(const Document& document);
+// The same bytes handed to ecris in pieces of at most about 1 MB, without
+// building the whole; stops at the first piece ecris refuses (false).
+bool EcrisTexte(const Document& document, const std::function<bool(std::string_view)>& ecris);
 
 // The HTML page of a run: DebutHtml, one FormateHtml per file, FinHtml.
 // source is the text of the document before it was filtered.

@@ -1,4 +1,4 @@
-// UTF-8 over long texts: the bulk paths (eight ASCII bytes at a time, the
+// UTF-8 over long texts: the bulk paths (sixteen or eight ASCII bytes at a time, the
 // two-pass encoder) against a decoder that takes one code point at a time.
 #include <gtest/gtest.h>
 
@@ -40,9 +40,9 @@ TEST(Utf8Lots, AllerRetour) {
     }
 }
 
-// A fault after a long ASCII run, at every offset of an eight-byte block.
+// A fault after a long ASCII run, at every offset of a sixteen-byte block.
 TEST(Utf8Lots, ErreurApresAscii) {
-    for (size_t avant = 0; avant < 24; ++avant) {
+    for (size_t avant = 0; avant < 40; ++avant) {
         for (const char* mauvais : {"\x80", "\xC3", "\xE2\x80", "\xED\xA0\x80", "\xF8"}) {
             const std::string octets = std::string(avant, 'x') + mauvais + std::string(10, 'y');
             std::u16string s;

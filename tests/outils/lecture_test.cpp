@@ -2,6 +2,8 @@
 // declaration, and the automatic choice with its fallback.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "lecture.h"
@@ -130,3 +132,29 @@ TEST(Codages, Noms) {
 }
 
 }  // namespace
+
+// Files of a megabyte or more are mapped rather than read: the same text,
+// the same refusal of a NUL byte.
+TEST(Lecture, GrosFichier) {
+    std::string octets;
+    for (int i = 0; i < 120000; ++i) octets += "\\emph{caf\xC3\xA9} \xE2\x80\x94 x\n";
+    const std::string chemin = (std::filesystem::temp_directory_path() / "filtre_latex_gros_fichier.tex").string();
+    const auto ecris = [&](const std::string& contenu) {
+        std::ofstream(chemin, std::ios::binary) << contenu;
+    };
+    ecris(octets);
+    ASSERT_GT(octets.size(), size_t{1} << 20);
+    outils::Document document;
+    std::string erreur;
+    ASSERT_TRUE(outils::LisDocument(chemin, document, erreur)) << erreur;
+    outils::Decodage attendu;
+    ASSERT_TRUE(outils::Decode(octets, Codage::Auto, attendu, nullptr));
+    EXPECT_EQ(document.texte.Vue(), attendu.unites);
+    EXPECT_EQ(document.octets, octets.size());
+
+    octets[octets.size() - 3] = '\0';
+    ecris(octets);
+    EXPECT_FALSE(outils::LisDocument(chemin, document, erreur));
+    EXPECT_NE(erreur.find("NUL byte at byte offset " + std::to_string(octets.size() - 3)), std::string::npos) << erreur;
+    std::filesystem::remove(chemin);
+}

@@ -2,7 +2,11 @@
 // cannot hold: a lone surrogate left in the filtered text.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
+
+#include "host/utf.h"
 
 #include "sorties.h"
 
@@ -25,6 +29,52 @@ TEST(Sorties, SurrogatSeul) {
     const std::string html = outils::FormateHtml(d, u"a?xb?");
     EXPECT_NE(html.find("<span title=\"1:2\">\xEF\xBF\xBD</span>"), std::string::npos) << html;
     EXPECT_NE(html.find("<span title=\"1:5\">\xEF\xBF\xBD</span>"), std::string::npos) << html;
+}
+
+// The text output against the plain form: masks dropped first, then the
+// rest encoded. Random texts of ASCII, masks, other characters and
+// surrogates (paired, lone, or with masks between the two halves), in runs
+// that cross the eight-unit blocks of the bulk path.
+TEST(Sorties, TexteCommeSansMasques) {
+    const char16_t choix[] = {u'a', u' ', u'\n', 0x7F, 0x80, 0xE9, 0x7FF, 0x800, 0x2014, 0xFFFF, 0xD834, 0xDD1E};
+    std::mt19937 gen(7);
+    for (int essai = 0; essai < 3000; ++essai) {
+        std::u16string unites, visibles;
+        const size_t n = std::uniform_int_distribution<size_t>(0, 60)(gen);
+        for (size_t i = 0; i < n; ++i) {
+            const int tirage = std::uniform_int_distribution<int>(0, 9)(gen);
+            const char16_t c = tirage < 5   ? u'x'
+                               : tirage < 8 ? char16_t{0x0007}
+                                            : choix[std::uniform_int_distribution<size_t>(0, std::size(choix) - 1)(gen)];
+            unites.push_back(c);
+            if (c != 0x0007) visibles.push_back(c);
+        }
+        ASSERT_EQ(outils::FormateTexte(Doc(unites)), kvo::EncodeUtf8(visibles)) << essai;
+    }
+}
+
+// A long text goes out in pieces of at most about a megabyte, which put
+// together are the whole; a piece refused stops the writing.
+TEST(Sorties, TexteEnMorceaux) {
+    std::u16string unites;
+    for (int i = 0; i < 300000; ++i) unites += u"\u0007\u00e9t\u00e9 \u2014 ";
+    const outils::Document d = Doc(unites);
+    std::vector<std::string> morceaux;
+    EXPECT_TRUE(outils::EcrisTexte(d, [&](std::string_view m) {
+        morceaux.emplace_back(m);
+        return true;
+    }));
+    ASSERT_GT(morceaux.size(), 2u);
+    std::string tout;
+    for (const std::string& m : morceaux) {
+        EXPECT_LE(m.size(), (size_t{1} << 20) + 8);
+        tout += m;
+    }
+    EXPECT_EQ(tout, outils::FormateTexte(d));
+    EXPECT_EQ(tout.size(), 300000u * 10);
+    int appels = 0;
+    EXPECT_FALSE(outils::EcrisTexte(d, [&](std::string_view) { return ++appels < 2; }));
+    EXPECT_EQ(appels, 2);
 }
 
 TEST(Sorties, JsonIndente) {
