@@ -136,80 +136,6 @@ bool LisDescripteur(int fd, const std::string& nom, std::string& octets, std::st
     }
 }
 
-// A read-only mapping of a regular file, unmapped when it goes: a big file
-// is seen in place in the system's cache instead of being copied.
-class Carte {
-public:
-    // Smaller files are read: mapping them is no faster.
-    static constexpr size_t SEUIL = size_t{1} << 20;
-
-    Carte() = default;
-    Carte(const Carte&) = delete;
-    Carte& operator=(const Carte&) = delete;
-    ~Carte() {
-#if defined(__linux__)
-        if (debut_) munmap(debut_, taille_);
-#endif
-    }
-
-    // Maps the taille bytes of fd; false, with nothing mapped, where that
-    // cannot be done.
-    bool Mappe(int fd, size_t taille) {
-#if defined(__linux__)
-        void* p = mmap(nullptr, taille, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-        if (p == MAP_FAILED) return false;
-        debut_ = p;
-        taille_ = taille;
-        return true;
-#else
-        (void)fd;
-        (void)taille;
-        return false;
-#endif
-    }
-
-    bool Mappee() const { return debut_ != nullptr; }
-    std::string_view Vue() const { return {static_cast<const char*>(debut_), taille_}; }
-
-private:
-    void* debut_ = nullptr;
-    size_t taille_ = 0;
-};
-
-// Reads nom into octets, or, given a carte, maps it there when it is a big
-// regular file (octets then stays empty).
-bool LisEntree(const std::string& nom, std::string& octets, Carte* carte, std::string& erreur) {
-    octets.clear();
-    if (nom == "-") {
-        if (gEntreeFermee) {
-            erreur = "-: standard input is closed";
-            return false;
-        }
-        return LisDescripteur(STDIN_FILENO, "-", octets, erreur);
-    }
-    const int fd = open(nom.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        erreur = MessageErrno(nom);
-        return false;
-    }
-    struct stat etat{};
-    bool ok = fstat(fd, &etat) == 0;
-    if (!ok) erreur = MessageErrno(nom);
-    else if (S_ISDIR(etat.st_mode)) {
-        erreur = nom + ": is a directory (use -r to filter the .tex files below it)";
-        ok = false;
-    } else if (!(carte && S_ISREG(etat.st_mode) && static_cast<size_t>(etat.st_size) >= Carte::SEUIL &&
-                 carte->Mappe(fd, static_cast<size_t>(etat.st_size)))) {
-        if (S_ISREG(etat.st_mode)) {
-            octets.reserve(static_cast<size_t>(etat.st_size));
-            ConseilleGrandesPages(octets.data(), octets.capacity());
-        }
-        ok = LisDescripteur(fd, nom, octets, erreur);
-    }
-    close(fd);
-    return ok;
-}
-
 bool EstFerme(int fd) { return fcntl(fd, F_GETFD) == -1 && errno == EBADF; }
 
 }  // namespace
@@ -270,16 +196,41 @@ bool Decode(std::string_view octets, Codage demande, Decodage& resultat, size_t*
 }
 
 bool LisOctets(const std::string& nom, std::string& octets, std::string& erreur) {
-    return LisEntree(nom, octets, nullptr, erreur);
+    octets.clear();
+    if (nom == "-") {
+        if (gEntreeFermee) {
+            erreur = "-: standard input is closed";
+            return false;
+        }
+        return LisDescripteur(STDIN_FILENO, "-", octets, erreur);
+    }
+    const int fd = open(nom.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        erreur = MessageErrno(nom);
+        return false;
+    }
+    struct stat etat{};
+    bool ok = fstat(fd, &etat) == 0;
+    if (!ok) erreur = MessageErrno(nom);
+    else if (S_ISDIR(etat.st_mode)) {
+        erreur = nom + ": is a directory (use -r to filter the .tex files below it)";
+        ok = false;
+    } else {
+        if (S_ISREG(etat.st_mode)) {
+            octets.reserve(static_cast<size_t>(etat.st_size));
+            ConseilleGrandesPages(octets.data(), octets.capacity());
+        }
+        ok = LisDescripteur(fd, nom, octets, erreur);
+    }
+    close(fd);
+    return ok;
 }
 
 bool LisDocument(const std::string& nom, Document& document, std::string& erreur, Codage codage,
                  std::string* avertissement) {
-    std::string lus;
-    Carte carte;
-    if (!LisEntree(nom, lus, &carte, erreur)) return false;
-    const std::string_view octets = carte.Mappee() ? carte.Vue() : std::string_view(lus);
-    if (const size_t nul = octets.find('\0'); nul != std::string_view::npos) {
+    std::string octets;
+    if (!LisOctets(nom, octets, erreur)) return false;
+    if (const size_t nul = octets.find('\0'); nul != std::string::npos) {
         erreur = nom + ": binary file (NUL byte at byte offset " + std::to_string(nul) + "), not filtered";
         return false;
     }

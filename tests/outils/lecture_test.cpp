@@ -133,7 +133,7 @@ TEST(Codages, Noms) {
 
 }  // namespace
 
-// Files of a megabyte or more are mapped rather than read: the same text,
+// A file of over a megabyte, read in blocks into reserved room: the same text,
 // the same refusal of a NUL byte.
 TEST(Lecture, GrosFichier) {
     std::string octets;
