@@ -3,12 +3,11 @@
 // paths were built for, and over random mixes of the constructs' tokens.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "../aide/textes.h"
 #include "analyser/analyseur_latex.h"
 #include "host/utf.h"
 #include "reference.h"
@@ -49,11 +48,7 @@ testing::AssertionResult Concordent(const std::u16string& source) {
     return testing::AssertionSuccess();
 }
 
-std::u16string Repete(std::u16string_view motif, size_t n) {
-    std::u16string s;
-    for (size_t i = 0; i < n; ++i) s += motif;
-    return s;
-}
+using aide::Repete;
 
 // Small texts that each show one rule, or two rules meeting.
 const char16_t* const FIXTURES[] = {
@@ -93,11 +88,8 @@ TEST(Reference, Fixtures) {
 }
 
 TEST(Reference, DocumentExemple) {
-    std::ifstream flux(FILTRE_SOURCE_DIR "/examples/exemple.tex", std::ios::binary);
-    ASSERT_TRUE(flux);
-    const std::string octets((std::istreambuf_iterator<char>(flux)), std::istreambuf_iterator<char>());
-    std::u16string source;
-    ASSERT_TRUE(kvo::DecodeUtf8(octets, source, nullptr));
+    const std::u16string source = aide::LisUtf8(FILTRE_SOURCE_DIR "/examples/exemple.tex");
+    ASSERT_FALSE(source.empty());
     EXPECT_TRUE(Concordent(source));
 }
 
