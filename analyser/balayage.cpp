@@ -30,6 +30,8 @@ private:
 
 const CodesPris CODES_PRIS;
 
+bool EstBlanc(char16_t c) { return kvo::gInfoUniCaractere[c].drapeaux & kvo::INFO_BLANC; }
+
 }  // namespace
 
 // Scans [debut, fin). A visible group does not recurse: TraiteBloc pushes
@@ -66,10 +68,17 @@ void AnalyseurLatex::AnalyseBloc() {
 
 // The first position at or after pos, or fin, whose code unit some handler
 // takes: the run before it would only be stepped over one code unit at a
-// time, and is stepped over at once.
+// time, and is stepped over at once. A lone space between words is part of
+// the run: TraiteBlancs leaves a space that no whitespace follows as it is.
 size_t AnalyseurLatex::SauteLaProse(size_t pos) const {
-    while (pos < fin && !CODES_PRIS.Contient(static_cast<char16_t>(texte[pos]))) ++pos;
-    return pos;
+    for (;;) {
+        while (pos < fin && !CODES_PRIS.Contient(static_cast<char16_t>(texte[pos]))) ++pos;
+        if (pos < fin && texte[pos] == L' ' && (pos + 1 == fin || !EstBlanc(static_cast<char16_t>(texte[pos + 1])))) {
+            ++pos;
+            continue;
+        }
+        return pos;
+    }
 }
 
 // Hands the code unit at pos to the first handler that takes it; every

@@ -71,6 +71,16 @@ std::u16string MathsDenses(size_t n) {
     return Repete(motif, n);
 }
 
+// Whether the text that follows a document stays visible once filtered.
+// A document with a group or region left open masks everything after it,
+// and a concatenation holding one would time little but masking.
+bool EstFerme(const std::u16string& document) {
+    static constexpr std::u16string_view TEMOIN = u"témoin de fin";
+    Texte texte{ChaineN(document + u"\n\n" + std::u16string(TEMOIN) + u"\n")};
+    AnalyseurLatex::Filtrer(texte);
+    return texte.Vue().substr(texte.Longueur() - TEMOIN.size() - 1, TEMOIN.size()) == TEMOIN;
+}
+
 std::u16string CorpusOuArticle(size_t limite, std::string& origine) {
     const char* env = std::getenv("FILTRE_CORPUS");
     const std::filesystem::path dossier = env != nullptr ? env : FILTRE_CORPUS_PAR_DEFAUT;
@@ -84,13 +94,19 @@ std::u16string CorpusOuArticle(size_t limite, std::string& origine) {
         if (e.is_regular_file() && e.path().extension() == ".tex") fichiers.push_back(e.path());
     std::sort(fichiers.begin(), fichiers.end());
     std::u16string s;
+    size_t gardes = 0;
     for (const auto& f : fichiers) {
         std::ifstream flux(f, std::ios::binary);
-        s += Decode(std::string(std::istreambuf_iterator<char>(flux), std::istreambuf_iterator<char>()));
+        const std::u16string document =
+            Decode(std::string(std::istreambuf_iterator<char>(flux), std::istreambuf_iterator<char>()));
+        if (!EstFerme(document)) continue;
+        s += document;
         s += u"\n";
+        ++gardes;
         if (s.size() >= limite) break;
     }
-    origine = std::to_string(fichiers.size()) + " files of " + dossier.string();
+    origine = std::to_string(gardes) + " of the " + std::to_string(fichiers.size()) + " files of " +
+              dossier.string() + " (those that leave the text after them visible)";
     return s;
 }
 

@@ -26,19 +26,28 @@ filtre=build/bench/outils/filtre-latex
 
 # The input: the corpus's UTF-8 and ASCII files, concatenated over and over
 # up to the target size (cut at a line feed); a generated article when there
-# is no corpus.
+# is no corpus. Only the files that leave the text after them visible are
+# taken: one document with a group left open masks everything after it, and
+# the run would time little but masking.
 entree=$travail/entree.tex
-origine=$(python3 - "$corpus" "$cible_mo" "$entree" <<'PY'
-import os, sys
-corpus, cible, sortie = sys.argv[1], int(sys.argv[2]) * 1000 * 1000, sys.argv[3]
+origine=$(python3 - "$corpus" "$cible_mo" "$entree" "$filtre" <<'PY'
+import os, subprocess, sys
+corpus, cible, sortie, filtre = sys.argv[1], int(sys.argv[2]) * 1000 * 1000, sys.argv[3], sys.argv[4]
 manifeste = os.path.join(corpus, "MANIFEST.tsv")
 morceaux = []
+TEMOIN = "témoin de fin".encode()
 if os.path.exists(manifeste):
+    lus = 0
     for ligne in open(manifeste, encoding="utf-8").read().splitlines()[1:]:
         champs = ligne.split("\t")
         if champs[3] in ("utf-8", "ascii"):
-            morceaux.append(open(os.path.join(corpus, champs[0]), "rb").read() + b"\n")
-    origine = "UTF-8/ASCII files of " + corpus
+            lus += 1
+            octets = open(os.path.join(corpus, champs[0]), "rb").read()
+            vu = subprocess.run([filtre, "--format", "text", "-"], input=octets + b"\n\n" + TEMOIN + b"\n",
+                                capture_output=True).stdout
+            if vu.rstrip().endswith(TEMOIN):
+                morceaux.append(octets + b"\n")
+    origine = f"{len(morceaux)} of the {lus} UTF-8/ASCII files of {corpus}"
 else:
     morceaux.append("\\section{Résultats}\nNous présentons ici les résultats de l'étude, qui confirment "
                     "\\emph{en partie} les hypothèses~\\cite{d20}.\nL'échantillon de $n = 120$ participants "

@@ -10,9 +10,6 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 #include <unistd.h>
 
 #include "host/utf.h"
@@ -104,22 +101,6 @@ std::optional<Codage> LisInputenc(std::string_view s, size_t i) {
     return trouve;
 }
 
-// Asks for 2 MB pages on the part of [debut, debut + taille) they can
-// cover, where the system offers them on request (Linux transparent huge
-// pages): a buffer of many megabytes is then first written with one page
-// fault per 2 MB instead of one per 4 KB. Call before writing it.
-void ConseilleGrandesPages(const void* debut, size_t taille) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr uintptr_t GRANDE_PAGE = uintptr_t{2} << 20;
-    const uintptr_t d = (reinterpret_cast<uintptr_t>(debut) + GRANDE_PAGE - 1) & ~(GRANDE_PAGE - 1);
-    const uintptr_t f = (reinterpret_cast<uintptr_t>(debut) + taille) & ~(GRANDE_PAGE - 1);
-    if (f > d) madvise(reinterpret_cast<void*>(d), f - d, MADV_HUGEPAGE);
-#else
-    (void)debut;
-    (void)taille;
-#endif
-}
-
 std::string MessageErrno(const std::string& nom) { return nom + ": " + std::strerror(errno); }
 
 bool LisDescripteur(int fd, const std::string& nom, std::string& octets, std::string& erreur) {
@@ -177,7 +158,6 @@ bool Decode(std::string_view octets, Codage demande, Decodage& resultat, size_t*
     if (demande == Codage::Utf8 || demande == Codage::Auto) {
         size_t position = 0;
         resultat.unites.reserve(octets.size());
-        ConseilleGrandesPages(resultat.unites.data(), resultat.unites.capacity() * sizeof(char16_t));
         if (kvo::DecodeUtf8(octets, resultat.unites, &position)) {
             resultat.utilise = Codage::Utf8;
             return true;
@@ -216,10 +196,7 @@ bool LisOctets(const std::string& nom, std::string& octets, std::string& erreur)
         erreur = nom + ": is a directory (use -r to filter the .tex files below it)";
         ok = false;
     } else {
-        if (S_ISREG(etat.st_mode)) {
-            octets.reserve(static_cast<size_t>(etat.st_size));
-            ConseilleGrandesPages(octets.data(), octets.capacity());
-        }
+        if (S_ISREG(etat.st_mode)) octets.reserve(static_cast<size_t>(etat.st_size));
         ok = LisDescripteur(fd, nom, octets, erreur);
     }
     close(fd);
