@@ -1,38 +1,9 @@
 // AnalyseBloc: the scanner, the one place that dispatches on a code unit.
 #include "analyseur_latex.h"
 #include "host/info_uni_caractere.h"
-#include "porte_typographie.h"
+#include "prose.h"
 
-#include <array>
-#include <cstdint>
-
-namespace {
-
-// One bit per code unit: set for the code units that some branch of
-// TraiteCode takes, clear for those it only steps over (letters, digits,
-// most punctuation, every non-ASCII character but whitespace). Built from
-// the host's character table, which is constant-initialised.
-class CodesPris {
-public:
-    CodesPris() {
-        for (unsigned c = 0; c < 0x10000; ++c) {
-            const auto u = static_cast<char16_t>(c);
-            const bool pris = u == u'\\' || u == u'{' || u == u'$' || u == u'^' || u == u'_' ||
-                              (kvo::gInfoUniCaractere[u].drapeaux & kvo::INFO_BLANC) || EstOuvreurDeConversion(u);
-            if (pris) mots_[c >> 6] |= uint64_t{1} << (c & 63);
-        }
-    }
-    bool Contient(char16_t c) const { return (mots_[c >> 6] >> (c & 63)) & 1; }
-
-private:
-    std::array<uint64_t, 0x10000 / 64> mots_{};
-};
-
-const CodesPris CODES_PRIS;
-
-bool EstBlanc(char16_t c) { return kvo::gInfoUniCaractere[c].drapeaux & kvo::INFO_BLANC; }
-
-}  // namespace
+#include <bit>
 
 // Scans [debut, fin). A visible group does not recurse: TraiteBloc pushes
 // its inside on the explicit stack, the handler that asked for it stops, and
@@ -71,14 +42,18 @@ void AnalyseurLatex::AnalyseBloc() {
 // time, and is stepped over at once. A lone space between words is part of
 // the run: TraiteBlancs leaves a space that no whitespace follows as it is.
 size_t AnalyseurLatex::SauteLaProse(size_t pos) const {
-    for (;;) {
-        while (pos < fin && !CODES_PRIS.Contient(static_cast<char16_t>(texte[pos]))) ++pos;
-        if (pos < fin && texte[pos] == L' ' && (pos + 1 == fin || !EstBlanc(static_cast<char16_t>(texte[pos + 1])))) {
-            ++pos;
-            continue;
-        }
-        return pos;
+#if defined(FILTRE_PROSE_SSE2) && !defined(KVO_INJECTION_DEFAILLANCES)
+    const char16_t* const d = texte.Vue().data();
+    for (; pos + 17 <= fin; pos += 16)
+        if (const unsigned arrets = ArretsDeProse16(d + pos)) return pos + static_cast<size_t>(std::countr_zero(arrets));
+#endif
+    // One code unit at a time near the end of the range; always where every
+    // read of the text counts as a host operation that may fail.
+    for (; pos < fin; ++pos) {
+        const auto c = static_cast<char16_t>(texte[pos]);
+        if (ArreteLaProse(c, pos + 1 < fin ? static_cast<char16_t>(texte[pos + 1]) : u'x')) return pos;
     }
+    return pos;
 }
 
 // Hands the code unit at pos to the first handler that takes it; every

@@ -1,9 +1,10 @@
 // TraiteBlancs: a run of whitespace becomes one space; paragraph breaks stay.
 #include "analyseur_latex.h"
 #include "host/info_uni_caractere.h"
+#include "prose.h"
 
 namespace {
-bool EstBlanc(wchar_t c) { return kvo::gInfoUniCaractere[static_cast<char16_t>(c)].drapeaux & kvo::INFO_BLANC; }
+bool EstBlanc(wchar_t c) { return EstBlancProse(static_cast<char16_t>(c)); }
 bool EstSautDeLigne(wchar_t c) {
     return kvo::gInfoUniCaractere[static_cast<char16_t>(c)].drapeaux & kvo::INFO_SAUT_DE_LIGNE;
 }
