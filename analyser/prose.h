@@ -47,7 +47,13 @@ inline unsigned ArretsDeProse16(const char16_t* d) {
     const __m128i v = charge(d);
     const __m128i espace = egal(v, ' ');
     __m128i autres = _mm_andnot_si128(espace, blanc(v));
-    for (const char c : {'\\', '{', '$', '^', '_', '-', '`', '\'', '<', '>', '~'}) autres = _mm_or_si128(autres, egal(v, c));
+    // Written out: a loop over the list is not unrolled by every compiler.
+    autres = _mm_or_si128(autres, _mm_or_si128(egal(v, '\\'), egal(v, '{')));
+    autres = _mm_or_si128(autres, _mm_or_si128(egal(v, '$'), egal(v, '^')));
+    autres = _mm_or_si128(autres, _mm_or_si128(egal(v, '_'), egal(v, '-')));
+    autres = _mm_or_si128(autres, _mm_or_si128(egal(v, '`'), egal(v, '\'')));
+    autres = _mm_or_si128(autres, _mm_or_si128(egal(v, '<'), egal(v, '>')));
+    autres = _mm_or_si128(autres, egal(v, '~'));
     const __m128i arrets = _mm_or_si128(autres, _mm_and_si128(espace, blanc(charge(d + 1))));
     return static_cast<unsigned>(_mm_movemask_epi8(arrets));
 }
