@@ -1,24 +1,10 @@
 // TraiteCommande: one control sequence at a backslash, with its arguments.
 #include "analyseur_latex.h"
 
-#include <string_view>
-#include <unordered_map>
+#include "noms.h"
 
 namespace {
-
 constexpr auto EXACT = ChaineN::MALGRAY_EXACT;
-
-// COMMANDES by name, built on first use. Were a name on two rows, the first
-// would be kept, as a pass in table order finds it.
-const std::unordered_map<std::u16string_view, const AnalyseurLatex::Commande*>& IndexCommandes() {
-    static const auto index = [] {
-        std::unordered_map<std::u16string_view, const AnalyseurLatex::Commande*> m;
-        for (const AnalyseurLatex::Commande& commande : AnalyseurLatex::COMMANDES) m.emplace(commande.nom.Vue(), &commande);
-        return m;
-    }();
-    return index;
-}
-
 }  // namespace
 
 bool AnalyseurLatex::EstUneLettreASCII(wchar_t c) {
@@ -34,9 +20,8 @@ size_t AnalyseurLatex::TrouveFinCommande(size_t pos) const {
 // The row of COMMANDES named exactly [debutNom, finNom), or null. The name is
 // looked up in place, nothing is copied.
 const AnalyseurLatex::Commande* AnalyseurLatex::DonneCommandeAffichable(size_t debutNom, size_t finNom) const {
-    const auto& index = IndexCommandes();
-    const auto trouve = index.find(texte.SousVue(debutNom, finNom - debutNom));
-    return trouve == index.end() ? nullptr : trouve->second;
+    const SensDuNom* sens = TrouveNom(texte.SousVue(debutNom, finNom - debutNom));
+    return sens == nullptr ? nullptr : sens->commande;
 }
 
 // Consumes the control sequence whose backslash stands at pos. A non-letter

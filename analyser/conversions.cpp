@@ -1,38 +1,14 @@
 // Escaped characters and accents: a backslash followed by a code unit that is not a letter.
-#include <array>
-#include <vector>
-
 #include "analyseur_latex.h"
+#include "index_lignes.h"
 
 namespace {
 
-// The rows of CONVERSIONS_DIRECTES that can match, by the code unit after the
-// backslash, each list in table order: one list per ASCII code unit, and a
-// last one for every other code unit. A row shorter than two code units
-// would go in every list. Only the rows of one list are tried, so a `\\` or
-// a `\&` costs no row at all, and the first row that applies is the same.
-class IndexConversions {
-public:
-    IndexConversions() {
-        for (size_t r = 0; r < AnalyseurLatex::NB_CONVERSIONS_DIRECTES; ++r) {
-            const ChaineN& source = AnalyseurLatex::CONVERSIONS_DIRECTES[r].source;
-            if (source.Longueur() < 2) {
-                for (auto& liste : listes_) liste.push_back(r);
-            } else {
-                listes_[Case(source.Vue()[1])].push_back(r);
-            }
-        }
-    }
-    const std::vector<size_t>& Lignes(char16_t second) const { return listes_[Case(second)]; }
-
-private:
-    static size_t Case(char16_t c) { return c < 128 ? c : 128; }
-    std::array<std::vector<size_t>, 129> listes_;
-};
-
-// Built on first use, after the table it reads.
-const IndexConversions& Index() {
-    static const IndexConversions index;
+// The rows of CONVERSIONS_DIRECTES by the code unit after the backslash (a
+// `\\` or a `\&` costs no row at all), built on first use, after the table.
+const IndexLignes& Index() {
+    static const IndexLignes index(AnalyseurLatex::CONVERSIONS_DIRECTES, AnalyseurLatex::NB_CONVERSIONS_DIRECTES, 1,
+                                   [](const AnalyseurLatex::ConversionDirecte& c) -> const ChaineN& { return c.source; });
     return index;
 }
 

@@ -1,5 +1,6 @@
 // Delimited regions (maths, hidden environments, comments) and the escape-aware searches.
 #include "analyseur_latex.h"
+#include "index_lignes.h"
 
 namespace {
 constexpr auto EXACT = ChaineN::MALGRAY_EXACT;
@@ -88,7 +89,19 @@ bool AnalyseurLatex::TrouveFermantDeRegion(const Balise& balise, ChaineN::Plage&
     return false;
 }
 // Tries the rows [premiere, apres) in order; true at the first that filters.
+// For the whole table of environments, only the rows whose opening has the
+// code unit of the text after `\begin{` are tried: the others cannot be at pos.
 bool AnalyseurLatex::FiltreBalisesALaPos(size_t& pos, const Balise* premiere, const Balise* apres) {
+    if (premiere == BALISES_ENVIRONNEMENTS && apres == BALISES_ENVIRONNEMENTS + NB_BALISES_ENVIRONNEMENTS) {
+        static const IndexLignes index(BALISES_ENVIRONNEMENTS, NB_BALISES_ENVIRONNEMENTS, 7,
+                                       [](const Balise& b) -> const ChaineN& { return b.ouvrant; });
+        const size_t k = pos + index.Decalage();
+        // Past the end of the text only the rows too short to reach k can match.
+        const char16_t u = k < texte.Longueur() ? static_cast<char16_t>(texte[k]) : u'\0';
+        for (size_t r : index.Lignes(u))
+            if (FiltreBaliseALaPos(premiere[r], pos)) return true;
+        return false;
+    }
     for (const Balise* b = premiere; b != apres; ++b)
         if (FiltreBaliseALaPos(*b, pos)) return true;
     return false;

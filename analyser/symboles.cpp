@@ -1,5 +1,6 @@
 // ConvertisCommande: a command name that stands for a character or a word.
 #include "analyseur_latex.h"
+#include "noms.h"
 
 // Looks the name [debutNom, finNom) up in SYMBOLES and, when it is there,
 // masks it and writes its value over the end; the style, when not 0, goes on
@@ -9,10 +10,10 @@
 bool AnalyseurLatex::ConvertisCommande(size_t debutNom, size_t finNom, size_t& finConversion, unsigned style) {
     size_t longueur = finNom - debutNom;
     if (longueur == 1 && texte[debutNom] == L'c' && debutNom + 4 <= fin) longueur = 4;
-    const auto trouve = SYMBOLES.find(texte.SousVue(debutNom, longueur));
-    if (trouve == SYMBOLES.end()) return false;
+    const SensDuNom* sens = TrouveNom(texte.SousVue(debutNom, longueur));
+    if (sens == nullptr || sens->symbole == nullptr) return false;
     finConversion = debutNom + longueur;
-    RemplaceIntervalle(debutNom, finConversion, trouve->second);
+    RemplaceIntervalle(debutNom, finConversion, *sens->symbole);
     if (style != 0) MetsStyle(debutNom, finConversion, style);
     return true;
 }
