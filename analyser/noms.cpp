@@ -23,10 +23,12 @@ public:
     }
 
     const SensDuNom* Trouve(std::u16string_view nom) const {
-        for (size_t i = Hache(nom);; ++i) {
+        const size_t h = Hache(nom);
+        for (size_t i = h;; ++i) {
             const Case& c = cases_[i & (cases_.size() - 1)];
             if (!c.occupee) return nullptr;
-            if (c.nom == nom) return &c.sens;
+            // The stored hash turns most other names away before their code units are read.
+            if (c.hache == static_cast<uint32_t>(h) && c.nom == nom) return &c.sens;
         }
     }
 
@@ -34,6 +36,7 @@ private:
     struct Case {
         std::u16string_view nom;
         SensDuNom sens;
+        uint32_t hache = 0;
         bool occupee = false;
     };
 
@@ -50,6 +53,7 @@ private:
             if (!c.occupee) {
                 c.occupee = true;
                 c.nom = nom;
+                c.hache = static_cast<uint32_t>(Hache(nom));
                 return c;
             }
             if (c.nom == nom) return c;

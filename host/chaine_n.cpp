@@ -32,6 +32,27 @@ size_t CherchePremier(const char16_t* d, size_t i, size_t limite, char16_t a, ch
     return limite;
 }
 
+// The first position k of [i, limite) where d[k] is a and d[k + ecart] is b,
+// or limite; d[limite - 1 + ecart] must be readable. Testing both ends of a
+// pattern at once passes over most near misses: in LaTeX a search for
+// `\end{equation}` meets a backslash every few code units, but rarely one
+// with a brace thirteen units on.
+size_t ChercheDeuxBouts(const char16_t* d, size_t i, size_t limite, char16_t a, char16_t b, size_t ecart) {
+#ifdef KVO_SSE2
+    const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+    for (; i + 8 <= limite; i += 8) {
+        const __m128i debut = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i bout = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + ecart));
+        const int masque = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(debut, va), _mm_cmpeq_epi16(bout, vb)));
+        if (masque != 0) return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(masque))) / 2;
+    }
+#endif
+    for (; i < limite; ++i)
+        if (d[i] == a && d[i + ecart] == b) return i;
+    return limite;
+}
+
 }  // namespace
 
 ChaineN::ChaineN(const wchar_t* texte, bool) {
@@ -79,11 +100,13 @@ bool ChaineN::ContientAvant(const ChaineN& s, Plage* p, size_t from, size_t limi
     KVO_OPERATION();
     limite = std::min(limite, unites_.size());
     if (from >= limite || s.unites_.empty() || s.unites_.size() > limite - from) return false;
-    // The patterns are short: look for the first code unit, then compare.
+    // The patterns are short: look for their first and last code units, then compare.
     const std::u16string_view texte(unites_);
     const std::u16string_view motif(s.unites_);
     const size_t dernier = limite - motif.size();
-    for (size_t i = from; (i = CherchePremier(texte.data(), i, dernier + 1, motif[0], motif[0])) <= dernier; ++i) {
+    const size_t ecart = motif.size() - 1;
+    for (size_t i = from; (i = ChercheDeuxBouts(texte.data(), i, dernier + 1, motif[0], motif[ecart], ecart)) <= dernier;
+         ++i) {
         if (texte.substr(i, motif.size()) == motif) {
             if (p != nullptr) {
                 p->position = i;

@@ -1,6 +1,10 @@
 // The text layer: code units, searches, attributes, character table, UTF-8.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "host/chaine_attributs.h"
 #include "host/info_uni_caractere.h"
 #include "host/utf.h"
@@ -42,6 +46,36 @@ TEST(Chaine, Recherches) {
     EXPECT_EQ(at, 4u);
     EXPECT_FALSE(c.ContientUnCarDeAvant(ChaineN(u"{}"), &at, 4, 6));
     EXPECT_FALSE(c.ContientUnCarDe(ChaineN(u"{}"), &at, 100));
+}
+
+// The vector searches against a plain find, on texts long enough for them:
+// near misses (first unit right, last wrong), hits across the eight-unit
+// steps, and limits that cut an occurrence.
+TEST(Chaine, RecherchesCommeFind) {
+    std::mt19937 alea(7);
+    const std::u16string alphabet = u"\\e{}nd";
+    for (int essai = 0; essai < 3000; ++essai) {
+        std::u16string t(alea() % 60, u'x');
+        for (char16_t& u : t) u = alphabet[alea() % alphabet.size()];
+        std::u16string motif = std::vector<std::u16string>{u"\\", u"\\}", u"\\end{", u"}", u"e{}\\d"}[alea() % 5];
+        const ChaineN c(t);
+        const size_t from = t.empty() ? 0 : alea() % (t.size() + 1);
+        const size_t limite = alea() % (t.size() + 5);
+        size_t attendu = std::u16string_view(t).substr(0, std::min(limite, t.size())).find(motif, from);
+        if (from >= std::min(limite, t.size())) attendu = std::u16string::npos;
+        ChaineN::Plage p;
+        const bool trouve = c.ContientAvant(ChaineN(motif), &p, from, limite, EXACT);
+        ASSERT_EQ(trouve, attendu != std::u16string::npos) << essai;
+        if (trouve) {
+            ASSERT_EQ(p.position, attendu) << essai;
+        }
+        size_t at = 0;
+        const size_t unCar = std::u16string_view(t).substr(0, std::min(limite, t.size())).find_first_of(u"{}", from);
+        ASSERT_EQ(c.ContientUnCarDeAvant(ChaineN(u"{}"), &at, from, limite), unCar != std::u16string::npos) << essai;
+        if (unCar != std::u16string::npos) {
+            ASSERT_EQ(at, unCar) << essai;
+        }
+    }
 }
 
 TEST(Chaine, EditionsGardentLaLongueur) {
