@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -186,5 +185,10 @@ private:
 
     // Per region row and range end, the earliest start from which a search
     // found no closing up to fin.
-    std::map<std::pair<const Balise*, size_t>, size_t> sansFermant_;
+    struct HacheRangeeFin {
+        size_t operator()(const std::pair<const Balise*, size_t>& cle) const {
+            return std::hash<const Balise*>{}(cle.first) ^ (cle.second * 0x9E3779B97F4A7C15u);
+        }
+    };
+    std::unordered_map<std::pair<const Balise*, size_t>, size_t, HacheRangeeFin> sansFermant_;
 };

@@ -82,8 +82,10 @@ bool AnalyseurLatex::FiltreBaliseALaPos(const Balise& balise, size_t& pos) {
 // position (`\$` shown as `$`) stay behind the next search's start.
 bool AnalyseurLatex::TrouveFermantDeRegion(const Balise& balise, ChaineN::Plage& fermant, size_t a) {
     const auto cle = std::make_pair(&balise, fin);
-    const auto it = sansFermant_.find(cle);
-    if (it != sansFermant_.end() && a >= it->second) return false;
+    if (!sansFermant_.empty()) {
+        const auto it = sansFermant_.find(cle);
+        if (it != sansFermant_.end() && a >= it->second) return false;
+    }
     if (TrouveProchain(balise.fermant, fermant, a)) return true;
     if (a < fin) sansFermant_[cle] = a;
     return false;
