@@ -184,11 +184,12 @@ private:
     std::vector<size_t> ouverts_;  // ranks in the memory
 
     // Per region row and range end, the earliest start from which a search
-    // found no closing up to fin.
-    struct HacheRangeeFin {
-        size_t operator()(const std::pair<const Balise*, size_t>& cle) const {
-            return std::hash<const Balise*>{}(cle.first) ^ (cle.second * 0x9E3779B97F4A7C15u);
-        }
+    // found no closing up to fin: a stack whose range ends never grow from
+    // the bottom up, the answers of the range now scanned on top.
+    struct SansFermant {
+        const Balise* balise;
+        size_t fin;
+        size_t depuis;
     };
-    std::unordered_map<std::pair<const Balise*, size_t>, size_t, HacheRangeeFin> sansFermant_;
+    std::vector<SansFermant> sansFermant_;
 };

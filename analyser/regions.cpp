@@ -80,16 +80,29 @@ bool AnalyseurLatex::FiltreBaliseALaPos(const Balise& balise, size_t& pos) {
 // appear and un-escape none: no masked code unit past the scan position is a
 // backslash followed by a closing's first code unit. Edits at the scan
 // position (`\$` shown as `$`) stay behind the next search's start.
+//
+// Each range has an end of its own: a range pushed later either lies inside
+// the one now scanned (an end before fin) or comes after a range that is done
+// (an end past that one's). So the answers kept for ends before fin belong to
+// ranges that are done and are dropped, and those of fin are the top of the
+// stack, one per row at most.
 bool AnalyseurLatex::TrouveFermantDeRegion(const Balise& balise, ChaineN::Plage& fermant, size_t a) {
-    const auto cle = std::make_pair(&balise, fin);
-    if (!sansFermant_.empty()) {
-        const auto it = sansFermant_.find(cle);
-        if (it != sansFermant_.end() && a >= it->second) return false;
-    }
+    while (!sansFermant_.empty() && sansFermant_.back().fin < fin) sansFermant_.pop_back();
+    SansFermant* connu = nullptr;
+    for (auto it = sansFermant_.rbegin(); it != sansFermant_.rend() && it->fin == fin; ++it)
+        if (it->balise == &balise) {
+            connu = &*it;
+            break;
+        }
+    if (connu != nullptr && a >= connu->depuis) return false;
     if (TrouveProchain(balise.fermant, fermant, a)) return true;
-    if (a < fin) sansFermant_[cle] = a;
+    if (a < fin) {
+        if (connu != nullptr) connu->depuis = a;
+        else sansFermant_.push_back({&balise, fin, a});
+    }
     return false;
 }
+
 // Tries the rows [premiere, apres) in order; true at the first that filters.
 // For the whole table of environments, only the rows whose opening has the
 // code unit of the text after `\begin{` are tried: the others cannot be at pos.
