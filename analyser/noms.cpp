@@ -1,10 +1,11 @@
 // One open-addressing table over the names of COMMANDES and SYMBOLES: the
-// scanner looks up every command name it meets, so the lookup is kept to a
-// multiply per code unit and a probe or two.
+// scanner looks up every command name it meets, so the lookup is kept to two
+// multiplies and a probe or two in an array of hashes that stays in cache.
 #include "noms.h"
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -13,22 +14,23 @@ class IndexNoms {
 public:
     IndexNoms() {
         const size_t nombre = AnalyseurLatex::NB_COMMANDES + AnalyseurLatex::SYMBOLES.size();
-        cases_.resize(std::bit_ceil(nombre * 3));  // at most a third full
+        const size_t taille = std::bit_ceil(nombre * 3);  // at most a third full
+        haches_.assign(taille, 0);
+        cases_.resize(taille);
         // A name on two rows of COMMANDES keeps the first, as a pass in table order finds it.
         for (const AnalyseurLatex::Commande& commande : AnalyseurLatex::COMMANDES) {
-            Case& c = Place(commande.nom.Vue());
-            if (c.sens.commande == nullptr) c.sens.commande = &commande;
+            SensDuNom& sens = Place(commande.nom.Vue());
+            if (sens.commande == nullptr) sens.commande = &commande;
         }
-        for (const auto& [cle, valeur] : AnalyseurLatex::SYMBOLES) Place(cle.Vue()).sens.symbole = &valeur;
+        for (const auto& [cle, valeur] : AnalyseurLatex::SYMBOLES) Place(cle.Vue()).symbole = &valeur;
     }
 
     const SensDuNom* Trouve(std::u16string_view nom) const {
-        const size_t h = Hache(nom);
+        const uint32_t h = Hache(nom);
         for (size_t i = h;; ++i) {
-            const Case& c = cases_[i & (cases_.size() - 1)];
-            if (!c.occupee) return nullptr;
-            // The stored hash turns most other names away before their code units are read.
-            if (c.hache == static_cast<uint32_t>(h) && c.nom == nom) return &c.sens;
+            i &= haches_.size() - 1;
+            if (haches_[i] == 0) return nullptr;
+            if (haches_[i] == h && cases_[i].nom == nom) return &cases_[i].sens;
         }
     }
 
@@ -36,30 +38,37 @@ private:
     struct Case {
         std::u16string_view nom;
         SensDuNom sens;
-        uint32_t hache = 0;
-        bool occupee = false;
     };
 
-    // FNV-1a over the code units.
-    static size_t Hache(std::u16string_view nom) {
-        uint64_t h = 14695981039346656037u;
-        for (char16_t u : nom) h = (h ^ u) * 1099511628211u;
-        return static_cast<size_t>(h ^ (h >> 29));
+    // The first and the last four code units, read as two words, and the
+    // length; never 0, which marks an empty slot.
+    static uint32_t Hache(std::u16string_view nom) {
+        const size_t n = nom.size();
+        uint64_t debut = 0, fin = 0;
+        if (n >= 4) {
+            std::memcpy(&debut, nom.data(), sizeof debut);
+            std::memcpy(&fin, nom.data() + n - 4, sizeof fin);
+        } else {
+            for (char16_t u : nom) debut = (debut << 16) | u;
+        }
+        const uint64_t h = (debut * 0x9E3779B97F4A7C15u) ^ (fin * 0xC2B2AE3D27D4EB4Fu) ^ n;
+        return static_cast<uint32_t>(h >> 32) | 1u;
     }
 
-    Case& Place(std::u16string_view nom) {
-        for (size_t i = Hache(nom);; ++i) {
-            Case& c = cases_[i & (cases_.size() - 1)];
-            if (!c.occupee) {
-                c.occupee = true;
-                c.nom = nom;
-                c.hache = static_cast<uint32_t>(Hache(nom));
-                return c;
+    SensDuNom& Place(std::u16string_view nom) {
+        const uint32_t h = Hache(nom);
+        for (size_t i = h;; ++i) {
+            i &= haches_.size() - 1;
+            if (haches_[i] == 0) {
+                haches_[i] = h;
+                cases_[i].nom = nom;
+                return cases_[i].sens;
             }
-            if (c.nom == nom) return c;
+            if (haches_[i] == h && cases_[i].nom == nom) return cases_[i].sens;
         }
     }
 
+    std::vector<uint32_t> haches_;
     std::vector<Case> cases_;
 };
 
