@@ -1,4 +1,7 @@
 // Commands: names, stars, spaces, paragraph breaks, arguments and declarations.
+#include <set>
+#include <string>
+
 #include "cas.h"
 
 namespace {
@@ -66,5 +69,30 @@ const Cas CAS_SYMBOLES[] = {
 };
 
 CAS_DE_FILTRE(Symboles, CAS_SYMBOLES);
+
+// Every row of COMMANDES, as the scanner finds it by its name: three brace
+// arguments, each visible (with the row's style) or masked as the row's flags
+// say. A row that the lookup missed would mask all three. Names that are also
+// symbols are converted instead, and a name on two rows keeps its first.
+TEST(Commandes, ChaqueLigneTrouveeParSonNom) {
+    std::set<std::u16string_view> vus;
+    for (const AnalyseurLatex::Commande& ligne : AnalyseurLatex::COMMANDES) {
+        const std::u16string_view nom = ligne.nom.Vue();
+        if (!vus.insert(nom).second || AnalyseurLatex::SYMBOLES.count(ligne.nom) != 0) continue;
+        const std::u16string source = u"\\" + std::u16string(nom) + u"{a}{b}{c}";
+        const aide::Texte texte = aide::Filtre(source);
+        const uint32_t d = ligne.drapeaux;
+        for (size_t k = 1; k <= 3; ++k) {
+            const bool visible = !(d & (AnalyseurLatex::CMD_MASQUE_UN | AnalyseurLatex::CMD_MASQUE_DEUX)) ||
+                                 ((d & AnalyseurLatex::CMD_MASQUE_UN) && k > 1) ||
+                                 ((d & AnalyseurLatex::CMD_MASQUE_DEUX) && k > 2);
+            const size_t i = source.size() - 9 + 3 * (k - 1) + 1;  // the letter inside the k-th group
+            const std::string quoi = std::string(nom.begin(), nom.end()) + " argument " + std::to_string(k);
+            EXPECT_EQ(texte[i], visible ? source[i] : AnalyseurLatex::CAR_MASQUE) << quoi;
+            EXPECT_EQ(texte.DonneAttribut(i), visible ? ligne.style : 0u) << quoi;
+        }
+    }
+    EXPECT_GT(vus.size(), 100u);
+}
 
 }  // namespace
