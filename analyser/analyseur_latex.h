@@ -109,8 +109,15 @@ private:
         SuiteCommande suite;
     };
 
+    // A long text gets room for its bracket answers and style spans at once,
+    // in proportion to its length (what real documents need, at most).
     AnalyseurLatex(ChaineTemplateAvecAttributs<ChaineN>& texte, size_t debut, size_t fin)
-        : texte(texte), debut(debut), fin(fin) {}
+        : texte(texte), debut(debut), fin(fin) {
+        if (fin - debut >= (size_t{1} << 20)) {
+            memoires_[0].Prevois((fin - debut) / 32);
+            texte.PrevoisAttributs((fin - debut) / 64);
+        }
+    }
 
     // Scanner and groups.
     void Analyse();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <vector>
 
 // What a search found for one opening bracket that it passed: the bracket
@@ -51,6 +52,13 @@ public:
         while (!pile_.empty() && pile_.back().ouverture < ouverture) pile_.pop_back();
         if (pile_.empty() || pile_.back().ouverture != ouverture) return nullptr;
         return &pile_.back();
+    }
+    // Room for n answers, when it can be had: a hint, never a failure.
+    void Prevois(size_t n) noexcept {
+        try {
+            pile_.reserve(n);
+        } catch (const std::bad_alloc&) {
+        }
     }
     // A new search writes its answers straight on top, in increasing order
     // of opening, through Ajoute and Ferme; Termine then drops the older

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "chaine_n.h"
@@ -35,6 +36,17 @@ public:
         poses_.push_back({pos, pos + len, bits});
         KVO_ATTRIBUT(pos, len, bits);
         aJour_ = false;
+    }
+
+    // Room for n spans, when it can be had: a hint, never a failure. Filling
+    // a vector that grows by doubling touches twice its final size in fresh
+    // memory and copies it along the way; room taken at once is only address
+    // space until it is used.
+    void PrevoisAttributs(size_t n) noexcept {
+        try {
+            poses_.reserve(n);
+        } catch (const std::bad_alloc&) {
+        }
     }
 
     // The bits set on the code unit at pos.
