@@ -55,16 +55,17 @@ public:
         return pos < bits_.size() ? bits_[pos] : 0u;
     }
 
-    // The maximal runs of equal non-zero bits, in increasing order.
+    // The maximal runs of equal non-zero bits, in increasing order. Swept
+    // from the span boundaries: nothing per code unit is built.
     std::vector<PlageAttribut> DonnePlagesAttributs() const {
-        Materialise();
         std::vector<PlageAttribut> plages;
-        for (size_t i = 0; i < bits_.size();) {
-            size_t j = i + 1;
-            while (j < bits_.size() && bits_[j] == bits_[i]) ++j;
-            if (bits_[i] != 0) plages.push_back({i, j, bits_[i]});
-            i = j;
-        }
+        const size_t longueur = this->Longueur();
+        Balaie([&](size_t debut, size_t fin, unsigned bits) {
+            fin = std::min(fin, longueur);
+            if (bits == 0 || debut >= fin) return;
+            if (!plages.empty() && plages.back().fin == debut && plages.back().bits == bits) plages.back().fin = fin;
+            else plages.push_back({debut, fin, bits});
+        });
         return plages;
     }
 
@@ -74,10 +75,11 @@ private:
         unsigned bits;
     };
 
-    void Materialise() const {
-        if (aJour_ && bits_.size() == this->Longueur()) return;
-        bits_.assign(this->Longueur(), 0u);
-        // Sweep the span boundaries, with one counter per bit.
+    // Calls f(debut, fin, bits) for each stretch between two successive
+    // span boundaries, in increasing order, with the bits set on all of it
+    // (one counter per bit, as spans of the same bit may overlap).
+    template <class F>
+    void Balaie(F&& f) const {
         std::vector<std::pair<size_t, long>> bornes;  // (position, +/- bit index + 1)
         bornes.reserve(poses_.size() * 2);
         for (const Pose& p : poses_)
@@ -86,20 +88,27 @@ private:
                     bornes.push_back({p.debut, static_cast<long>(b) + 1});
                     bornes.push_back({p.fin, -(static_cast<long>(b) + 1)});
                 }
-        std::sort(bornes.begin(), bornes.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(bornes.begin(), bornes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         unsigned compteurs[32] = {};
         unsigned actifs = 0;
-        size_t k = 0;
-        for (size_t i = 0; i < bits_.size(); ++i) {
-            for (; k < bornes.size() && bornes[k].first == i; ++k) {
+        for (size_t k = 0; k < bornes.size();) {
+            const size_t position = bornes[k].first;
+            for (; k < bornes.size() && bornes[k].first == position; ++k) {
                 const long e = bornes[k].second;
                 const unsigned b = static_cast<unsigned>((e > 0 ? e : -e) - 1);
                 compteurs[b] += e > 0 ? 1u : static_cast<unsigned>(-1);
                 if (compteurs[b] != 0) actifs |= 1u << b; else actifs &= ~(1u << b);
             }
-            bits_[i] = actifs;
+            if (k < bornes.size()) f(position, bornes[k].first, actifs);
         }
+    }
+
+    void Materialise() const {
+        if (aJour_ && bits_.size() == this->Longueur()) return;
+        bits_.assign(this->Longueur(), 0u);
+        Balaie([&](size_t debut, size_t fin, unsigned bits) {
+            for (size_t i = debut; i < std::min(fin, bits_.size()); ++i) bits_[i] = bits;
+        });
         aJour_ = true;
     }
 

@@ -100,6 +100,32 @@ TEST(Attributs, CombinesParOuEtLusParPlages) {
     EXPECT_EQ(t.DonneAttribut(3), 17u);
 }
 
+// Many overlapping spans, the same bit more than once, spans that touch:
+// the runs and the per-unit reads agree with an OR per code unit.
+TEST(Attributs, CommeUnOuParUnite) {
+    std::mt19937 alea(11);
+    for (int essai = 0; essai < 300; ++essai) {
+        const size_t n = 1 + alea() % 80;
+        kvo::ChaineTemplateAvecAttributs<ChaineN> t(ChaineN(std::u16string(n, u'x')));
+        std::vector<unsigned> attendu(n, 0);
+        for (int k = alea() % 12; k > 0; --k) {
+            const size_t pos = alea() % (n + 2), len = alea() % 20;
+            const unsigned bits = (alea() % 2 ? 1u : 0u) | (alea() % 3 ? 0u : 4u) | (alea() % 9 ? 0u : 1u << 31);
+            t.MetsAttribut(pos, len, bits);
+            for (size_t i = pos; i < std::min(n, pos + len); ++i) attendu[i] |= bits;
+        }
+        std::vector<kvo::PlageAttribut> plages;
+        for (size_t i = 0; i < n;) {
+            size_t j = i + 1;
+            while (j < n && attendu[j] == attendu[i]) ++j;
+            if (attendu[i] != 0) plages.push_back({i, j, attendu[i]});
+            i = j;
+        }
+        ASSERT_EQ(t.DonnePlagesAttributs(), plages) << essai;
+        for (size_t i = 0; i < n; ++i) ASSERT_EQ(t.DonneAttribut(i), attendu[i]) << essai << " at " << i;
+    }
+}
+
 TEST(InfoUniCaractere, SeulsLesBlancsAscii) {
     for (unsigned c = 0; c < 0x10000; ++c) {
         const uint32_t d = kvo::gInfoUniCaractere[c].drapeaux;
