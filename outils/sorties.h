@@ -20,6 +20,9 @@ std::string FormateTexte(const Document& document);
 // The same bytes handed to ecris in pieces of at most about 1 MB, without
 // building the whole; stops at the first piece ecris refuses (false).
 bool EcrisTexte(const Document& document, const std::function<bool(std::string_view)>& ecris);
+// The same for any code units. Without ssse3, only the code that runs on
+// processors that lack SSSE3 is used (to test it where they have it).
+bool EcrisTexte(std::u16string_view unites, const std::function<bool(std::string_view)>& ecris, bool ssse3);
 
 // The HTML page of a run: DebutHtml, one FormateHtml per file, FinHtml.
 // source is the text of the document before it was filtered.

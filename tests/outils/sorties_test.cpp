@@ -19,6 +19,17 @@ outils::Document Doc(std::u16string unites) {
     return d;
 }
 
+std::string TexteSansSsse3(std::u16string_view unites) {
+    std::string sortie;
+    outils::EcrisTexte(unites, [&](std::string_view m) { return sortie.append(m), true; }, false);
+    return sortie;
+}
+
+std::u16string SansMasques(std::u16string unites) {
+    std::erase(unites, char16_t{0x0007});
+    return unites;
+}
+
 TEST(Sorties, SurrogatSeul) {
     // One code unit stays one character: U+FFFD in text and HTML, its
     // escape in JSON, so that offsets do not move.
@@ -50,6 +61,7 @@ TEST(Sorties, TexteCommeSansMasques) {
             if (c != 0x0007) visibles.push_back(c);
         }
         ASSERT_EQ(outils::FormateTexte(Doc(unites)), kvo::EncodeUtf8(visibles)) << essai;
+        ASSERT_EQ(TexteSansSsse3(unites), kvo::EncodeUtf8(visibles)) << essai;
     }
 }
 
@@ -70,11 +82,34 @@ TEST(Sorties, TexteEnMorceaux) {
         EXPECT_LE(m.size(), (size_t{1} << 20) + 8);
         tout += m;
     }
-    EXPECT_EQ(tout, outils::FormateTexte(d));
-    EXPECT_EQ(tout.size(), 300000u * 10);
+    EXPECT_EQ(tout, kvo::EncodeUtf8(SansMasques(unites)));
     int appels = 0;
     EXPECT_FALSE(outils::EcrisTexte(d, [&](std::string_view) { return ++appels < 2; }));
     EXPECT_EQ(appels, 2);
+}
+
+// Where a piece ends: a surrogate pair with masks between its halves, a
+// character of two or three bytes, placed at every offset around the end of
+// the first piece, in text that takes the bulk paths up to there.
+TEST(Sorties, TexteAuBoutDUnMorceau) {
+    const std::u16string fins[] = {u"\xD834\u0007\u0007\xDD1E", u"\u00e9\u0007\u00e9", u"\u2014\u2014",
+                                   u"\u0007\u0007\u0007\u0007\u0007\u0007\u0007\u0007\u0007z"};
+    constexpr size_t MORCEAU = size_t{1} << 20;
+    for (const std::u16string& fin : fins) {
+        const std::u16string bout = fin + u"\u0007b\u00e9";
+        const std::u16string unites = std::u16string(MORCEAU, u'a') + bout;
+        const std::string attenduBout = kvo::EncodeUtf8(SansMasques(bout));
+        for (size_t avant = MORCEAU - 64; avant < MORCEAU - 16; ++avant) {
+            const std::u16string_view texte = std::u16string_view(unites).substr(MORCEAU - avant);
+            for (bool ssse3 : {true, false}) {
+                std::string tout;
+                outils::EcrisTexte(texte, [&](std::string_view m) { return tout.append(m), true; }, ssse3);
+                ASSERT_EQ(tout.size(), avant + attenduBout.size()) << avant << " " << ssse3;
+                ASSERT_EQ(tout.substr(avant), attenduBout) << avant << " " << ssse3;
+                ASSERT_EQ(tout.find_first_not_of('a'), avant) << avant << " " << ssse3;
+            }
+        }
+    }
 }
 
 TEST(Sorties, JsonIndente) {
