@@ -324,6 +324,7 @@ bool LisDocument(int fd, const std::string& nom, size_t taille, Document& docume
             if (reste >= SEQUENCE_MAX || (lu == 0 && reste > 0)) {
                 tout = kvo::EncodeUtf8(unites);
                 tout->append(piece.data() + lus, reste);
+                reste = 0;
             } else {
                 std::memmove(piece.data(), piece.data() + lus, reste);
             }

@@ -170,24 +170,25 @@ TEST(Lecture, PiecesEtTailleAttendue) {
         std::string_view insere;
         Codage codage;
         const char* erreur;  // the start of the message after "<file>: ", then the offset
-        size_t decalage;     // of the offset of the error or warning, from where insere starts
-        bool repli;          // Auto read it as cp1252, with a warning giving the offset
+        size_t decalage;     // of the offset of the error, from where insere starts
     };
     const Cas cas[] = {
-        {"\xC3\xA9"sv, Codage::Auto, nullptr, 0, false},
-        {"\xE2\x82\xAC"sv, Codage::Utf8, nullptr, 0, false},
-        {"\xF0\x9F\x98\x80"sv, Codage::Auto, nullptr, 0, false},
-        {"\xE9t\xE9"sv, Codage::Auto, nullptr, 0, true},
-        {"\xE9t\xE9"sv, Codage::Latin1, nullptr, 0, false},
-        {"\xF0\x9F\x98"sv, Codage::Utf8, "invalid UTF-8 at byte offset ", 0, false},
-        {"x\0y"sv, Codage::Auto, "binary file (NUL byte at byte offset ", 1, false},
-        {"\xC3\xA9\0"sv, Codage::Auto, "binary file (NUL byte at byte offset ", 2, false},
+        {"\xC3\xA9"sv, Codage::Auto, nullptr, 0},
+        {"\xE2\x82\xAC"sv, Codage::Utf8, nullptr, 0},
+        {"\xF0\x9F\x98\x80"sv, Codage::Auto, nullptr, 0},
+        {"\xE9t\xE9"sv, Codage::Auto, nullptr, 0},
+        {"\xE9t\xE9"sv, Codage::Latin1, nullptr, 0},
+        {"\xF0\x9F\x98"sv, Codage::Utf8, "invalid UTF-8 at byte offset ", 0},
+        {"x\0y"sv, Codage::Auto, "binary file (NUL byte at byte offset ", 1},
+        {"\xC3\xA9\0"sv, Codage::Auto, "binary file (NUL byte at byte offset ", 2},
     };
     const std::string chemin = (std::filesystem::temp_directory_path() / "filtre_latex_pieces.tex").string();
     for (const Cas& c : cas) {
         const std::string insere(c.insere);
         for (size_t avant = PIECE - 5; avant <= PIECE + 1; ++avant) {
-            for (const char* apres : {"", "bc\n"}) {
+            // More than a piece after it, with an encoding declared there.
+            const std::string loin = std::string(PIECE + 100, 'z') + "\\usepackage[latin9]{inputenc}\xA4";
+            for (const std::string& apres : {std::string(), std::string("bc\n"), loin}) {
                 const std::string octets = std::string(avant, 'a') + insere + apres;
                 std::ofstream(chemin, std::ios::binary) << octets;
                 const std::string offset = std::to_string(avant + c.decalage);
@@ -205,14 +206,20 @@ TEST(Lecture, PiecesEtTailleAttendue) {
                         EXPECT_EQ(erreur.rfind(chemin + ": " + c.erreur + offset, 0), 0u) << erreur;
                         continue;
                     }
-                    ASSERT_TRUE(ok) << erreur;
                     outils::Decodage attendu;
-                    ASSERT_TRUE(outils::Decode(octets, c.codage, attendu, nullptr));
+                    size_t position = 0;
+                    if (!outils::Decode(octets, c.codage, attendu, &position)) {
+                        EXPECT_FALSE(ok);
+                        EXPECT_EQ(erreur, chemin + ": invalid UTF-8 at byte offset " + std::to_string(position));
+                        continue;
+                    }
+                    ASSERT_TRUE(ok) << erreur;
                     EXPECT_EQ(document.texte.Vue(), attendu.unites);
                     EXPECT_EQ(document.octets, octets.size());
-                    EXPECT_EQ(avertissement.empty(), !c.repli) << avertissement;
-                    if (c.repli) {
-                        EXPECT_NE(avertissement.find("byte offset " + offset + ")"), std::string::npos);
+                    EXPECT_EQ(avertissement.empty(), !attendu.repliDepuis) << avertissement;
+                    if (attendu.repliDepuis) {
+                        const std::string position = std::to_string(*attendu.repliDepuis);
+                        EXPECT_NE(avertissement.find("byte offset " + position + ")"), std::string::npos);
                     }
                 }
             }
