@@ -112,6 +112,38 @@ TEST(Sorties, TexteAuBoutDUnMorceau) {
     }
 }
 
+// JSON goes out in pieces too, the text by slices: a surrogate pair where a
+// slice would end stays one character, and the pieces put together are the
+// object built whole; a piece refused stops the writing.
+TEST(Sorties, JsonEnMorceaux) {
+    constexpr size_t TRANCHE = size_t{1} << 17;
+    for (size_t avant = TRANCHE - 2; avant <= TRANCHE; ++avant) {
+        std::u16string unites(avant, u'\u0007');
+        unites += u"\U0001D11E\u00e9\"";
+        unites += std::u16string(2 * TRANCHE, u'x');
+        outils::Document d = Doc(unites);
+        d.texte.MetsAttribut(3, 2 * TRANCHE, 1);
+        std::string texte;
+        outils::AjouteChaineJson(std::u16string_view(unites), texte);
+        const std::string attendu = "{\"file\": \"x.tex\", \"length\": " + std::to_string(unites.size()) +
+                                    ", \"text\": \"" + texte + "\", \"styles\": [[3, " +
+                                    std::to_string(2 * TRANCHE + 3) + ", 1]]}\n";
+        std::string tout;
+        size_t morceaux = 0;
+        EXPECT_TRUE(outils::EcrisJson(d, d.texte.DonnePlagesAttributs(), false, [&](std::string_view m) {
+            ++morceaux;
+            tout += m;
+            return true;
+        }));
+        EXPECT_EQ(tout, attendu) << avant;
+        EXPECT_GT(morceaux, 1u);
+        EXPECT_NE(tout.find("\xF0\x9D\x84\x9E"), std::string::npos) << avant;
+        int appels = 0;
+        EXPECT_FALSE(outils::EcrisJson(d, {}, true, [&](std::string_view) { return ++appels < 2; }));
+        EXPECT_EQ(appels, 2);
+    }
+}
+
 TEST(Sorties, JsonIndente) {
     outils::Document d = Doc(u"ab");
     d.texte.MetsAttribut(1, 1, 2);
