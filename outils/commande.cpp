@@ -43,7 +43,7 @@ const std::string* EntreeEcrasee(const std::vector<std::string>& fichiers, const
 bool Ecris(const OptionsFiltre& options, Resultat& r, Destination& destination, std::string& erreur) {
     if (!r.texte) return destination.Ecris(r.sortie, erreur);
     const auto ecris = [&](std::string_view morceau) { return destination.Ecris(morceau, erreur); };
-    if (options.format == "text") return EcrisTexte(*r.texte, ecris);
+    if (options.format == "text") return EcrisTexte(*r.texte, ecris, options.entrees.taches);
     return EcrisJson(*r.texte, r.plages, options.joli, ecris);
 }
 

@@ -1,5 +1,6 @@
 // Text output: what the checker reads, with the mask code units removed.
 #include <algorithm>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #if defined(__GNUC__) || defined(__clang__)
@@ -8,6 +9,7 @@
 #endif
 
 #include "analyser/analyseur_latex.h"
+#include "lot.h"
 #include "sorties.h"
 
 namespace outils {
@@ -276,8 +278,41 @@ bool EcrisTexte(std::u16string_view unites, const std::function<bool(std::string
     return EncodeurTexte(unites.size(), ecris).Encode(unites.data(), unites.data() + unites.size(), ssse3);
 }
 
-bool EcrisTexte(const Document& document, const std::function<bool(std::string_view)>& ecris) {
-    return EcrisTexte(document.texte.Vue(), ecris, true);
+namespace {
+
+// A text of at least PARALLELE units is encoded by pieces of about PIECE
+// units on up to FILS_MAX threads, and the pieces written in order.
+constexpr size_t PIECE = size_t{1} << 18;
+constexpr size_t PARALLELE = 16 * PIECE;
+constexpr unsigned FILS_MAX = 4;
+
+bool EstSurrogatHaut(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+
+// The first position from pos on where a piece may end: after a unit that
+// is neither a mask nor a high surrogate, so that no surrogate pair (whose
+// halves may have masks between them) spans the cut.
+size_t FinDePiece(std::u16string_view unites, size_t pos) {
+    while (pos < unites.size() && (unites[pos - 1] == MASQUE || EstSurrogatHaut(unites[pos - 1]))) ++pos;
+    return std::min(pos, unites.size());
+}
+
+}  // namespace
+
+bool EcrisTexte(const Document& document, const std::function<bool(std::string_view)>& ecris, unsigned taches) {
+    const std::u16string_view vue = document.texte.Vue();
+    const unsigned fils = std::min(taches, FILS_MAX);
+    if (fils < 2 || vue.size() < PARALLELE) return EcrisTexte(vue, ecris, true);
+    std::vector<size_t> bornes{0};
+    while (bornes.back() < vue.size()) bornes.push_back(FinDePiece(vue, bornes.back() + PIECE));
+    const auto encode = [&](size_t i) {
+        Resultat r;
+        EcrisTexte(vue.substr(bornes[i], bornes[i + 1] - bornes[i]), [&](std::string_view m) {
+            r.sortie += m;
+            return true;
+        }, true);
+        return r;
+    };
+    return TraiteEnOrdre(bornes.size() - 1, fils, encode, [&](size_t, Resultat& r) { return ecris(r.sortie); });
 }
 
 std::string FormateTexte(const Document& document) {

@@ -112,6 +112,37 @@ TEST(Sorties, TexteAuBoutDUnMorceau) {
     }
 }
 
+// A big text is encoded by pieces on several threads: a surrogate pair with
+// masks between its halves at every place a piece would end, lone
+// surrogates and runs of masks longer than a piece, give the same bytes on
+// any number of threads, in pieces of at most about a megabyte.
+TEST(Sorties, TexteEnParallele) {
+    constexpr size_t PIECE = size_t{1} << 18;
+    const std::u16string motifs[] = {u"ab c", u"\u00e9t\u00e9", u"\u2014", u"\u0007\u0007\u0007", u"\xD834",
+                                     u"\xDD1E", u"\xD834\u0007\xDD1E"};
+    std::mt19937 gen(11);
+    std::u16string unites;
+    while (unites.size() < 20 * PIECE) {
+        unites += motifs[std::uniform_int_distribution<size_t>(0, std::size(motifs) - 1)(gen)];
+        if (unites.size() > 17 * PIECE && unites.size() < 18 * PIECE) unites.append(2 * PIECE, u'\u0007');
+    }
+    for (size_t k = 1; k < 17; ++k) unites.replace(k * PIECE - 1, 4, u"\xD834\u0007\u0007\xDD1E");
+    const std::string attendu = kvo::EncodeUtf8(SansMasques(unites));
+    const outils::Document d = Doc(unites);
+    for (unsigned taches : {1u, 2u, 4u, 8u}) {
+        std::string tout;
+        EXPECT_TRUE(outils::EcrisTexte(d, [&](std::string_view m) {
+            EXPECT_LE(m.size(), (size_t{1} << 20) + 8);
+            tout += m;
+            return true;
+        }, taches));
+        EXPECT_EQ(tout, attendu) << taches;
+        int appels = 0;
+        EXPECT_FALSE(outils::EcrisTexte(d, [&](std::string_view) { return ++appels < 3; }, taches));
+        EXPECT_EQ(appels, 3);
+    }
+}
+
 // JSON goes out in pieces too, the text by slices: a surrogate pair where a
 // slice would end stays one character, and the pieces put together are the
 // object built whole; a piece refused stops the writing.
