@@ -43,14 +43,11 @@ size_t ElargisAscii(const unsigned char* o, size_t n, char16_t* d) {
 
 }  // namespace
 
-// Writes straight into a buffer sized for the worst case (one code unit per
-// byte), ASCII sixteen or eight bytes at a time, then cuts it to size.
-bool DecodeUtf8(std::string_view octets, std::u16string& sortie, size_t* erreur) {
-    const auto* o = reinterpret_cast<const unsigned char*>(octets.data());
-    const size_t n = octets.size();
-    sortie.resize(n);
-    char16_t* d = sortie.data();
+// ASCII sixteen or eight bytes at a time, other sequences one by one.
+size_t DecodeUtf8Dans(const char* octets, size_t n, char16_t* d, size_t& lus) {
+    const auto* o = reinterpret_cast<const unsigned char*>(octets);
     size_t i = 0, j = 0;
+    lus = n;
     while (i < n) {
         if (const size_t k = ElargisAscii(o + i, n - i, d + j)) {
             i += k;
@@ -74,16 +71,11 @@ bool DecodeUtf8(std::string_view octets, std::u16string& sortie, size_t* erreur)
         if (b >= 0xC2 && b <= 0xDF) { longueur = 2; c = b & 0x1F; minimum = 0x80; }
         else if (b >= 0xE0 && b <= 0xEF) { longueur = 3; c = b & 0x0F; minimum = 0x800; }
         else if (b >= 0xF0 && b <= 0xF4) { longueur = 4; c = b & 0x07; minimum = 0x10000; }
-        else { if (erreur) *erreur = i; return false; }
-        if (n - i < longueur) { if (erreur) *erreur = i; return false; }
-        for (size_t k = 1; k < longueur; ++k) {
-            if ((o[i + k] & 0xC0) != 0x80) { if (erreur) *erreur = i; return false; }
-            c = (c << 6) | (o[i + k] & 0x3F);
-        }
-        if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            if (erreur) *erreur = i;
-            return false;
-        }
+        else break;
+        if (n - i < longueur) break;
+        size_t k = 1;
+        for (; k < longueur && (o[i + k] & 0xC0) == 0x80; ++k) c = (c << 6) | (o[i + k] & 0x3F);
+        if (k < longueur || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) break;
         if (c >= 0x10000) {  // four bytes become two code units
             c -= 0x10000;
             d[j++] = static_cast<char16_t>(0xD800 + (c >> 10));
@@ -93,8 +85,18 @@ bool DecodeUtf8(std::string_view octets, std::u16string& sortie, size_t* erreur)
         }
         i += longueur;
     }
-    sortie.resize(j);
-    return true;
+    if (i < n) lus = i;
+    return j;
+}
+
+// Writes straight into a buffer sized for the worst case (one code unit per
+// byte), then cuts it to size.
+bool DecodeUtf8(std::string_view octets, std::u16string& sortie, size_t* erreur) {
+    sortie.resize(octets.size());
+    size_t lus = 0;
+    sortie.resize(DecodeUtf8Dans(octets.data(), octets.size(), sortie.data(), lus));
+    if (lus < octets.size() && erreur) *erreur = lus;
+    return lus == octets.size();
 }
 
 namespace {

@@ -12,6 +12,12 @@ namespace kvo {
 // sequence that is not UTF-8 in *erreur; sortie is then unspecified.
 bool DecodeUtf8(std::string_view octets, std::u16string& sortie, size_t* erreur);
 
+// The same into d, which has room for n code units; gives how many it
+// wrote. lus is set to n, or to the byte offset of the first sequence that
+// is not UTF-8 or is cut short by the end, where decoding stopped (the
+// units before it are written).
+size_t DecodeUtf8Dans(const char* octets, size_t n, char16_t* d, size_t& lus);
+
 // UTF-16 to UTF-8. A lone surrogate becomes U+FFFD.
 std::string EncodeUtf8(std::u16string_view unites);
 

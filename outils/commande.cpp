@@ -40,14 +40,19 @@ const std::string* EntreeEcrasee(const std::vector<std::string>& fichiers, const
     return nullptr;
 }
 
-std::string Formate(const OptionsFiltre& options, const Document& document, std::u16string_view source) {
-    if (options.format == "html") return FormateHtml(document, source);
-    return options.joli ? FormateJsonIndente(document) : FormateJson(document);
+bool Ecris(const OptionsFiltre& options, Resultat& r, Destination& destination, std::string& erreur) {
+    if (!r.texte) return destination.Ecris(r.sortie, erreur);
+    const auto ecris = [&](std::string_view morceau) { return destination.Ecris(morceau, erreur); };
+    if (options.format == "text") return EcrisTexte(*r.texte, ecris, options.entrees.taches);
+    return EcrisJson(*r.texte, r.plages, options.joli, ecris);
 }
 
-bool Ecris(Resultat& r, Destination& destination, std::string& erreur) {
-    if (!r.texte) return destination.Ecris(r.sortie, erreur);
-    return EcrisTexte(*r.texte, [&](std::string_view morceau) { return destination.Ecris(morceau, erreur); });
+// Keeps the code units of texte and drops the bits per code unit (four
+// bytes each) that reading its style runs built.
+void OublieStyles(kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& texte) {
+    kvo::ChaineTemplateAvecAttributs<kvo::ChaineN> unites;
+    static_cast<kvo::ChaineN&>(unites) = std::move(static_cast<kvo::ChaineN&>(texte));
+    texte = std::move(unites);
 }
 
 Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options) {
@@ -64,8 +69,15 @@ Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options) {
     std::u16string source;
     if (options.format == "html") source = document.texte.Vue();
     AnalyseurLatex::Filtrer(document.texte);
-    if (options.format == "text") r.texte = std::move(document);
-    else r.sortie = Formate(options, document, source);
+    if (options.format == "html") {
+        r.sortie = FormateHtml(document, source);
+        return r;
+    }
+    if (options.format == "json") {
+        r.plages = document.texte.DonnePlagesAttributs();
+        OublieStyles(document.texte);
+    }
+    r.texte = std::move(document);
     return r;
 }
 
@@ -104,7 +116,7 @@ int LanceFiltre(int argc, const char* const* argv) {
                            Signale(r.message);
                        }
                        if (r.echec) statut = 1;
-                       return Ecris(r, destination, erreur);
+                       return Ecris(options, r, destination, erreur);
                    });
     progression.Efface();
     ok = ok && (!html || destination.Ecris(FinHtml(), erreur)) && destination.Termine(erreur);

@@ -103,6 +103,23 @@ std::optional<Codage> LisInputenc(std::string_view s, size_t i) {
 
 std::string MessageErrno(const std::string& nom) { return nom + ": " + std::strerror(errno); }
 
+// Reads from fd into [o, o + n) until it is full or the file ends; gives in
+// lus how many bytes came.
+bool LisAuPlus(int fd, const std::string& nom, char* o, size_t n, size_t& lus, std::string& erreur) {
+    lus = 0;
+    while (lus < n) {
+        const ssize_t k = read(fd, o + lus, n - lus);
+        if (k == 0) return true;
+        if (k < 0) {
+            if (errno == EINTR) continue;
+            erreur = MessageErrno(nom);
+            return false;
+        }
+        lus += static_cast<size_t>(k);
+    }
+    return true;
+}
+
 bool LisDescripteur(int fd, const std::string& nom, std::string& octets, std::string& erreur) {
     char tampon[1 << 16];
     for (;;) {
@@ -118,6 +135,54 @@ bool LisDescripteur(int fd, const std::string& nom, std::string& octets, std::st
 }
 
 bool EstFerme(int fd) { return fcntl(fd, F_GETFD) == -1 && errno == EBADF; }
+
+// One byte, one unit, from the n bytes at octets into d.
+void DecodeUnOctetDans(const char* octets, size_t n, char16_t* d, Codage codage) {
+    for (size_t i = 0; i < n; ++i) {
+        const auto o = static_cast<unsigned char>(octets[i]);
+        if (codage == Codage::Latin9) d[i] = Latin9(o);
+        else if (codage == Codage::Cp1252 && o >= 0x80 && o <= 0x9F) d[i] = CP1252_80_9F[o - 0x80];
+        else d[i] = o;
+    }
+}
+
+// Opens nom ("-": standard input, already open) for reading. taille is
+// what is left to read as far as fstat knows, 0 when it cannot know (a
+// pipe, a terminal, a file of the proc filesystem).
+bool OuvreEntree(const std::string& nom, int& fd, size_t& taille, std::string& erreur) {
+    taille = 0;
+    if (nom == "-") {
+        if (gEntreeFermee) {
+            erreur = "-: standard input is closed";
+            return false;
+        }
+        fd = STDIN_FILENO;
+    } else {
+        fd = open(nom.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            erreur = MessageErrno(nom);
+            return false;
+        }
+    }
+    struct stat etat{};
+    if (fstat(fd, &etat) != 0) {
+        if (fd == STDIN_FILENO) return true;  // read as it comes
+        erreur = MessageErrno(nom);
+        close(fd);
+        return false;
+    }
+    if (S_ISDIR(etat.st_mode) && fd != STDIN_FILENO) {
+        erreur = nom + ": is a directory (use -r to filter the .tex files below it)";
+        close(fd);
+        return false;
+    }
+    if (S_ISREG(etat.st_mode)) {
+        // Standard input may have been read in part already.
+        const off_t deja = fd == STDIN_FILENO ? lseek(fd, 0, SEEK_CUR) : 0;
+        if (deja >= 0 && deja < etat.st_size) taille = static_cast<size_t>(etat.st_size - deja);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -144,12 +209,7 @@ std::optional<Codage> CodageDeclare(std::string_view octets) {
 
 std::u16string DecodeUnOctet(std::string_view octets, Codage codage) {
     std::u16string unites(octets.size(), u'\0');
-    for (size_t i = 0; i < octets.size(); ++i) {
-        const auto o = static_cast<unsigned char>(octets[i]);
-        if (codage == Codage::Latin9) unites[i] = Latin9(o);
-        else if (codage == Codage::Cp1252 && o >= 0x80 && o <= 0x9F) unites[i] = CP1252_80_9F[o - 0x80];
-        else unites[i] = o;
-    }
+    DecodeUnOctetDans(octets.data(), octets.size(), unites.data(), codage);
     return unites;
 }
 
@@ -177,38 +237,33 @@ bool Decode(std::string_view octets, Codage demande, Decodage& resultat, size_t*
 
 bool LisOctets(const std::string& nom, std::string& octets, std::string& erreur) {
     octets.clear();
-    if (nom == "-") {
-        if (gEntreeFermee) {
-            erreur = "-: standard input is closed";
-            return false;
-        }
-        return LisDescripteur(STDIN_FILENO, "-", octets, erreur);
-    }
-    const int fd = open(nom.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        erreur = MessageErrno(nom);
-        return false;
-    }
-    struct stat etat{};
-    bool ok = fstat(fd, &etat) == 0;
-    if (!ok) erreur = MessageErrno(nom);
-    else if (S_ISDIR(etat.st_mode)) {
-        erreur = nom + ": is a directory (use -r to filter the .tex files below it)";
-        ok = false;
-    } else {
-        if (S_ISREG(etat.st_mode)) octets.reserve(static_cast<size_t>(etat.st_size));
-        ok = LisDescripteur(fd, nom, octets, erreur);
-    }
-    close(fd);
+    int fd = -1;
+    size_t taille = 0;
+    if (!OuvreEntree(nom, fd, taille, erreur)) return false;
+    octets.reserve(taille);
+    const bool ok = LisDescripteur(fd, nom, octets, erreur);
+    if (fd != STDIN_FILENO) close(fd);
     return ok;
 }
 
-bool LisDocument(const std::string& nom, Document& document, std::string& erreur, Codage codage,
-                 std::string* avertissement) {
-    std::string octets;
-    if (!LisOctets(nom, octets, erreur)) return false;
+namespace {
+
+std::string MessageBinaire(const std::string& nom, size_t nul) {
+    return nom + ": binary file (NUL byte at byte offset " + std::to_string(nul) + "), not filtered";
+}
+
+void Remplis(Document& document, const std::string& nom, size_t octets, std::u16string unites) {
+    document.nom = nom;
+    document.octets = octets;
+    // Built from the code units themselves (moved, not copied).
+    document.texte = kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>(std::move(unites));
+}
+
+// The document of the bytes of nom, all in hand.
+bool DecodeDocument(const std::string& nom, const std::string& octets, Document& document, std::string& erreur,
+                    Codage codage, std::string* avertissement) {
     if (const size_t nul = octets.find('\0'); nul != std::string::npos) {
-        erreur = nom + ": binary file (NUL byte at byte offset " + std::to_string(nul) + "), not filtered";
+        erreur = MessageBinaire(nom, nul);
         return false;
     }
     Decodage decodage;
@@ -223,11 +278,72 @@ bool LisDocument(const std::string& nom, Document& document, std::string& erreur
         if (avertissement) *avertissement = message;
         else std::fprintf(stderr, "filtre-latex: warning: %s\n", message.c_str());
     }
-    document.nom = nom;
-    document.octets = octets.size();
-    // Built from the code units themselves (moved, not copied).
-    document.texte = kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>(std::move(decodage.unites));
+    Remplis(document, nom, octets.size(), std::move(decodage.unites));
     return true;
+}
+
+}  // namespace
+
+// Pieces of the file are read into one small buffer and decoded into
+// another while they are in cache, then appended to the text, whose room is
+// reserved from the size fstat gave: a file takes no memory but that of its
+// text, written once. Bytes that are not UTF-8 under Auto or Utf8 send the
+// whole to DecodeDocument, with the bytes decoded so far put back together
+// (they are the UTF-8 form of the units they became).
+bool LisDocument(int fd, const std::string& nom, size_t taille, Document& document, std::string& erreur,
+                 Codage codage, std::string* avertissement) {
+    constexpr size_t PIECE = size_t{1} << 16;
+    constexpr size_t SEQUENCE_MAX = 4;
+    const bool utf8 = codage == Codage::Auto || codage == Codage::Utf8;
+    std::u16string unites;
+    unites.reserve(taille);
+    std::string piece(PIECE + SEQUENCE_MAX, '\0');
+    std::u16string decodes(PIECE + SEQUENCE_MAX, u'\0');
+    std::optional<std::string> tout;  // all the bytes, once one is not UTF-8
+    size_t n = 0, reste = 0;  // bytes read; those at the start of piece not yet decoded
+    for (;;) {
+        size_t lu = 0;
+        if (!LisAuPlus(fd, nom, piece.data() + reste, PIECE, lu, erreur)) return false;
+        if (const void* nul = std::memchr(piece.data() + reste, '\0', lu)) {
+            erreur = MessageBinaire(nom, n + static_cast<size_t>(static_cast<const char*>(nul) - piece.data()) - reste);
+            return false;
+        }
+        n += lu;
+        const size_t dispo = reste + lu;
+        if (tout) {
+            tout->append(piece.data() + reste, lu);
+        } else if (!utf8) {
+            DecodeUnOctetDans(piece.data(), lu, decodes.data(), codage);
+            unites.append(decodes.data(), lu);
+        } else {
+            size_t lus = 0;
+            unites.append(decodes.data(), kvo::DecodeUtf8Dans(piece.data(), dispo, decodes.data(), lus));
+            // What is left is a sequence cut by the end of the piece, taken
+            // up with the next, or one that is not UTF-8.
+            reste = dispo - lus;
+            if (reste >= SEQUENCE_MAX || (lu == 0 && reste > 0)) {
+                tout = kvo::EncodeUtf8(unites);
+                tout->append(piece.data() + lus, reste);
+                reste = 0;
+            } else {
+                std::memmove(piece.data(), piece.data() + lus, reste);
+            }
+        }
+        if (lu == 0) break;
+    }
+    if (tout) return DecodeDocument(nom, *tout, document, erreur, codage, avertissement);
+    Remplis(document, nom, n, std::move(unites));
+    return true;
+}
+
+bool LisDocument(const std::string& nom, Document& document, std::string& erreur, Codage codage,
+                 std::string* avertissement) {
+    int fd = -1;
+    size_t taille = 0;
+    if (!OuvreEntree(nom, fd, taille, erreur)) return false;
+    const bool ok = LisDocument(fd, nom, taille, document, erreur, codage, avertissement);
+    if (fd != STDIN_FILENO) close(fd);
+    return ok;
 }
 
 void NoteDescripteursStandard() {

@@ -58,6 +58,12 @@ bool LisOctets(const std::string& nom, std::string& octets, std::string& erreur)
 bool LisDocument(const std::string& nom, Document& document, std::string& erreur,
                  Codage codage = Codage::Auto, std::string* avertissement = nullptr);
 
+// The same from the open descriptor fd. taille is the size expected (what
+// fstat gave, 0 when unknown), by which room is reserved for the text; the
+// file may turn out longer or shorter.
+bool LisDocument(int fd, const std::string& nom, size_t taille, Document& document, std::string& erreur,
+                 Codage codage = Codage::Auto, std::string* avertissement = nullptr);
+
 // Called when the process starts: remembers whether standard input was
 // closed, and puts /dev/null on closed standard descriptors so that files
 // opened later never take their numbers.

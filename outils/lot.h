@@ -25,9 +25,11 @@ struct Resultat {
     std::string message;    // an error or a warning for standard error, or empty
     bool echec = false;     // the file could not be filtered
     size_t octetsLus = 0;
-    // Text format: the filtered document itself, encoded in pieces as it is
-    // written, so that its UTF-8 form is never built whole (sortie stays empty).
+    // Text and JSON formats: the filtered document itself, encoded in pieces
+    // as it is written, so that its output is never built whole (sortie
+    // stays empty); for JSON with its style runs.
     std::optional<Document> texte;
+    std::vector<kvo::PlageAttribut> plages;
 };
 
 // Calls traite on every index of [0, nombre) from up to taches threads and

@@ -1,5 +1,5 @@
 // JSON output: one line per file, the filtered text and its style runs.
-#include <cstdio>
+#include <algorithm>
 
 #include "host/utf.h"
 #include "sorties.h"
@@ -18,9 +18,9 @@ void AjouteEchappement(char32_t c, std::string& sortie) {
         case u'\f': sortie += "\\f"; return;
         default: break;
     }
-    char tampon[8];
-    std::snprintf(tampon, sizeof tampon, "\\u%04x", static_cast<unsigned>(c));
-    sortie += tampon;
+    constexpr char HEX[] = "0123456789abcdef";
+    const char echappement[6] = {'\\', 'u', HEX[(c >> 12) & 0xF], HEX[(c >> 8) & 0xF], HEX[(c >> 4) & 0xF], HEX[c & 0xF]};
+    sortie.append(echappement, sizeof echappement);
 }
 
 bool DoitEchapper(char32_t c) { return c < 0x20 || c == u'"' || c == u'\\'; }
@@ -30,7 +30,9 @@ bool DoitEchapper(char32_t c) { return c < 0x20 || c == u'"' || c == u'\\'; }
 void AjouteChaineJson(std::u16string_view s, std::string& sortie) {
     for (size_t i = 0; i < s.size(); ++i) {
         const char32_t u = s[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+        if (u < 0x80 && !DoitEchapper(u)) {
+            sortie.push_back(static_cast<char>(u));
+        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
             kvo::AjouteUtf8(0x10000 + ((u - 0xD800) << 10) + (s[i + 1] - 0xDC00), sortie);
             ++i;
         } else if ((u >= 0xD800 && u <= 0xDFFF) || DoitEchapper(u)) {
@@ -63,8 +65,21 @@ struct Disposition {
 constexpr Disposition SUR_UNE_LIGNE = {"{", ", ", "", ", ", "", "}\n"};
 constexpr Disposition INDENTEE = {"{\n  ", ",\n  ", "\n    ", ",\n    ", "\n  ", "\n}\n"};
 
-std::string Formate(const Document& document, const Disposition& d) {
-    std::string sortie = d.ouvre;
+// Output is gathered in a buffer handed to ecris each time it passes this.
+constexpr size_t MORCEAU = size_t{1} << 20;
+
+bool EstSurrogatHaut(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+
+bool Ecris(const Document& document, const std::vector<kvo::PlageAttribut>& plages, const Disposition& d,
+           const std::function<bool(std::string_view)>& ecris) {
+    std::string sortie;
+    const auto verse = [&](bool fin) {
+        if (!fin && sortie.size() < MORCEAU) return true;
+        const bool ok = ecris(sortie);
+        sortie.clear();
+        return ok;
+    };
+    sortie += d.ouvre;
     sortie += "\"file\": \"";
     AjouteChaineJson(std::string_view(document.nom), sortie);
     sortie += "\"";
@@ -72,19 +87,36 @@ std::string Formate(const Document& document, const Disposition& d) {
     sortie += "\"length\": " + std::to_string(document.texte.Longueur());
     sortie += d.entreChamps;
     sortie += "\"text\": \"";
-    AjouteChaineJson(document.texte.Vue(), sortie);
+    // The text by slices that never end between the two halves of a pair.
+    const std::u16string_view texte = document.texte.Vue();
+    for (size_t i = 0; i < texte.size();) {
+        size_t n = std::min(texte.size() - i, MORCEAU / 8);
+        if (n > 1 && i + n < texte.size() && EstSurrogatHaut(texte[i + n - 1])) --n;
+        AjouteChaineJson(texte.substr(i, n), sortie);
+        i += n;
+        if (!verse(false)) return false;
+    }
     sortie += "\"";
     sortie += d.entreChamps;
     sortie += "\"styles\": [";
-    const std::vector<kvo::PlageAttribut> plages = document.texte.DonnePlagesAttributs();
     for (size_t k = 0; k < plages.size(); ++k) {
         const kvo::PlageAttribut& p = plages[k];
         sortie += k == 0 ? d.ouvreStyles : d.entreStyles;
         sortie += "[" + std::to_string(p.debut) + ", " + std::to_string(p.fin) + ", " + std::to_string(p.bits) + "]";
+        if (!verse(false)) return false;
     }
     if (!plages.empty()) sortie += d.fermeStyles;
     sortie += "]";
     sortie += d.ferme;
+    return verse(true);
+}
+
+std::string Formate(const Document& document, const Disposition& d) {
+    std::string sortie;
+    Ecris(document, document.texte.DonnePlagesAttributs(), d, [&](std::string_view morceau) {
+        sortie += morceau;
+        return true;
+    });
     return sortie;
 }
 
@@ -93,5 +125,10 @@ std::string Formate(const Document& document, const Disposition& d) {
 std::string FormateJson(const Document& document) { return Formate(document, SUR_UNE_LIGNE); }
 
 std::string FormateJsonIndente(const Document& document) { return Formate(document, INDENTEE); }
+
+bool EcrisJson(const Document& document, const std::vector<kvo::PlageAttribut>& plages, bool indente,
+               const std::function<bool(std::string_view)>& ecris) {
+    return Ecris(document, plages, indente ? INDENTEE : SUR_UNE_LIGNE, ecris);
+}
 
 }  // namespace outils

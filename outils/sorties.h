@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lecture.h"
 
@@ -14,12 +15,21 @@ std::string FormateJson(const Document& document);
 
 // The same object, indented over several lines.
 std::string FormateJsonIndente(const Document& document);
+// Either, handed to ecris in pieces of about 1 MB without building the
+// whole, with plages the style runs of the document; stops at the first
+// piece ecris refuses (false).
+bool EcrisJson(const Document& document, const std::vector<kvo::PlageAttribut>& plages, bool indente,
+               const std::function<bool(std::string_view)>& ecris);
 
 // The text as the checker reads it: masks removed, UTF-8.
 std::string FormateTexte(const Document& document);
 // The same bytes handed to ecris in pieces of at most about 1 MB, without
-// building the whole; stops at the first piece ecris refuses (false).
-bool EcrisTexte(const Document& document, const std::function<bool(std::string_view)>& ecris);
+// building the whole; stops at the first piece ecris refuses (false). A big
+// text is encoded on up to taches threads (four at most).
+bool EcrisTexte(const Document& document, const std::function<bool(std::string_view)>& ecris, unsigned taches = 1);
+// The same for any code units. Without ssse3, only the code that runs on
+// processors that lack SSSE3 is used (to test it where they have it).
+bool EcrisTexte(std::u16string_view unites, const std::function<bool(std::string_view)>& ecris, bool ssse3);
 
 // The HTML page of a run: DebutHtml, one FormateHtml per file, FinHtml.
 // source is the text of the document before it was filtered.

@@ -158,3 +158,72 @@ TEST(Lecture, GrosFichier) {
     EXPECT_NE(erreur.find("NUL byte at byte offset " + std::to_string(octets.size() - 3)), std::string::npos) << erreur;
     std::filesystem::remove(chemin);
 }
+
+// A file is read and decoded in pieces of 64 KB: a sequence cut by the end
+// of a piece, a byte that is not UTF-8 or a NUL byte on either side of it,
+// and a size expected from fstat that is not the size read (the file grew
+// or shrank since, or has no known size), give what the whole bytes give.
+TEST(Lecture, PiecesEtTailleAttendue) {
+    constexpr size_t PIECE = size_t{1} << 16;
+    using namespace std::literals;
+    struct Cas {
+        std::string_view insere;
+        Codage codage;
+        const char* erreur;  // the start of the message after "<file>: ", then the offset
+        size_t decalage;     // of the offset of the error, from where insere starts
+    };
+    const Cas cas[] = {
+        {"\xC3\xA9"sv, Codage::Auto, nullptr, 0},
+        {"\xE2\x82\xAC"sv, Codage::Utf8, nullptr, 0},
+        {"\xF0\x9F\x98\x80"sv, Codage::Auto, nullptr, 0},
+        {"\xE9t\xE9"sv, Codage::Auto, nullptr, 0},
+        {"\xE9t\xE9"sv, Codage::Latin1, nullptr, 0},
+        {"\xF0\x9F\x98"sv, Codage::Utf8, "invalid UTF-8 at byte offset ", 0},
+        {"x\0y"sv, Codage::Auto, "binary file (NUL byte at byte offset ", 1},
+        {"\xC3\xA9\0"sv, Codage::Auto, "binary file (NUL byte at byte offset ", 2},
+    };
+    const std::string chemin = (std::filesystem::temp_directory_path() / "filtre_latex_pieces.tex").string();
+    for (const Cas& c : cas) {
+        const std::string insere(c.insere);
+        for (size_t avant = PIECE - 5; avant <= PIECE + 1; ++avant) {
+            // More than a piece after it, with an encoding declared there.
+            const std::string loin = std::string(PIECE + 100, 'z') + "\\usepackage[latin9]{inputenc}\xA4";
+            for (const std::string& apres : {std::string(), std::string("bc\n"), loin}) {
+                const std::string octets = std::string(avant, 'a') + insere + apres;
+                std::ofstream(chemin, std::ios::binary) << octets;
+                const std::string offset = std::to_string(avant + c.decalage);
+                for (size_t taille : {octets.size(), octets.size() / 2, octets.size() * 2, size_t{0}}) {
+                    SCOPED_TRACE(testing::Message() << insere << " after " << avant << " expecting " << taille);
+                    outils::Document document;
+                    std::string erreur, avertissement;
+                    FILE* f = std::fopen(chemin.c_str(), "rb");
+                    ASSERT_NE(f, nullptr);
+                    const bool ok = outils::LisDocument(fileno(f), chemin, taille, document, erreur, c.codage,
+                                                        &avertissement);
+                    std::fclose(f);
+                    if (c.erreur) {
+                        EXPECT_FALSE(ok);
+                        EXPECT_EQ(erreur.rfind(chemin + ": " + c.erreur + offset, 0), 0u) << erreur;
+                        continue;
+                    }
+                    outils::Decodage attendu;
+                    size_t position = 0;
+                    if (!outils::Decode(octets, c.codage, attendu, &position)) {
+                        EXPECT_FALSE(ok);
+                        EXPECT_EQ(erreur, chemin + ": invalid UTF-8 at byte offset " + std::to_string(position));
+                        continue;
+                    }
+                    ASSERT_TRUE(ok) << erreur;
+                    EXPECT_EQ(document.texte.Vue(), attendu.unites);
+                    EXPECT_EQ(document.octets, octets.size());
+                    EXPECT_EQ(avertissement.empty(), !attendu.repliDepuis) << avertissement;
+                    if (attendu.repliDepuis) {
+                        const std::string position = std::to_string(*attendu.repliDepuis);
+                        EXPECT_NE(avertissement.find("byte offset " + position + ")"), std::string::npos);
+                    }
+                }
+            }
+        }
+    }
+    std::filesystem::remove(chemin);
+}
