@@ -47,8 +47,8 @@ bool Ecris(const OptionsFiltre& options, Resultat& r, Destination& destination, 
     return EcrisJson(*r.texte, r.plages, options.joli, ecris);
 }
 
-// Keeps the code units of texte and drops the bits per code unit (four
-// bytes each) that reading its style runs built.
+// Keeps the code units of texte and drops its style spans, which are not
+// needed once read as runs.
 void OublieStyles(kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& texte) {
     kvo::ChaineTemplateAvecAttributs<kvo::ChaineN> unites;
     static_cast<kvo::ChaineN&>(unites) = std::move(static_cast<kvo::ChaineN&>(texte));
