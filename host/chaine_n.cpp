@@ -55,6 +55,15 @@ size_t ChercheDeuxBouts(const char16_t* d, size_t i, size_t limite, char16_t a, 
 
 }  // namespace
 
+void ChaineN::Remplis(char16_t* d, size_t n, char16_t c) {
+    size_t i = 0;
+#ifdef KVO_SSE2
+    const __m128i v = _mm_set1_epi16(static_cast<short>(c));
+    for (; i + 8 <= n; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+#endif
+    for (; i < n; ++i) d[i] = c;
+}
+
 ChaineN::ChaineN(const wchar_t* texte, bool) {
     KVO_OPERATION();
     if (texte == nullptr) return;

@@ -70,7 +70,7 @@ public:
         KVO_OPERATION();
         if (pos >= unites_.size()) return;
         len = std::min(len, unites_.size() - pos);
-        std::fill_n(unites_.begin() + static_cast<std::ptrdiff_t>(pos), len, static_cast<char16_t>(c));
+        Remplis(unites_.data() + pos, len, static_cast<char16_t>(c));
         KVO_ECRITURE(pos, std::u16string_view(unites_).substr(pos, len));
     }
     // [pos, pos + len) becomes r. The filter always passes len == r's length.
@@ -104,6 +104,8 @@ public:
     const std::u16string& Unites() const { return unites_; }
 
 private:
+    // n copies of c from d on, eight code units a time where SSE2 is there.
+    static void Remplis(char16_t* d, size_t n, char16_t c);
     bool ChercheUnCarDeAvant(const ChaineN& ensemble, size_t* at, size_t from, size_t limite) const;
 
     std::u16string unites_;
