@@ -116,7 +116,7 @@ bool ChaineN::ContientAvant(const ChaineN& s, Plage* p, size_t from, size_t limi
     const size_t ecart = motif.size() - 1;
     for (size_t i = from; (i = ChercheDeuxBouts(texte.data(), i, dernier + 1, motif[0], motif[ecart], ecart)) <= dernier;
          ++i) {
-        if (texte.substr(i, motif.size()) == motif) {
+        if (std::char_traits<char16_t>::compare(texte.data() + i, motif.data(), motif.size()) == 0) {
             if (p != nullptr) {
                 p->position = i;
                 p->longueur = motif.size();
@@ -130,7 +130,7 @@ bool ChaineN::ContientAvant(const ChaineN& s, Plage* p, size_t from, size_t limi
 bool ChaineN::ContientALaPos(const ChaineN& s, size_t pos, Malgray) const {
     KVO_OPERATION();
     if (pos >= unites_.size() || s.unites_.size() > unites_.size() - pos) return false;
-    return std::u16string_view(unites_).substr(pos, s.unites_.size()) == s.unites_;
+    return std::char_traits<char16_t>::compare(unites_.data() + pos, s.unites_.data(), s.unites_.size()) == 0;
 }
 
 bool ChaineN::ContientUnCarDe(const ChaineN& ensemble, size_t* at, size_t from) const {
