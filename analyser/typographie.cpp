@@ -1,12 +1,17 @@
 // AutresConversions: dashes, TeX quotes, guillemets and the no-break tilde.
 #include "analyseur_latex.h"
+#include "index_lignes.h"
 #include "porte_typographie.h"
 
 // Converts the run that starts at pos, trying the rows in order so that the
-// longer run wins. Declines, with nothing changed, for any other code unit.
+// longer run wins; only the rows that start with the code unit at pos are
+// tried. Declines, with nothing changed, for any other code unit.
 bool AnalyseurLatex::AutresConversions(size_t& pos) {
-    if (!EstOuvreurDeConversion(static_cast<char16_t>(texte[pos]))) return false;
-    for (const ConversionDirecte& conversion : AUTRES_CONVERSIONS)
-        if (ConvertisALaPos(conversion, pos)) return true;
+    const auto c = static_cast<char16_t>(texte[pos]);
+    if (!EstOuvreurDeConversion(c)) return false;
+    static const IndexLignes index(AUTRES_CONVERSIONS, NB_AUTRES_CONVERSIONS, 0,
+                                   [](const ConversionDirecte& conversion) -> const ChaineN& { return conversion.source; });
+    for (size_t r : index.Lignes(c))
+        if (ConvertisALaPos(AUTRES_CONVERSIONS[r], pos)) return true;
     return false;
 }
