@@ -44,6 +44,13 @@ void AnalyseurLatex::AnalyseBloc() {
 size_t AnalyseurLatex::SauteLaProse(size_t pos) const {
 #if defined(FILTRE_PROSE_SSE2) && !defined(KVO_INJECTION_DEFAILLANCES)
     const char16_t* const d = texte.Vue().data();
+#ifdef FILTRE_PROSE_SSSE3
+    if (ProseSsse3()) {
+        for (; pos + 17 <= fin; pos += 16)
+            if (const unsigned arrets = ArretsDeProse16Ssse3(d + pos))
+                return pos + static_cast<size_t>(std::countr_zero(arrets));
+    }
+#endif
     for (; pos + 17 <= fin; pos += 16)
         if (const unsigned arrets = ArretsDeProse16(d + pos)) return pos + static_cast<size_t>(std::countr_zero(arrets));
 #endif

@@ -17,7 +17,8 @@ TEST(Prose, UnitesPrisesParLeBalayage) {
 }
 
 #ifdef FILTRE_PROSE_SSE2
-TEST(Prose, SeizeALaFoisCommeUnAUn) {
+// Checks one sixteen-at-a-time form against the one-at-a-time rule.
+void VerifieSeizeALaFois(unsigned (*arretsDeProse)(const char16_t*)) {
     // c at lane `voie`, then suivant; filler letters elsewhere.
     for (char16_t suivant : std::u16string(u"a \n\t\u0109\uFF20")) {
         for (unsigned u = 0; u < 0x10000; ++u) {
@@ -27,7 +28,7 @@ TEST(Prose, SeizeALaFoisCommeUnAUn) {
                 d[voie] = c;
                 d[voie + 1] = suivant;
                 const bool attendu = ArreteLaProse(c, suivant);
-                const unsigned arrets = ArretsDeProse16(d.data());
+                const unsigned arrets = arretsDeProse(d.data());
                 ASSERT_EQ((arrets >> voie) & 1u, attendu ? 1u : 0u) << "unit " << u << " lane " << voie;
                 // The follower is a lane of its own, or d[16] which is no lane.
                 const unsigned autres = arrets & ~(1u << voie) & ~(1u << (voie + 1));
@@ -39,4 +40,13 @@ TEST(Prose, SeizeALaFoisCommeUnAUn) {
         }
     }
 }
+
+TEST(Prose, SeizeALaFoisCommeUnAUn) { VerifieSeizeALaFois(ArretsDeProse16); }
+
+#ifdef FILTRE_PROSE_SSSE3
+TEST(Prose, SeizeALaFoisParTablesCommeUnAUn) {
+    if (!ProseSsse3()) GTEST_SKIP() << "this processor has no SSSE3";
+    VerifieSeizeALaFois(ArretsDeProse16Ssse3);
+}
+#endif
 #endif
