@@ -1,6 +1,5 @@
 // AnalyseBloc: the scanner, the one place that dispatches on a code unit.
 #include "analyseur_latex.h"
-#include "host/info_uni_caractere.h"
 #include "prose.h"
 
 #include <bit>
@@ -83,7 +82,7 @@ void AnalyseurLatex::TraiteCode(size_t& pos) {
             TraiteIndiceOuExposant(pos);
             break;
         default:
-            if (kvo::gInfoUniCaractere[static_cast<char16_t>(c)].drapeaux & kvo::INFO_BLANC)
+            if (EstBlancProse(static_cast<char16_t>(c)))
                 TraiteBlancs(pos);
             else if (!AutresConversions(pos))
                 ++pos;
