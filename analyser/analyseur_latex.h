@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,15 @@ class AnalyseurLatex {
 public:
     // Filters the whole text in place. Never throws; the length is kept.
     FILTRE_LATEX_API static void Filtrer(ChaineTemplateAvecAttributs<ChaineN>& texte);
+
+    // Filtrer with the scan split at coupes (increasing positions inside
+    // the text) into parts scanned at the same time, each on a thread of its
+    // own. The result is that of Filtrer, code unit for code unit and bit for
+    // bit, wherever the cuts fall: a part that turns out to depend on what
+    // precedes it, or to reach past its end, is scanned again once the parts
+    // before it are done. Filtrer splits a long text this way by itself.
+    FILTRE_LATEX_API static void FiltrerEnParties(ChaineTemplateAvecAttributs<ChaineN>& texte,
+                                                  const std::vector<size_t>& coupes);
 
     // A command whose arguments may be prose.
     struct Commande {
@@ -109,19 +119,27 @@ private:
         SuiteCommande suite;
     };
 
-    // A long text gets room for its bracket answers and style spans at once,
-    // in proportion to its length (what real documents need, at most).
     AnalyseurLatex(ChaineTemplateAvecAttributs<ChaineN>& texte, size_t debut, size_t fin)
-        : texte(texte), debut(debut), fin(fin) {
-        if (fin - debut >= (size_t{1} << 20)) {
-            memoires_[0].Prevois((fin - debut) / 32);
-            texte.PrevoisAttributs((fin - debut) / 64);
+        : texte(texte), debut(debut), fin(fin) {}
+    // A long scan gets room for its bracket answers and style spans at once,
+    // in proportion to the n code units it covers (what real documents need,
+    // at most). Only a hint.
+    void Prevois(size_t n) noexcept {
+        if (n < (size_t{1} << 20)) return;
+        memoires_[0].Prevois(n / 32);
+        if (poses_ == nullptr) {
+            texte.PrevoisAttributs(n / 64);
+            return;
+        }
+        try {
+            poses_->reserve(n / 64);
+        } catch (...) {
         }
     }
 
     // Scanner and groups.
     void Analyse();
-    void AnalyseBloc();
+    void AnalyseBloc(size_t depart);
     void TraiteCode(size_t& pos);
     size_t SauteLaProse(size_t pos) const;
     void TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments);
@@ -132,6 +150,33 @@ private:
     void MasqueIntervalle(size_t d, size_t f);
     void RemplaceIntervalle(size_t d, size_t f, const ChaineN& r);
     void MetsStyle(size_t d, size_t f, unsigned style);
+
+    // Reads of the text. Scanning one part, every access outside the part's
+    // window [bas_, haut_) throws HorsFenetre, before anything is read or
+    // written there; scanning the whole text, the window is unbounded.
+    struct HorsFenetre {};
+    void Verifie(size_t d, size_t f) const {
+        if (d < bas_ || f > haut_) throw HorsFenetre{};
+    }
+    wchar_t Lis(size_t k) const {
+        Verifie(k, k + 1);
+        return texte[k];
+    }
+    std::u16string_view LisPlage(size_t d, size_t n) const {
+        Verifie(d, d + n);
+        return texte.SousVue(d, n);
+    }
+    bool EstALaPos(const ChaineN& s, size_t pos) const {
+        Verifie(pos, pos + s.Longueur());
+        return texte.ContientALaPos(s, pos, ChaineN::MALGRAY_EXACT);
+    }
+    // Where the scan of the range stops: fin, or the window's end before it.
+    size_t Borne() const { return fin < haut_ ? fin : haut_; }
+    // A search over [depart, fin) that found nothing before the window's end
+    // would have gone on past it.
+    void VerifieRecherche(bool trouve) const {
+        if (!trouve && haut_ < fin) throw HorsFenetre{};
+    }
 
     // Commands.
     void TraiteCommande(size_t& pos, unsigned style);
@@ -148,16 +193,21 @@ private:
     bool FiltreBaliseALaPos(const Balise& balise, size_t& pos);
     bool FiltreBalisesALaPos(size_t& pos, const Balise* premiere, const Balise* apres);
     void FiltreBalisePartout(const Balise& balise);
+    bool Cherche(const ChaineN& s, ChaineN::Plage& plage, size_t depart) const;
     bool TrouveALaPos(const ChaineN& s, ChaineN::Plage& plage, size_t pos) const;
     bool TrouveProchain(const ChaineN& s, ChaineN::Plage& plage, size_t depart) const;
     // A delimiter at pos counts only if the code unit before it, as the text
     // stands now, is not a backslash. A masked backslash escapes nothing.
-    bool EstEchappe(size_t pos) const { return pos > 0 && texte[pos - 1] == L'\\'; }
+    bool EstEchappe(size_t pos) const { return pos > 0 && Lis(pos - 1) == L'\\'; }
     // First code unit of ensemble at or after depart, within the range, that
     // is not escaped. Inline: the bracket search calls it once per bracket.
     bool TrouveProchainCarParmi(const ChaineN& ensemble, size_t& trouve, size_t depart) const {
         size_t k = depart;
-        while (texte.ContientUnCarDeAvant(ensemble, &k, depart, fin)) {
+        for (;;) {
+            Verifie(depart, depart);
+            const bool vu = texte.ContientUnCarDeAvant(ensemble, &k, depart, Borne());
+            VerifieRecherche(vu);
+            if (!vu) break;
             if (!EstEchappe(k)) {
                 trouve = k;
                 return true;
@@ -199,4 +249,38 @@ private:
         size_t depuis;
     };
     std::vector<SansFermant> sansFermant_;
+
+    // Scanning one part (parties.cpp): its window, the edits and styles of
+    // the current top-level step, so that a step that leaves the window can
+    // be undone, and the styles kept in order until they are applied.
+    friend class FiltrageEnParties;
+    using Pose = ChaineTemplateAvecAttributs<ChaineN>::Pose;
+    struct Journal {
+        std::vector<std::pair<size_t, size_t>> plages;  // masked spans, in order
+        std::u16string anciens;                         // what they held before
+        size_t plagesEtape = 0;                         // the current step's first
+    };
+    // A top-level step boundary of a part's scan with no edit made past it:
+    // the scan from there depends on nothing before it but the code unit
+    // just before, which is kept. A later scan in order that reaches the
+    // same boundary, with the same unit before it, goes on as that part did.
+    struct Point {
+        size_t pos;
+        size_t poses;  // how many styles were kept before it
+        char16_t avant;
+    };
+    struct Rejoint {};
+    size_t bas_ = 0;
+    size_t haut_ = SIZE_MAX;
+    Journal* journal_ = nullptr;
+    size_t ecritJusqua_ = 0;  // the end of the furthest edit
+    std::vector<Point>* points_ = nullptr;
+    size_t prochainPoint_ = 0;
+    const std::vector<Point>* rejoindre_ = nullptr;
+    size_t pointSuivant_ = 0;
+    std::vector<Pose>* poses_ = nullptr;
+    size_t etape_ = 0;       // where the current top-level step began
+    size_t posesEtape_ = 0;  // how many styles were kept before it
+    size_t atteint_ = 0;     // where the scan of the outermost range stopped
+    void CommenceEtape(size_t p);
 };

@@ -9,10 +9,13 @@
 // this loop scans the inside before it resumes the enclosing range where the
 // handler left it (for a command, in the middle of its arguments). The
 // order of the edits is exactly that of a recursive scan, at any depth.
-void AnalyseurLatex::AnalyseBloc() {
+//
+// The scan starts at depart in the outermost range; where it stops there is
+// kept in atteint_ (fin, or the window's end when one part is scanned).
+void AnalyseurLatex::AnalyseBloc(size_t depart) {
     std::vector<Cadre> pile;
     pile_ = &pile;
-    pile.push_back({debut, fin, debut});
+    pile.push_back({debut, fin, depart});
     while (!pile.empty()) {
         niveau_ = pile.size();
         Cadre& cadre = pile.back();
@@ -24,12 +27,16 @@ void AnalyseurLatex::AnalyseBloc() {
             suites_.pop_back();
             PoursuisArguments(suite, p);
         }
-        while (!EstBlocOuvert() && (p = SauteLaProse(p)) < fin) TraiteCode(p);
+        while (!EstBlocOuvert() && (p = SauteLaProse(p)) < Borne()) {
+            if (poses_ != nullptr && niveau_ == 1) CommenceEtape(p);
+            TraiteCode(p);
+        }
         if (EstBlocOuvert()) {
             pile[niveau_ - 1].pos = p;
             if (suiteEnAttente_.enAttente) suites_.push_back({niveau_, suiteEnAttente_});
             suiteEnAttente_ = {};
         } else {
+            if (niveau_ == 1) atteint_ = p;
             pile.pop_back();
         }
     }
@@ -40,24 +47,28 @@ void AnalyseurLatex::AnalyseBloc() {
 // takes: the run before it would only be stepped over one code unit at a
 // time, and is stepped over at once. A lone space between words is part of
 // the run: TraiteBlancs leaves a space that no whitespace follows as it is.
+// The skip also stops at the end of the window of a part.
 size_t AnalyseurLatex::SauteLaProse(size_t pos) const {
+    const size_t borne = Borne();
 #if defined(FILTRE_PROSE_SSE2) && !defined(KVO_INJECTION_DEFAILLANCES)
     const char16_t* const d = texte.Vue().data();
 #ifdef FILTRE_PROSE_SSSE3
     if (ProseSsse3()) {
-        for (; pos + 17 <= fin; pos += 16)
+        for (; pos + 17 <= borne; pos += 16)
             if (const unsigned arrets = ArretsDeProse16Ssse3(d + pos))
                 return pos + static_cast<size_t>(std::countr_zero(arrets));
     }
 #endif
-    for (; pos + 17 <= fin; pos += 16)
+    for (; pos + 17 <= borne; pos += 16)
         if (const unsigned arrets = ArretsDeProse16(d + pos)) return pos + static_cast<size_t>(std::countr_zero(arrets));
 #endif
     // One code unit at a time near the end of the range; always where every
-    // read of the text counts as a host operation that may fail.
-    for (; pos < fin; ++pos) {
-        const auto c = static_cast<char16_t>(texte[pos]);
-        if (ArreteLaProse(c, pos + 1 < fin ? static_cast<char16_t>(texte[pos + 1]) : u'x')) return pos;
+    // read of the text counts as a host operation that may fail. Only a
+    // space needs the code unit after it.
+    for (; pos < borne; ++pos) {
+        const auto c = static_cast<char16_t>(Lis(pos));
+        if (!EstPris(c)) continue;
+        if (c != u' ' || (pos + 1 < fin && EstBlancProse(static_cast<char16_t>(Lis(pos + 1))))) return pos;
     }
     return pos;
 }
@@ -66,7 +77,7 @@ size_t AnalyseurLatex::SauteLaProse(size_t pos) const {
 // branch leaves pos further on.
 void AnalyseurLatex::TraiteCode(size_t& pos) {
     int nbArguments = 0;
-    const wchar_t c = texte[pos];
+    const wchar_t c = Lis(pos);
     switch (c) {
         case L'\\':
             TraiteCommande(pos, 0);

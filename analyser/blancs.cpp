@@ -18,15 +18,15 @@ void AnalyseurLatex::TraiteBlancs(size_t& pos) {
     const size_t s = pos;
     size_t p = s;
     for (;;) {
-        if (p + 1 < fin && texte[p] == L'\n' && texte[p + 1] == L'\n') break;
-        if (p + 3 < fin && texte[p] == L'\r' && texte[p + 1] == L'\n' && texte[p + 2] == L'\r' &&
-            texte[p + 3] == L'\n')
+        if (p + 1 < fin && Lis(p) == L'\n' && Lis(p + 1) == L'\n') break;
+        if (p + 3 < fin && Lis(p) == L'\r' && Lis(p + 1) == L'\n' && Lis(p + 2) == L'\r' &&
+            Lis(p + 3) == L'\n')
             break;
-        if (++p >= fin || !EstBlanc(texte[p])) break;
+        if (++p >= fin || !EstBlanc(Lis(p))) break;
     }
     // A lone space would be masked and written again as itself: the most
     // common run of prose is left as it is.
-    if (p > s && !(p == s + 1 && texte[s] == L' ')) RemplaceIntervalle(s, p, ESPACE);
-    while (p < fin && EstSautDeLigne(texte[p])) ++p;
+    if (p > s && !(p == s + 1 && Lis(s) == L' ')) RemplaceIntervalle(s, p, ESPACE);
+    while (p < fin && EstSautDeLigne(Lis(p))) ++p;
     pos = p > s ? p : s + 1;
 }

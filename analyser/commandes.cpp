@@ -3,24 +3,20 @@
 
 #include "noms.h"
 
-namespace {
-constexpr auto EXACT = ChaineN::MALGRAY_EXACT;
-}  // namespace
-
 bool AnalyseurLatex::EstUneLettreASCII(wchar_t c) {
     return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
 }
 
 // The first position at or after pos that is not an ASCII letter, or fin.
 size_t AnalyseurLatex::TrouveFinCommande(size_t pos) const {
-    while (pos < fin && EstUneLettreASCII(texte[pos])) ++pos;
+    while (pos < fin && EstUneLettreASCII(Lis(pos))) ++pos;
     return pos;
 }
 
 // The row of COMMANDES named exactly [debutNom, finNom), or null. The name is
 // looked up in place, nothing is copied.
 const AnalyseurLatex::Commande* AnalyseurLatex::DonneCommandeAffichable(size_t debutNom, size_t finNom) const {
-    const SensDuNom* sens = TrouveNom(texte.SousVue(debutNom, finNom - debutNom));
+    const SensDuNom* sens = TrouveNom(LisPlage(debutNom, finNom - debutNom));
     return sens == nullptr ? nullptr : sens->commande;
 }
 
@@ -38,7 +34,7 @@ void AnalyseurLatex::TraiteCommande(size_t& pos, unsigned style) {
         pos = s;
         return;
     }
-    if (!EstUneLettreASCII(texte[s])) {
+    if (!EstUneLettreASCII(Lis(s))) {
         if (ConvertisCarSpeciaux(pos)) return;
         MasqueIntervalle(b, s);
         pos = s + 1;
@@ -46,13 +42,13 @@ void AnalyseurLatex::TraiteCommande(size_t& pos, unsigned style) {
     }
     size_t e = TrouveFinCommande(s);
     const Commande* ligne = DonneCommandeAffichable(s, e);
-    if (e < fin && texte[e] == L'*') ++e;
+    if (e < fin && Lis(e) == L'*') ++e;
     bool paragraphe = false;
-    if (e - s == 5 && texte.ContientALaPos(MOT_BEGIN, s, EXACT)) {
+    if (e - s == 5 && EstALaPos(MOT_BEGIN, s)) {
         paragraphe = true;
         if (FiltreBalisesALaPos(pos, BALISES_ENVIRONNEMENTS, BALISES_ENVIRONNEMENTS + NB_BALISES_ENVIRONNEMENTS))
             return;
-    } else if (e - s == 3 && texte.ContientALaPos(MOT_END, s, EXACT)) {
+    } else if (e - s == 3 && EstALaPos(MOT_END, s)) {
         paragraphe = true;
     }
     MasqueIntervalle(b, s);
@@ -62,7 +58,7 @@ void AnalyseurLatex::TraiteCommande(size_t& pos, unsigned style) {
         return;
     }
     size_t t = e;
-    while (t < fin && texte[t] == L' ') ++t;
+    while (t < fin && Lis(t) == L' ') ++t;
     if (paragraphe || (ligne != nullptr && (ligne->drapeaux & CMD_PARAGRAPHE)))
         RemplaceIntervalle(s, t, SAUT_DE_PARAGRAPHE);
     else
@@ -80,7 +76,7 @@ void AnalyseurLatex::TraiteCommande(size_t& pos, unsigned style) {
 // declaration style runs from after the spaces to fin when no brace group was
 // taken, and pos ends past the last group, or past the spaces if none.
 void AnalyseurLatex::PoursuisArguments(SuiteCommande suite, size_t& pos) {
-    while (pos < fin && (texte[pos] == L'{' || texte[pos] == L'[')) {
+    while (pos < fin && (Lis(pos) == L'{' || Lis(pos) == L'[')) {
         suite.groupePris = true;
         TraiteBloc(suite.ligne, pos, suite.nbArguments);
         if (EstBlocOuvert()) {

@@ -29,7 +29,7 @@ bool AnalyseurLatex::ConvertisALaPos(const ConversionDirecte& conversion, size_t
 // At a backslash that has a code unit after it within the range: the bracket
 // maths regions first, then the direct conversions in table order.
 bool AnalyseurLatex::ConvertisCarSpeciaux(size_t& pos) {
-    const auto second = static_cast<char16_t>(texte[pos + 1]);
+    const auto second = static_cast<char16_t>(Lis(pos + 1));
     // A maths row whose opening has another second code unit cannot be at pos.
     for (const Balise& maths : BALISES_MATHS)
         if ((maths.ouvrant.Longueur() < 2 || maths.ouvrant.Vue()[1] == second) && FiltreBaliseALaPos(maths, pos))

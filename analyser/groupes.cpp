@@ -9,7 +9,7 @@ void AnalyseurLatex::TraiteBloc(const Commande* commande, size_t& pos, int& nbAr
     const size_t o = pos;
     size_t f = o;
     TrouveFermant(o, f);
-    const bool option = texte[o] == L'[';
+    const bool option = Lis(o) == L'[';
     if (!option) ++nbArguments;
     bool visible = false;
     if (commande != nullptr && !option) {
@@ -38,7 +38,7 @@ void AnalyseurLatex::TraiteBloc(const Commande* commande, size_t& pos, int& nbAr
 // taken from memory. Each code unit is thus searched over about once,
 // whatever the depth.
 bool AnalyseurLatex::TrouveFermant(size_t ouverture, size_t& fermeture) {
-    const wchar_t a = texte[ouverture];
+    const wchar_t a = Lis(ouverture);
     MemoireCorrespondances& memoire = memoires_[a == L'{' ? 0 : 1];
     if (const Correspondance* c = memoire.Donne(ouverture); c != nullptr && (c->Trouvee() || fin <= c->Limite())) {
         const bool trouvee = c->Trouvee() && c->Fermeture() < fin;
@@ -51,7 +51,7 @@ bool AnalyseurLatex::TrouveFermant(size_t ouverture, size_t& fermeture) {
     size_t k = ouverture;
     bool trouvee = false;
     while (k + 1 < fin && TrouveProchainCarParmi(jeu, k, k + 1)) {
-        if (texte[k] == a) {
+        if (Lis(k) == a) {
             ouverts_.push_back(memoire.Ajoute(k, fin));
         } else if (ouverts_.empty()) {
             trouvee = true;

@@ -8,13 +8,13 @@
 void AnalyseurLatex::TraiteIndiceOuExposant(size_t& pos) {
     const size_t o = pos;
     const size_t a = o + 1;
-    const Commande& record = texte[o] == L'_' ? COMMANDE_INDICE : COMMANDE_EXPOSANT;
+    const Commande& record = Lis(o) == L'_' ? COMMANDE_INDICE : COMMANDE_EXPOSANT;
     if (a + 1 > fin) {
         pos = a;
         return;
     }
     MasqueIntervalle(o, a);
-    const wchar_t c = texte[a];
+    const wchar_t c = Lis(a);
     pos = a;
     if (c == L'{') {
         int nbArguments = 0;

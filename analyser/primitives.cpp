@@ -1,11 +1,22 @@
 // The three primitive edits: the only places that write to the text.
 #include "analyseur_latex.h"
 
-// Masks [d, f); nothing when d >= f.
+#include <algorithm>
+
+// Masks [d, f); nothing when d >= f. Scanning one part, what the span held
+// is noted first, so that the step can be undone.
 void AnalyseurLatex::MasqueIntervalle(size_t d, size_t f) {
+    if (d >= f) return;
+    Verifie(d, f);
+    if (poses_ != nullptr) ecritJusqua_ = std::max(ecritJusqua_, f);
+    if (journal_ != nullptr) {
+        journal_->plages.emplace_back(d, f);
+        if (f == d + 1) journal_->anciens.push_back(texte.Vue()[d]);
+        else journal_->anciens.append(texte.Vue().substr(d, f - d));
+    }
     if (f == d + 1)
         texte.MetsCarAIndex(CAR_MASQUE, d);  // a bracket, a backslash: most masks are one code unit
-    else if (d < f)
+    else
         texte.MetsCarSurIntervalle(CAR_MASQUE, d, f - d);
 }
 
@@ -18,7 +29,10 @@ void AnalyseurLatex::RemplaceIntervalle(size_t d, size_t f, const ChaineN& r) {
     texte.Remplace(f - n, n, r);
 }
 
-// Sets a style on [d, f).
+// Sets a style on [d, f). Styles are only written, never read back by the
+// scan: scanning one part, they are kept in order and set once the parts
+// before it are done.
 void AnalyseurLatex::MetsStyle(size_t d, size_t f, unsigned style) {
-    texte.MetsAttribut(d, f - d, style);
+    if (poses_ != nullptr) poses_->push_back({d, f - d, style});
+    else texte.MetsAttribut(d, f - d, style);
 }

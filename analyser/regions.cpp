@@ -6,9 +6,18 @@ namespace {
 constexpr auto EXACT = ChaineN::MALGRAY_EXACT;
 }
 
+// First occurrence of s at or after depart that ends within the range,
+// escaped or not.
+bool AnalyseurLatex::Cherche(const ChaineN& s, ChaineN::Plage& plage, size_t depart) const {
+    Verifie(depart, depart);
+    const bool trouve = texte.ContientAvant(s, &plage, depart, Borne(), EXACT);
+    VerifieRecherche(trouve);
+    return trouve;
+}
+
 // True if s stands at pos and is not escaped; the range is not consulted.
 bool AnalyseurLatex::TrouveALaPos(const ChaineN& s, ChaineN::Plage& plage, size_t pos) const {
-    if (!texte.ContientALaPos(s, pos, EXACT) || EstEchappe(pos)) return false;
+    if (!EstALaPos(s, pos) || EstEchappe(pos)) return false;
     plage.position = pos;
     plage.longueur = s.Longueur();
     return true;
@@ -19,7 +28,7 @@ bool AnalyseurLatex::TrouveALaPos(const ChaineN& s, ChaineN::Plage& plage, size_
 // end before it, so the host search is bounded by fin.
 bool AnalyseurLatex::TrouveProchain(const ChaineN& s, ChaineN::Plage& plage, size_t depart) const {
     ChaineN::Plage trouve;
-    while (texte.ContientAvant(s, &trouve, depart, fin, EXACT)) {
+    while (Cherche(s, trouve, depart)) {
         if (!EstEchappe(trouve.position)) {
             plage = trouve;
             return true;
@@ -45,7 +54,7 @@ bool AnalyseurLatex::FiltreBaliseALaPos(const Balise& balise, size_t& pos) {
     // region whatever precedes it: a comment that ends in `\` or `\\` must
     // not swallow the next line.
     const bool trouve = (balise.drapeaux & REGION_FERMANT_VISIBLE)
-                            ? texte.ContientAvant(balise.fermant, &fermant, a, fin, EXACT)
+                            ? Cherche(balise.fermant, fermant, a)
                             : TrouveFermantDeRegion(balise, fermant, a);
     if (trouve) {
         c = fermant.position;
@@ -112,7 +121,7 @@ bool AnalyseurLatex::FiltreBalisesALaPos(size_t& pos, const Balise* premiere, co
                                        [](const Balise& b) -> const ChaineN& { return b.ouvrant; });
         const size_t k = pos + index.Decalage();
         // Past the end of the text only the rows too short to reach k can match.
-        const char16_t u = k < texte.Longueur() ? static_cast<char16_t>(texte[k]) : u'\0';
+        const char16_t u = k < texte.Longueur() ? static_cast<char16_t>(Lis(k)) : u'\0';
         for (size_t r : index.Lignes(u))
             if (FiltreBaliseALaPos(premiere[r], pos)) return true;
         return false;
@@ -122,11 +131,11 @@ bool AnalyseurLatex::FiltreBalisesALaPos(size_t& pos, const Balise* premiere, co
     return false;
 }
 
-// Filters every region of balise in the text, from its start whatever debut
-// is. Each search starts further on than the one before.
+// Filters every region of balise in [debut, fin). Each search starts further
+// on than the one before.
 void AnalyseurLatex::FiltreBalisePartout(const Balise& balise) {
     ChaineN::Plage plage;
-    size_t depart = 0;
+    size_t depart = debut;
     while (TrouveProchain(balise.ouvrant, plage, depart)) {
         size_t pos = plage.position;
         depart = FiltreBaliseALaPos(balise, pos) ? pos : plage.position + plage.longueur;

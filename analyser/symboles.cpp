@@ -9,8 +9,8 @@
 // Nothing is allocated: the map takes the name as a view of the text.
 bool AnalyseurLatex::ConvertisCommande(size_t debutNom, size_t finNom, size_t& finConversion, unsigned style) {
     size_t longueur = finNom - debutNom;
-    if (longueur == 1 && texte[debutNom] == L'c' && debutNom + 4 <= fin) longueur = 4;
-    const SensDuNom* sens = TrouveNom(texte.SousVue(debutNom, longueur));
+    if (longueur == 1 && Lis(debutNom) == L'c' && debutNom + 4 <= fin) longueur = 4;
+    const SensDuNom* sens = TrouveNom(LisPlage(debutNom, longueur));
     if (sens == nullptr || sens->symbole == nullptr) return false;
     finConversion = debutNom + longueur;
     RemplaceIntervalle(debutNom, finConversion, *sens->symbole);

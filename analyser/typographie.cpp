@@ -7,7 +7,7 @@
 // longer run wins; only the rows that start with the code unit at pos are
 // tried. Declines, with nothing changed, for any other code unit.
 bool AnalyseurLatex::AutresConversions(size_t& pos) {
-    const auto c = static_cast<char16_t>(texte[pos]);
+    const auto c = static_cast<char16_t>(Lis(pos));
     if (!EstOuvreurDeConversion(c)) return false;
     static const IndexLignes index(AUTRES_CONVERSIONS, NB_AUTRES_CONVERSIONS, 0,
                                    [](const ConversionDirecte& conversion) -> const ChaineN& { return conversion.source; });

@@ -38,6 +38,28 @@ public:
         aJour_ = false;
     }
 
+    // One span to set, as MetsAttribut takes it.
+    struct Pose {
+        size_t debut, longueur;
+        unsigned bits;
+    };
+    // Sets every span of lot, as MetsAttribut would one after the other,
+    // keeping the vector itself: nothing is copied.
+    void MetsAttributs(std::vector<Pose>&& lot) {
+        KVO_OPERATION();
+        size_t garde = 0;
+        for (const Pose& p : lot) {
+            if (p.longueur == 0 || p.bits == 0 || p.debut >= this->Longueur()) continue;
+            lot[garde] = {p.debut, std::min(p.longueur, this->Longueur() - p.debut), p.bits};
+            KVO_ATTRIBUT(lot[garde].debut, lot[garde].longueur, lot[garde].bits);
+            ++garde;
+        }
+        lot.resize(garde);
+        if (garde == 0) return;
+        lots_.push_back(std::move(lot));
+        aJour_ = false;
+    }
+
     // Room for n spans, when it can be had: a hint, never a failure. Filling
     // a vector that grows by doubling touches twice its final size in fresh
     // memory and copies it along the way; room taken at once is only address
@@ -70,7 +92,7 @@ public:
     }
 
 private:
-    struct Pose {
+    struct Etendue {
         size_t debut, fin;
         unsigned bits;
     };
@@ -81,13 +103,19 @@ private:
     template <class F>
     void Balaie(F&& f) const {
         std::vector<std::pair<size_t, long>> bornes;  // (position, +/- bit index + 1)
-        bornes.reserve(poses_.size() * 2);
-        for (const Pose& p : poses_)
+        size_t nombre = poses_.size();
+        for (const std::vector<Pose>& lot : lots_) nombre += lot.size();
+        bornes.reserve(nombre * 2);
+        const auto borne = [&](size_t debut, size_t fin, unsigned bits) {
             for (unsigned b = 0; b < 32; ++b)
-                if (p.bits & (1u << b)) {
-                    bornes.push_back({p.debut, static_cast<long>(b) + 1});
-                    bornes.push_back({p.fin, -(static_cast<long>(b) + 1)});
+                if (bits & (1u << b)) {
+                    bornes.push_back({debut, static_cast<long>(b) + 1});
+                    bornes.push_back({fin, -(static_cast<long>(b) + 1)});
                 }
+        };
+        for (const Etendue& p : poses_) borne(p.debut, p.fin, p.bits);
+        for (const std::vector<Pose>& lot : lots_)
+            for (const Pose& p : lot) borne(p.debut, p.debut + p.longueur, p.bits);
         std::sort(bornes.begin(), bornes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         unsigned compteurs[32] = {};
         unsigned actifs = 0;
@@ -112,7 +140,8 @@ private:
         aJour_ = true;
     }
 
-    std::vector<Pose> poses_;
+    std::vector<Etendue> poses_;
+    std::vector<std::vector<Pose>> lots_;  // from MetsAttributs
     mutable std::vector<unsigned> bits_;
     mutable bool aJour_ = true;
 };

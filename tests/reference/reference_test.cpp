@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../aide/jetons.h"
 #include "../aide/textes.h"
 #include "analyser/analyseur_latex.h"
 #include "host/utf.h"
@@ -114,23 +115,7 @@ TEST(Reference, FormesCouteuses) {
     for (const std::u16string& source : formes) EXPECT_TRUE(Concordent(source));
 }
 
-// Every token opens, closes or escapes something, or is plain prose.
-const char16_t* const JETONS[] = {
-    u"\\", u"{", u"}", u"[", u"]", u"$", u"$$", u"^", u"_", u" ", u"  ", u"\n", u"\n\n", u"\r\n", u"\t", u"%",
-    u"*", u"a", u"mot", u"é", u"c", u"{c}", u"\\bf ", u"\\bf", u"\\it", u"\\emph", u"\\textbf", u"\\section",
-    u"\\footnote", u"\\cite", u"\\textcolor", u"\\fcolorbox", u"\\label", u"\\foo", u"\\item", u"\\mathbb",
-    u"\\begin", u"\\end", u"\\begin{equation}", u"\\end{equation}", u"\\begin{math}", u"\\end{math}",
-    u"\\begin{itemize}", u"{equation}", u"\\[", u"\\]", u"\\(", u"\\)", u"\\'e", u"\\'{e}", u"\\\"\\i", u"\\c",
-    u"\\c{c}", u"\\alpha", u"\\og", u"\\fg", u"\\textbackslash", u"\\%", u"\\{", u"\\}", u"\\$", u"\\\\", u"\\-",
-    u"\\-/", u"\\^{}", u"\\,", u"-", u"--", u"---", u"'", u"''", u"`", u"<<", u">>", u"~", u"\\~",
-};
-
-std::u16string TexteAleatoire(std::mt19937& gen, size_t nbJetons) {
-    std::uniform_int_distribution<size_t> choix(0, std::size(JETONS) - 1);
-    std::u16string s;
-    for (size_t i = 0; i < nbJetons; ++i) s += JETONS[choix(gen)];
-    return s;
-}
+using aide::TexteAleatoire;
 
 TEST(Reference, MelangesAleatoires) {
     std::mt19937 gen(20261222);

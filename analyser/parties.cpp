@@ -1,0 +1,421 @@
+// FiltrerEnParties: the scan of a long text split into parts scanned at the
+// same time, with the result of one scan of the whole text.
+//
+// Each part is scanned from its first code unit as if the scan of the whole
+// text stood there, at the top level, with nothing pending. Whether that is
+// so is only known once the part before it is done: its scan must stop
+// exactly at the part's first code unit, at the top level. A part's scan is
+// confined to its window: any read or edit outside it throws before it is
+// made (AnalyseurLatex::Verifie), and the top-level step that tried it is
+// undone. So a part never sees what another part is editing, and a part
+// that stopped early is exactly the scan of the whole text up to the start
+// of that step. Styles are only written, never read by the scan: each part
+// keeps them in order, and they are set part after part.
+//
+// Once every part has stopped, the parts are taken in order. A part that
+// stopped early is scanned on from its last step, now with nothing before
+// it to wait for, its window reaching the end of its part; if it must go
+// further, the next part is put back as it was and the window grows to its
+// end, and so on. The answers of the bracket and region searches that a
+// fresh scan forgets at a part's start are only remembered searches: the
+// scan of a part finds the same by searching again, within its window.
+#include <algorithm>
+#include <cstdint>
+#include <thread>
+#include <memory>
+#include <new>
+#include <atomic>
+
+#include "analyseur_latex.h"
+
+namespace {
+
+#ifdef KVO_INJECTION_DEFAILLANCES
+constexpr bool EN_PARTIES = false;  // every host operation counted on one thread
+#else
+constexpr bool EN_PARTIES = true;
+#endif
+// A part of fewer code units than this costs more in threads than it saves;
+// a part scanned again costs about this much.
+constexpr size_t LONGUEUR_PARTIE = size_t{1} << 17;
+constexpr unsigned NB_FILS_MAX = 16;
+// How many parts a step that reaches past its window again puts aside at
+// most before it is given the rest of the text.
+constexpr size_t PAS_MAX = 8;
+// How far apart the points of a part's scan are noted, at least.
+constexpr size_t ECART_POINTS = 512;
+// How far after its ideal place a cut is looked for.
+constexpr size_t RECHERCHE_COUPE = size_t{1} << 14;
+
+bool EstMinuscule(char16_t c) { return c >= u'a' && c <= u'z'; }
+
+// What a stretch of text leaves open that the scan would carry past its end:
+// brace groups, inline or display maths, environments. Counted from a blank
+// line, where most documents are at the top level.
+struct Ouverts {
+    long accolades = 0, crochets = 0, environnements = 0;
+    size_t dollars = 0;
+    bool connu = false;  // counted from a blank line, with no group opened before it
+    bool Rien() const { return connu && accolades == 0 && crochets == 0 && environnements == 0 && dollars % 2 == 0; }
+    // Counts the code unit at i and returns the position of the next one.
+    size_t Compte(const std::u16string_view t, size_t i) {
+        const char16_t u = t[i];
+        if (u == u'\n' && i + 1 < t.size() && t[i + 1] == u'\n') {
+            *this = {};
+            connu = true;
+        } else if (u == u'\\' && i + 1 < t.size()) {
+            const std::u16string_view suite = t.substr(i + 1, 6);
+            const char16_t v = suite[0];
+            crochets += (v == u'[' || v == u'(') - (v == u']' || v == u')');
+            environnements += suite.starts_with(u"begin{") - suite.starts_with(u"end{");
+            return i + 2;  // the code unit after a backslash opens or closes nothing
+        } else if (u == u'{') {
+            ++accolades;
+        } else if (u == u'}' && --accolades < 0) {
+            connu = false;  // a group opened before the blank line: wait for the next one
+        } else if (u == u'$') {
+            ++dollars;
+        }
+        return i + 1;
+    }
+};
+
+// The first place at or after ideale, within reach, just after the first
+// letter of a word of prose with nothing left open before it: the scan of
+// most documents skips prose there at the top level, so the part before the
+// cut stops right there. Any other place would be exact too, only more
+// likely to make a part be scanned again. npos if there is none.
+size_t PlaceDeCoupe(const std::u16string_view texte, size_t ideale) {
+    const size_t fin = std::min(texte.size(), ideale + RECHERCHE_COUPE);
+    const size_t limite = ideale > RECHERCHE_COUPE ? ideale - RECHERCHE_COUPE : 0;
+    size_t i = ideale;
+    while (i > limite + 2 && !(texte[i - 1] == u'\n' && texte[i - 2] == u'\n')) --i;
+    Ouverts ouverts;
+    while (i < fin) {
+        if (i >= std::max<size_t>(ideale, 2) && ouverts.Rien() && EstMinuscule(texte[i]) && EstMinuscule(texte[i - 1]) &&
+            (texte[i - 2] == u' ' || texte[i - 2] == u'\n'))
+            return i;
+        i = ouverts.Compte(texte, i);
+    }
+    return std::u16string_view::npos;
+}
+
+unsigned NbFils() { return std::min(std::max(1u, std::thread::hardware_concurrency()), NB_FILS_MAX); }
+
+}  // namespace
+
+class FiltrageEnParties {
+public:
+    using Texte = ChaineTemplateAvecAttributs<ChaineN>;
+    using Pose = AnalyseurLatex::Pose;
+
+    explicit FiltrageEnParties(Texte& texte) : texte_(texte) {}
+
+    // Comments first, then the parts, each stage on all threads. Without
+    // cuts, they are chosen once the comments are masked.
+    void Filtre(const std::vector<size_t>* coupes) {
+        const unsigned nbFils = NbFils();
+        if (!SurTousLesFils(nbFils, [&](unsigned f) { return FiltreCommentaires(f, nbFils); })) return;
+        Decoupe(coupes != nullptr ? *coupes : ChoisisCoupes(nbFils));
+        // What the parts hold before their scan, each copied by the thread
+        // that scans it: taken at once, the memory is only touched there.
+        avant_.reset(new (std::nothrow) char16_t[texte_.Longueur()]);
+        if (avant_ == nullptr) {
+            parties_.erase(parties_.begin() + 1, parties_.end());
+            parties_[0].fin = texte_.Longueur();
+        }
+        std::atomic<size_t> suivante{0};
+        SurTousLesFils(static_cast<unsigned>(std::min<size_t>(nbFils, parties_.size())), [&](unsigned) {
+            for (size_t j; (j = suivante++) < parties_.size();) ScanneALAvance(j);
+            return true;
+        });
+        Raccorde();
+    }
+
+private:
+    struct Partie {
+        Partie(size_t d, size_t f) : debut(d), fin(f), arret(d) {}
+        size_t debut, fin;
+        std::vector<Pose> poses;
+        std::vector<AnalyseurLatex::Point> points;
+        std::u16string resultat;  // its text as its scan ahead left it, once it is put back
+        size_t ecrit = 0;         // the end of the furthest edit of its scan ahead
+        bool entamee = false;     // its scan began: its text may have changed
+        bool atteinte = false;    // its scan stopped at its end, at the top level
+        size_t arret;             // otherwise, where the step it could not finish began
+    };
+    enum class Issue { ATTEINTE, SORTIE, REJOINTE, DEFAILLANCE };
+
+    // Runs tache(f) for f in [0, nb), on nb - 1 threads of their own and this
+    // one; a thread that cannot be had leaves its share to this one. True if
+    // every call was.
+    template <class Tache>
+    static bool SurTousLesFils(unsigned nb, Tache tache) {
+        std::vector<std::thread> fils;
+        std::vector<char> reussi(nb, 0);
+        unsigned f = 1;
+        try {
+            for (; f < nb; ++f) fils.emplace_back([&, f] { reussi[f] = tache(f); });
+        } catch (...) {
+        }
+        for (unsigned g = f; g < nb; ++g) reussi[g] = tache(g);
+        reussi[0] = tache(0);
+        for (std::thread& t : fils) t.join();
+        return std::all_of(reussi.begin(), reussi.end(), [](char r) { return r != 0; });
+    }
+
+    // The comments of share f of nb, cut at line starts: a comment ends at
+    // its line feed, which stays, so no comment reaches into the next share
+    // and the code unit before a share, that decides whether its first `%`
+    // is escaped, is a line feed no share writes.
+    bool FiltreCommentaires(unsigned f, unsigned nb) noexcept {
+        const auto debutDeLigne = [&](unsigned g) -> size_t {
+            if (g == 0) return 0;
+            if (g == nb) return texte_.Longueur();
+            const size_t p = texte_.Vue().find(u'\n', texte_.Longueur() / nb * g);
+            return p == std::u16string_view::npos ? texte_.Longueur() : p + 1;
+        };
+        const size_t d = debutDeLigne(f), e = debutDeLigne(f + 1);
+        if (d >= e) return true;
+        try {
+            AnalyseurLatex analyseur(texte_, d, e);
+            analyseur.FiltreBalisePartout(AnalyseurLatex::BALISE_COMMENTAIRE);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+
+    // Parts of about LONGUEUR_PARTIE code units, their cuts looked for on all threads.
+    std::vector<size_t> ChoisisCoupes(unsigned nbFils) const {
+        const std::u16string_view vue = texte_.Vue();
+        const size_t nb = vue.size() / LONGUEUR_PARTIE;
+        std::vector<size_t> places(nb > 1 ? nb - 1 : 0);
+        SurTousLesFils(nbFils, [&](unsigned f) {
+            for (size_t j = f; j < places.size(); j += nbFils) places[j] = PlaceDeCoupe(vue, vue.size() / nb * (j + 1));
+            return true;
+        });
+        std::vector<size_t> coupes;
+        for (size_t c : places)
+            if (c != std::u16string_view::npos && c > (coupes.empty() ? 0 : coupes.back())) coupes.push_back(c);
+        return coupes;
+    }
+
+    // The parts between the cuts that fall inside the text, in order.
+    void Decoupe(const std::vector<size_t>& coupes) {
+        size_t debut = 0;
+        for (size_t c : coupes) {
+            if (c <= debut || c >= texte_.Longueur()) continue;
+            parties_.emplace_back(debut, c);
+            debut = c;
+        }
+        parties_.emplace_back(debut, texte_.Longueur());
+    }
+
+    // The window of a scan whose edits may reach the end of part m.
+    size_t Haut(size_t m) const { return m + 1 < parties_.size() ? parties_[m].fin : SIZE_MAX; }
+
+    // On any thread: part j from its start, confined to itself.
+    void ScanneALAvance(size_t j) noexcept {
+        Partie& p = parties_[j];
+        if (avant_ == nullptr) return;  // left as it is, for the scan in order
+        const std::u16string_view vue = texte_.Vue().substr(p.debut, p.fin - p.debut);
+        std::copy(vue.begin(), vue.end(), avant_.get() + p.debut);
+        p.entamee = true;
+        p.atteinte = Scanne(p.debut, Haut(j), p.debut, p.poses, p.arret, p.ecrit, &p.points, nullptr) == Issue::ATTEINTE;
+    }
+
+    // The parts in order: each one's styles, and the scan on from where a
+    // part stopped early, until it stops at the end of a part or meets the
+    // scan ahead of a part it had to put back as it was. A step that must
+    // reach further again and again puts twice as many parts aside each time.
+    void Raccorde() {
+        size_t j = 0, dejaPosees = 0;
+        size_t ecrit = 0;  // the end of the furthest edit of the scan in order
+        while (j < parties_.size()) {
+            Applique(parties_[j].poses, dejaPosees);
+            dejaPosees = 0;
+            ecrit = std::max(ecrit, parties_[j].ecrit);
+            if (parties_[j].atteinte) {
+                ++j;
+                continue;
+            }
+            size_t depart = parties_[j].arret, m = j, pas = 1;
+            std::vector<AnalyseurLatex::Point> points;  // those of the parts put aside
+            for (;;) {
+                std::vector<Pose> poses;
+                const size_t etape = depart;
+                const Issue issue = Scanne(0, Haut(m), depart, poses, depart, ecrit, nullptr, &points);
+                Applique(poses, 0);
+                if (issue == Issue::ATTEINTE) {
+                    j = m + 1;
+                    break;
+                }
+                if (issue == Issue::REJOINTE) {
+                    j = PartieDe(depart);
+                    dejaPosees = RemetLaSuite(j, depart);
+                    for (size_t u = j + 1; u <= m; ++u) RemetLaSuite(u, parties_[u].debut);
+                    break;
+                }
+                if (issue == Issue::DEFAILLANCE) {
+                    // The filtering ends there, as a scan of the whole text would.
+                    for (size_t q = m + 1; q < parties_.size(); ++q) MetsDeCote(q);
+                    return;
+                }
+                // The same step again: further at once, and past a few
+                // tries, to the end of the text, as one scan would.
+                pas = depart != etape ? 1 : pas < PAS_MAX ? 2 * pas : parties_.size();
+                for (size_t k = 0; k < pas && m + 1 < parties_.size(); ++k) {  // the last window has no end
+                    MetsDeCote(++m);
+                    points.insert(points.end(), parties_[m].points.begin(), parties_[m].points.end());
+                }
+            }
+        }
+    }
+
+    // The part that holds pos.
+    size_t PartieDe(size_t pos) const {
+        const auto apres = std::upper_bound(parties_.begin(), parties_.end(), pos,
+                                            [](size_t p, const Partie& partie) { return p < partie.debut; });
+        return static_cast<size_t>(apres - parties_.begin()) - 1;
+    }
+
+    // Scans from depart at the top level within [bas, haut), the styles kept
+    // in poses, noting points on the way when points is given (a part's scan
+    // ahead). Out of the window, or when a host operation fails in a scan
+    // ahead, the step is undone and arret is where it began; a host
+    // operation that fails in the scan in order keeps its edits. The scan
+    // stops where it meets one of the points in cible, at arret. ecrit is
+    // the end of the furthest edit before the scan, then after it.
+    Issue Scanne(size_t bas, size_t haut, size_t depart, std::vector<Pose>& poses, size_t& arret, size_t& ecrit,
+                 std::vector<AnalyseurLatex::Point>* points, const std::vector<AnalyseurLatex::Point>* cible) noexcept {
+        AnalyseurLatex analyseur(texte_, 0, texte_.Longueur());
+        analyseur.ecritJusqua_ = ecrit;
+        const Issue issue = Scanne(analyseur, bas, haut, depart, poses, arret, points, cible);
+        ecrit = analyseur.ecritJusqua_;
+        return issue;
+    }
+    Issue Scanne(AnalyseurLatex& analyseur, size_t bas, size_t haut, size_t depart, std::vector<Pose>& poses,
+                 size_t& arret, std::vector<AnalyseurLatex::Point>* points,
+                 const std::vector<AnalyseurLatex::Point>* cible) noexcept {
+        AnalyseurLatex::Journal journal;
+        analyseur.bas_ = bas;
+        analyseur.haut_ = haut;
+        // A scan in order to the end of the text is never undone.
+        analyseur.journal_ = points == nullptr && haut == SIZE_MAX ? nullptr : &journal;
+        analyseur.poses_ = &poses;
+        analyseur.points_ = points;
+        analyseur.rejoindre_ = cible;
+        analyseur.etape_ = depart;
+        analyseur.posesEtape_ = poses.size();
+        analyseur.Prevois(std::min(haut, texte_.Longueur()) - depart);
+        try {
+            analyseur.AnalyseBloc(depart);
+            if (analyseur.atteint_ == std::min(haut, texte_.Longueur())) return Issue::ATTEINTE;
+        } catch (const AnalyseurLatex::HorsFenetre&) {
+        } catch (const AnalyseurLatex::Rejoint&) {
+            arret = analyseur.etape_;
+            return Issue::REJOINTE;
+        } catch (...) {
+            if (points == nullptr) {
+                arret = analyseur.etape_;
+                return Issue::DEFAILLANCE;
+            }
+        }
+        Defais(journal);
+        poses.resize(analyseur.posesEtape_);
+        arret = analyseur.etape_;
+        return Issue::SORTIE;
+    }
+
+    // The masks of the step, undone from the last.
+    void Defais(const AnalyseurLatex::Journal& journal) noexcept {
+        size_t fin = journal.anciens.size();
+        for (size_t i = journal.plages.size(); i-- > journal.plagesEtape;) {
+            const auto [d, f] = journal.plages[i];
+            fin -= f - d;
+            for (size_t k = d; k < f; ++k) texte_.MetsCarAIndex(journal.anciens[fin + k - d], k);
+        }
+    }
+
+    // The styles of poses from the deja-th on.
+    void Applique(std::vector<Pose>& poses, size_t deja) {
+        if (deja == 0) texte_.MetsAttributs(std::move(poses));
+        else if (deja < poses.size())
+            texte_.MetsAttributs(std::vector<Pose>(poses.begin() + static_cast<std::ptrdiff_t>(deja), poses.end()));
+    }
+
+    // Part q as it was before its scan ahead, what that scan made of it kept aside.
+    void MetsDeCote(size_t q) {
+        Partie& p = parties_[q];
+        if (!p.entamee) return;
+        const size_t n = p.fin - p.debut;
+        p.resultat.assign(texte_.Vue().substr(p.debut, n));
+        texte_.Remplace(p.debut, n, ChaineN(std::u16string_view(avant_.get() + p.debut, n)));
+    }
+
+    // The scan in order met part m's scan ahead at pos, or reached the start
+    // of part m: from there on, the text is what that scan made of it. How
+    // many of its styles precede pos.
+    size_t RemetLaSuite(size_t m, size_t pos) {
+        Partie& p = parties_[m];
+        if (!p.entamee) return 0;
+        texte_.Remplace(pos, p.fin - pos, ChaineN(std::u16string_view(p.resultat).substr(pos - p.debut)));
+        if (pos == p.debut) return 0;
+        const auto point = std::lower_bound(p.points.begin(), p.points.end(), pos,
+                                            [](const AnalyseurLatex::Point& a, size_t b) { return a.pos < b; });
+        return point->poses;
+    }
+
+    Texte& texte_;
+    std::vector<Partie> parties_;
+    std::unique_ptr<char16_t[]> avant_;
+};
+
+// Where the current top-level step begins. What the steps before it edited
+// is forgotten now and then, in one go. A boundary with no edit past it is
+// noted as a point, or met as one.
+void AnalyseurLatex::CommenceEtape(size_t p) {
+    etape_ = p;
+    posesEtape_ = poses_->size();
+    if (journal_ != nullptr) {
+        Journal& j = *journal_;
+        if (j.plages.size() > 4096) {
+            j.plages.clear();
+            j.anciens.clear();
+        }
+        j.plagesEtape = j.plages.size();
+    }
+    if (ecritJusqua_ > p || p <= bas_) return;
+    const auto avant = static_cast<char16_t>(texte[p - 1]);
+    if (points_ != nullptr && p >= prochainPoint_) {
+        points_->push_back({p, poses_->size(), avant});
+        prochainPoint_ = p + ECART_POINTS;
+    }
+    if (rejoindre_ != nullptr) {
+        const std::vector<Point>& r = *rejoindre_;
+        while (pointSuivant_ < r.size() && r[pointSuivant_].pos < p) ++pointSuivant_;
+        if (pointSuivant_ < r.size() && r[pointSuivant_].pos == p && r[pointSuivant_].avant == avant) throw Rejoint{};
+    }
+}
+
+void AnalyseurLatex::FiltrerEnParties(ChaineTemplateAvecAttributs<ChaineN>& texte, const std::vector<size_t>& coupes) {
+    try {
+        FiltrageEnParties(texte).Filtre(&coupes);
+    } catch (...) {
+    }
+}
+
+void AnalyseurLatex::Filtrer(ChaineTemplateAvecAttributs<ChaineN>& texte) {
+    if (EN_PARTIES && texte.Longueur() >= 2 * LONGUEUR_PARTIE && NbFils() > 1) {
+        try {
+            FiltrageEnParties(texte).Filtre(nullptr);
+        } catch (...) {
+        }
+        return;
+    }
+    // Every edit keeps the length, so this range stays exact for the whole call.
+    AnalyseurLatex analyseur(texte, 0, texte.Longueur());
+    analyseur.Prevois(texte.Longueur());
+    analyseur.Analyse();
+}

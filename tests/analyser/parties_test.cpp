@@ -1,0 +1,119 @@
+// FiltrerEnParties against Filtrer on the whole text: the same code units
+// and the same style runs wherever the cuts fall, through every way a part
+// can depend on what precedes it or reach past its end.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../aide/jetons.h"
+#include "../aide/textes.h"
+#include "analyser/analyseur_latex.h"
+
+namespace {
+
+using Texte = ChaineTemplateAvecAttributs<ChaineN>;
+using aide::Repete;
+
+std::string Coupes(const std::vector<size_t>& coupes) {
+    std::string s;
+    for (size_t c : coupes) s += std::to_string(c) + " ";
+    return s;
+}
+
+// True when the text filtered in parts is the text filtered whole.
+testing::AssertionResult CommeEnUnePiece(const std::u16string& source, const std::vector<size_t>& coupes) {
+    Texte entier{ChaineN(source)};
+    AnalyseurLatex::Filtrer(entier);
+    Texte parties{ChaineN(source)};
+    AnalyseurLatex::FiltrerEnParties(parties, coupes);
+    if (parties.Vue() != entier.Vue())
+        return testing::AssertionFailure() << "text differs, cuts " << Coupes(coupes) << "for "
+                                           << kvo::EncodeUtf8(source);
+    if (parties.DonnePlagesAttributs() != entier.DonnePlagesAttributs())
+        return testing::AssertionFailure() << "styles differ, cuts " << Coupes(coupes) << "for "
+                                           << kvo::EncodeUtf8(source);
+    return testing::AssertionSuccess();
+}
+
+// Each shows one way a part depends on another: a group, maths or an
+// environment across the cut, a declaration styling to the end of the text,
+// an escape or a comment at the cut, a closing masked ahead.
+const char16_t* const FIXTURES[] = {
+    u"un mot {puis un groupe} et la suite du texte",
+    u"\\emph{de part en part} puis \\textbf{gras} et fin",
+    u"avant \\bf tout en gras jusqu'au bout, {\\it sauf} ici",
+    u"des maths $x^2 + y_i$ en ligne, $non fermées puis du texte",
+    u"\\[ a + b \\] et \\begin{equation} x \\end{equation} puis \\begin{itemize} \\item a \\end{itemize}",
+    u"un \\% pas un commentaire % mais celui-ci\n la ligne d'après \\\\% et un autre\nfin",
+    u"{ouvert sans fin et tout le reste dedans \\emph{x}",
+    u"\\\\\\{ échappé \\} et \\\\{ un vrai } groupe",
+    u"l'arbre --- ``cité'' << guillemets >> et~insécable \\'e\\c{c}",
+    u"x^{a^b} et H_2O puis \\alpha\\beta et \\section{Titre}\n\nparagraphe",
+    u"mots   avec  des \t blancs\n\n\n et \r\n\r\n des sauts",
+};
+
+// A cut at every position of each fixture, then two cuts at every pair.
+TEST(EnParties, ChaqueCoupeDesFixtures) {
+    for (const char16_t* f : FIXTURES) {
+        const std::u16string source(f);
+        for (size_t c = 1; c < source.size(); ++c) ASSERT_TRUE(CommeEnUnePiece(source, {c}));
+        for (size_t c = 1; c < source.size(); ++c)
+            for (size_t d = c + 1; d < source.size(); d += 3) ASSERT_TRUE(CommeEnUnePiece(source, {c, d}));
+    }
+}
+
+// Random mixes of every construct, cut at random places into up to nine parts.
+TEST(EnParties, MelangesAleatoires) {
+    std::mt19937 gen(20261223);
+    for (int i = 0; i < 4000; ++i) {
+        const std::u16string source = aide::TexteAleatoire(gen, std::uniform_int_distribution<size_t>(1, 120)(gen));
+        std::vector<size_t> coupes(std::uniform_int_distribution<size_t>(1, 8)(gen));
+        for (size_t& c : coupes) c = std::uniform_int_distribution<size_t>(0, source.size())(gen);
+        std::sort(coupes.begin(), coupes.end());
+        ASSERT_TRUE(CommeEnUnePiece(source, coupes)) << "draw " << i;
+    }
+}
+
+// Parts long enough for the scan in order, once it has reached into the next
+// part, to meet that part's scan ahead and take its result from there; and a
+// group or maths region that spans many parts.
+TEST(EnParties, ReprisesEtRencontres) {
+    const std::u16string prose = Repete(u"des mots de prose, ", 200);  // 3,800 units
+    const std::u16string cas[] = {
+        u"{" + prose + u"}" + prose + prose + prose,
+        u"\\emph{" + prose + u"} $x" + prose + u"$ " + prose + prose,
+        u"{" + prose + prose + prose + u"} fin",
+        u"$" + prose + prose + u"$" + prose,
+        u"\\bf " + prose + u"{\\it " + prose + u"}" + prose,
+        u"\\begin{equation}" + prose + prose + u"\\end{equation}" + prose,
+        prose + u"{" + prose + prose + prose + prose,
+    };
+    for (const std::u16string& source : cas) {
+        for (size_t nb : {2, 3, 7, 16}) {
+            std::vector<size_t> coupes;
+            for (size_t j = 1; j < nb; ++j) coupes.push_back(source.size() / nb * j + j % 5);
+            EXPECT_TRUE(CommeEnUnePiece(source, coupes));
+        }
+    }
+}
+
+// Filtrer cuts a long text by itself: the same as one part, on a text long
+// enough to be cut, made of the fixtures and random mixes between paragraphs.
+TEST(EnParties, FiltrerCoupeLesLongsTextes) {
+    std::mt19937 gen(5);
+    std::u16string source;
+    for (size_t i = 0; source.size() < 700'000; ++i) {
+        source += i % 50 == 49 ? aide::TexteAleatoire(gen, 30) : std::u16string(FIXTURES[i % std::size(FIXTURES)]);
+        source += u"\n\nun paragraphe de prose comme les autres, ";
+    }
+    Texte decoupe{ChaineN(source)};
+    AnalyseurLatex::Filtrer(decoupe);
+    Texte entier{ChaineN(source)};
+    AnalyseurLatex::FiltrerEnParties(entier, {});
+    EXPECT_EQ(decoupe.Vue(), entier.Vue());
+    EXPECT_EQ(decoupe.DonnePlagesAttributs(), entier.DonnePlagesAttributs());
+}
+
+}  // namespace
