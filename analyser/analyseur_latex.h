@@ -256,6 +256,10 @@ private:
     friend class FiltrageEnParties;
     using Pose = ChaineTemplateAvecAttributs<ChaineN>::Pose;
     struct Journal {
+        // A step that masks more spans than this is given up, undone, and
+        // left to a scan that needs no journal: it costs the memory of its
+        // journal, and is most likely to leave its window anyway.
+        static constexpr size_t MAX_ETAPE = size_t{1} << 15;
         std::vector<std::pair<size_t, size_t>> plages;  // masked spans, in order
         std::u16string anciens;                         // what they held before
         size_t plagesEtape = 0;                         // the current step's first

@@ -25,6 +25,7 @@
 #include <memory>
 #include <new>
 #include <atomic>
+#include <barrier>
 
 #include "analyseur_latex.h"
 
@@ -114,22 +115,43 @@ public:
     // Comments first, then the parts, each stage on all threads. Without
     // cuts, they are chosen once the comments are masked.
     void Filtre(const std::vector<size_t>* coupes) {
-        const unsigned nbFils = NbFils();
-        if (!SurTousLesFils(nbFils, [&](unsigned f) { return FiltreCommentaires(f, nbFils); })) return;
-        Decoupe(coupes != nullptr ? *coupes : ChoisisCoupes(nbFils));
-        // What the parts hold before their scan, each copied by the thread
-        // that scans it: taken at once, the memory is only touched there.
-        avant_.reset(new (std::nothrow) char16_t[texte_.Longueur()]);
-        if (avant_ == nullptr) {
-            parties_.erase(parties_.begin() + 1, parties_.end());
-            parties_[0].fin = texte_.Longueur();
-        }
+        const size_t nbParties = coupes != nullptr ? coupes->size() + 1 : texte_.Longueur() / LONGUEUR_PARTIE;
+        const auto nb = static_cast<unsigned>(std::clamp<size_t>(nbParties, 1, NbFils()));
+        const std::vector<size_t> lignes = DebutsDeLignes(nb);
+        const size_t nbCibles = texte_.Longueur() / LONGUEUR_PARTIE;
+        std::vector<size_t> places(coupes == nullptr && nbCibles > 1 ? nbCibles - 1 : 0);
+        std::atomic<bool> commentaires{true};
         std::atomic<size_t> suivante{0};
-        SurTousLesFils(static_cast<unsigned>(std::min<size_t>(nbFils, parties_.size())), [&](unsigned) {
-            for (size_t j; (j = suivante++) < parties_.size();) ScanneALAvance(j);
-            return true;
-        });
-        Raccorde();
+        enum { ARRET, UNE, PARTIES } suite = ARRET;
+        const auto etape = [&](unsigned k, unsigned f) {
+            if (k == 0 && !FiltreCommentaires(lignes[f], lignes[f + 1])) commentaires = false;
+            if (k == 1 && suite != ARRET)
+                for (size_t j = f; j < places.size(); j += nb) places[j] = PlaceDeCoupe(texte_.Vue(), texte_.Longueur() / nbCibles * (j + 1));
+            if (k == 2 && suite == PARTIES)
+                for (size_t j; (j = suivante++) < parties_.size();) ScanneALAvance(j);
+        };
+        const auto entre = [&](unsigned k) {
+            if (k == 0) suite = commentaires ? UNE : ARRET;
+            if (k != 1 || suite == ARRET) return;
+            Decoupe(coupes != nullptr ? *coupes : Croissantes(places));
+            // What the parts hold before their scan, each copied by the
+            // thread that scans it: taken at once, the memory is only
+            // touched there.
+            if (parties_.size() > 1) avant_.reset(new (std::nothrow) char16_t[texte_.Longueur()]);
+            if (avant_ != nullptr) suite = PARTIES;
+        };
+        EnEtapes(nb, 3, etape, entre);
+        if (suite == PARTIES) {
+            Raccorde();
+        } else if (suite == UNE) {
+            // One part: the plain scan of the whole text.
+            AnalyseurLatex analyseur(texte_, 0, texte_.Longueur());
+            analyseur.Prevois(texte_.Longueur());
+            try {
+                analyseur.AnalyseBloc(0);
+            } catch (...) {
+            }
+        }
     }
 
 private:
@@ -146,36 +168,59 @@ private:
     };
     enum class Issue { ATTEINTE, SORTIE, REJOINTE, DEFAILLANCE };
 
-    // Runs tache(f) for f in [0, nb), on nb - 1 threads of their own and this
-    // one; a thread that cannot be had leaves its share to this one. True if
-    // every call was.
-    template <class Tache>
-    static bool SurTousLesFils(unsigned nb, Tache tache) {
+    // Runs etape(k, f) for every share f in [0, nb), stage k after stage
+    // k, on nb - 1 threads of their own and this one: every share of a stage
+    // is done before any of the next, and entre(k) runs in between, on one
+    // thread. A thread that cannot be had leaves its shares to this one.
+    template <class Etape, class Entre>
+    static void EnEtapes(unsigned nb, unsigned nbEtapes, const Etape& etape, const Entre& entre) {
+        unsigned phase = 0;
+        const auto apres = [&]() noexcept {
+            try {
+                entre(phase);
+            } catch (...) {
+            }
+            ++phase;
+        };
+        std::barrier barriere(static_cast<std::ptrdiff_t>(nb), apres);
+        const auto equipier = [&](unsigned f) {
+            for (unsigned k = 0; k < nbEtapes; ++k) {
+                etape(k, f);
+                barriere.arrive_and_wait();
+            }
+        };
         std::vector<std::thread> fils;
-        std::vector<char> reussi(nb, 0);
         unsigned f = 1;
         try {
-            for (; f < nb; ++f) fils.emplace_back([&, f] { reussi[f] = tache(f); });
+            for (; f < nb; ++f) fils.emplace_back(equipier, f);
         } catch (...) {
         }
-        for (unsigned g = f; g < nb; ++g) reussi[g] = tache(g);
-        reussi[0] = tache(0);
+        for (unsigned g = f; g < nb; ++g) barriere.arrive_and_drop();
+        for (unsigned k = 0; k < nbEtapes; ++k) {
+            for (unsigned g = f; g < nb; ++g) etape(k, g);
+            etape(k, 0);
+            barriere.arrive_and_wait();
+        }
         for (std::thread& t : fils) t.join();
-        return std::all_of(reussi.begin(), reussi.end(), [](char r) { return r != 0; });
     }
 
-    // The comments of share f of nb, cut at line starts: a comment ends at
-    // its line feed, which stays, so no comment reaches into the next share
-    // and the code unit before a share, that decides whether its first `%`
-    // is escaped, is a line feed no share writes.
-    bool FiltreCommentaires(unsigned f, unsigned nb) noexcept {
-        const auto debutDeLigne = [&](unsigned g) -> size_t {
-            if (g == 0) return 0;
-            if (g == nb) return texte_.Longueur();
-            const size_t p = texte_.Vue().find(u'\n', texte_.Longueur() / nb * g);
-            return p == std::u16string_view::npos ? texte_.Longueur() : p + 1;
-        };
-        const size_t d = debutDeLigne(f), e = debutDeLigne(f + 1);
+    // The bounds of nb shares of the text, cut at line starts, for the
+    // comments: a comment ends at its line feed, which stays, so no comment
+    // reaches into the next share, and the code unit before a share, that
+    // decides whether its first `%` is escaped, is a line feed no share writes.
+    std::vector<size_t> DebutsDeLignes(unsigned nb) const {
+        std::vector<size_t> bornes{0};
+        const std::u16string_view vue = texte_.Vue();
+        for (unsigned g = 1; g < nb; ++g) {
+            const size_t p = vue.find(u'\n', std::max(bornes.back(), vue.size() / nb * g));
+            bornes.push_back(p == std::u16string_view::npos ? vue.size() : p + 1);
+        }
+        bornes.push_back(vue.size());
+        return bornes;
+    }
+
+    // The comments of [d, e).
+    bool FiltreCommentaires(size_t d, size_t e) noexcept {
         if (d >= e) return true;
         try {
             AnalyseurLatex analyseur(texte_, d, e);
@@ -186,15 +231,8 @@ private:
         }
     }
 
-    // Parts of about LONGUEUR_PARTIE code units, their cuts looked for on all threads.
-    std::vector<size_t> ChoisisCoupes(unsigned nbFils) const {
-        const std::u16string_view vue = texte_.Vue();
-        const size_t nb = vue.size() / LONGUEUR_PARTIE;
-        std::vector<size_t> places(nb > 1 ? nb - 1 : 0);
-        SurTousLesFils(nbFils, [&](unsigned f) {
-            for (size_t j = f; j < places.size(); j += nbFils) places[j] = PlaceDeCoupe(vue, vue.size() / nb * (j + 1));
-            return true;
-        });
+    // The places found for the cuts, those that make parts, in order.
+    static std::vector<size_t> Croissantes(const std::vector<size_t>& places) {
         std::vector<size_t> coupes;
         for (size_t c : places)
             if (c != std::u16string_view::npos && c > (coupes.empty() ? 0 : coupes.back())) coupes.push_back(c);
@@ -218,7 +256,6 @@ private:
     // On any thread: part j from its start, confined to itself.
     void ScanneALAvance(size_t j) noexcept {
         Partie& p = parties_[j];
-        if (avant_ == nullptr) return;  // left as it is, for the scan in order
         const std::u16string_view vue = texte_.Vue().substr(p.debut, p.fin - p.debut);
         std::copy(vue.begin(), vue.end(), avant_.get() + p.debut);
         p.entamee = true;

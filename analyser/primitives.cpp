@@ -10,6 +10,7 @@ void AnalyseurLatex::MasqueIntervalle(size_t d, size_t f) {
     Verifie(d, f);
     if (poses_ != nullptr) ecritJusqua_ = std::max(ecritJusqua_, f);
     if (journal_ != nullptr) {
+        if (journal_->plages.size() - journal_->plagesEtape >= Journal::MAX_ETAPE) throw HorsFenetre{};
         journal_->plages.emplace_back(d, f);
         if (f == d + 1) journal_->anciens.push_back(texte.Vue()[d]);
         else journal_->anciens.append(texte.Vue().substr(d, f - d));

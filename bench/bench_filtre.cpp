@@ -71,14 +71,19 @@ std::u16string MathsDenses(size_t n) {
     return Repete(motif, n);
 }
 
-// Whether the text that follows a document stays visible once filtered.
-// A document with a group or region left open masks everything after it,
-// and a concatenation holding one would time little but masking.
+// Whether a document leaves the scan as it found it: at the top level, with
+// nothing masked or held open after it. A document that leaves a group or a
+// region open changes how everything after it is filtered, and a
+// concatenation holding one would not be documents one after another: the
+// witness's brace would close that group, or the witness would be masked,
+// and its declaration would not reach the end of the text.
 bool EstFerme(const std::u16string& document) {
-    static constexpr std::u16string_view TEMOIN = u"témoin de fin";
-    Texte texte{ChaineN(document + u"\n\n" + std::u16string(TEMOIN) + u"\n")};
+    static constexpr std::u16string_view TEMOIN = u"témoin} fin";
+    Texte texte{ChaineN(document + u"\n\n\\bf " + std::u16string(TEMOIN) + u"\n")};
     AnalyseurLatex::Filtrer(texte);
-    return texte.Vue().substr(texte.Longueur() - TEMOIN.size() - 1, TEMOIN.size()) == TEMOIN;
+    const size_t n = texte.Longueur();
+    return texte.Vue().substr(n - TEMOIN.size() - 1, TEMOIN.size()) == TEMOIN &&
+           (texte.DonneAttribut(n - 2) & STYLE_GRAS) != 0;
 }
 
 std::u16string CorpusOuArticle(size_t limite, std::string& origine) {
@@ -106,7 +111,7 @@ std::u16string CorpusOuArticle(size_t limite, std::string& origine) {
         if (s.size() >= limite) break;
     }
     origine = std::to_string(gardes) + " of the " + std::to_string(fichiers.size()) + " files of " +
-              dossier.string() + " (those that leave the text after them visible)";
+              dossier.string() + " (those that leave the scan at the top level after them)";
     return s;
 }
 

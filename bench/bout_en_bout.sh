@@ -26,16 +26,21 @@ filtre=build/bench/outils/filtre-latex
 
 # The input: the corpus's UTF-8 and ASCII files, concatenated over and over
 # up to the target size (cut at a line feed); a generated article when there
-# is no corpus. Only the files that leave the text after them visible are
-# taken: one document with a group left open masks everything after it, and
-# the run would time little but masking.
+# is no corpus. Only the files that leave the scan at the top level after
+# them are taken: a document that leaves a group or a region open changes
+# how everything after it is filtered (all of it masked, or inside one
+# group), and the file would not be documents one after another. A second
+# file, ouverte.tex, also takes those that leave a group open without
+# masking what follows: the case where the scan of the rest of the text
+# cannot be split, timed below on its own.
 entree=$travail/entree.tex
-origine=$(python3 - "$corpus" "$cible_mo" "$entree" "$filtre" <<'PY'
-import os, subprocess, sys
-corpus, cible, sortie, filtre = sys.argv[1], int(sys.argv[2]) * 1000 * 1000, sys.argv[3], sys.argv[4]
+ouverte=$travail/ouverte.tex
+origine=$(python3 - "$corpus" "$cible_mo" "$entree" "$ouverte" "$filtre" <<'PY'
+import json, os, subprocess, sys
+corpus, cible, sortie, sortie_ouverte, filtre = sys.argv[1], int(sys.argv[2]) * 1000 * 1000, sys.argv[3], sys.argv[4], sys.argv[5]
 manifeste = os.path.join(corpus, "MANIFEST.tsv")
-morceaux = []
-TEMOIN = "témoin de fin".encode()
+fermes, visibles = [], []
+TEMOIN = "témoin} fin"
 if os.path.exists(manifeste):
     lus = 0
     for ligne in open(manifeste, encoding="utf-8").read().splitlines()[1:]:
@@ -43,25 +48,32 @@ if os.path.exists(manifeste):
         if champs[3] in ("utf-8", "ascii"):
             lus += 1
             octets = open(os.path.join(corpus, champs[0]), "rb").read()
-            vu = subprocess.run([filtre, "--format", "text", "-"], input=octets + b"\n\n" + TEMOIN + b"\n",
-                                capture_output=True).stdout
-            if vu.rstrip().endswith(TEMOIN):
-                morceaux.append(octets + b"\n")
-    origine = f"{len(morceaux)} of the {lus} UTF-8/ASCII files of {corpus}"
+            r = json.loads(subprocess.run([filtre, "--format", "json", "-"],
+                                          input=octets + ("\n\n\\bf " + TEMOIN + "\n").encode(),
+                                          capture_output=True).stdout)
+            vu = r["text"].rstrip()
+            gras = bool(r["styles"]) and r["styles"][-1][2] & 2 and r["styles"][-1][1] >= r["length"] - 1
+            if vu.endswith(TEMOIN) and gras:
+                fermes.append(octets + b"\n")
+            if vu.endswith("fin"):
+                visibles.append(octets + b"\n")
+    origine = f"{len(fermes)} of the {lus} UTF-8/ASCII files of {corpus}"
 else:
-    morceaux.append("\\section{Résultats}\nNous présentons ici les résultats de l'étude, qui confirment "
-                    "\\emph{en partie} les hypothèses~\\cite{d20}.\nL'échantillon de $n = 120$ participants "
-                    "a été réparti en deux groupes --- témoin et expérimental.\n% À vérifier.\nLe "
-                    "\\textbf{taux de réussite} passe de 42~\\% à 67~\\%.\n\n".encode())
+    fermes.append("\\section{Résultats}\nNous présentons ici les résultats de l'étude, qui confirment "
+                  "\\emph{en partie} les hypothèses~\\cite{d20}.\nL'échantillon de $n = 120$ participants "
+                  "a été réparti en deux groupes --- témoin et expérimental.\n% À vérifier.\nLe "
+                  "\\textbf{taux de réussite} passe de 42~\\% à 67~\\%.\n\n".encode())
+    visibles = fermes
     origine = "generated French article"
-tout = bytearray()
-while len(tout) < cible:
-    for m in morceaux:
-        tout += m
-        if len(tout) >= cible:
-            break
-tout = tout[: tout.rfind(b"\n", 0, cible) + 1]
-open(sortie, "wb").write(tout)
+for morceaux, chemin in ((fermes, sortie), (visibles, sortie_ouverte)):
+    tout = bytearray()
+    while len(tout) < cible:
+        for m in morceaux:
+            tout += m
+            if len(tout) >= cible:
+                break
+    tout = tout[: tout.rfind(b"\n", 0, cible) + 1]
+    open(chemin, "wb").write(tout)
 print(origine)
 PY
 )
@@ -101,6 +113,17 @@ done
 awk -v a="${moyennes[0]}" -v b="${moyennes[1]}" -v c="${moyennes[2]}" \
   'BEGIN { printf "speed-up of filtre-latex: %.1fx untex, %.1fx detex\n", b / a, c / a }'
 awk -v t="$taille" 'BEGIN { printf "memory budget (8 B per input byte + 16 MB): %.1f MB\n", (8 * t + 16 * 1048576) / 1048576 }'
+
+# The file whose documents may leave a group open: filtre-latex against untex.
+if command -v hyperfine >/dev/null; then
+  hyperfine -N --warmup 1 --runs "${RUNS:-5}" --style basic --output=null --export-json "$travail/o.json" \
+    "$filtre --format text $ouverte" "untex -o -e -m $ouverte" >/dev/null
+  python3 - "$travail/o.json" <<'PY'
+import json, sys
+a, b = (r["mean"] for r in json.load(open(sys.argv[1]))["results"])
+print(f"with the documents that leave a group open: filtre-latex {a:.3f} s, untex {b:.3f} s, speed-up {b / a:.1f}x")
+PY
+fi
 
 # Deep nesting: a million nested braces.
 python3 -c 'import sys; n = 1000000; sys.stdout.write("{" * n + "a" + "}" * n)' > "$travail/imbrique.tex"

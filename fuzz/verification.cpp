@@ -1,8 +1,9 @@
-// The checks of one fuzz input: invariants of the result and a repeatable run.
+// The checks of one fuzz input: invariants of the result, and a second run, in parts, that gives the same.
 #include "verification.h"
 
 #include <cstdio>
 #include <set>
+#include <vector>
 
 #include "analyser/analyseur_latex.h"
 #include "tests/aide/invariants.h"
@@ -23,10 +24,17 @@ std::string VerifieFiltre(std::u16string_view source) {
     AnalyseurLatex::Filtrer(premier);
     std::string defaut = aide::VerifieInvariants(source, premier);
     if (!defaut.empty()) return defaut;
+    // A second run, in parts cut at places the input picks: the same result.
+    std::vector<size_t> coupes;
+    const size_t n = source.size();
+    if (n > 1) {
+        const size_t pas = 1 + source[0] % n;
+        for (size_t c = pas; c < n && coupes.size() < 8; c += pas) coupes.push_back(c);
+    }
     Texte second{ChaineN(source)};
-    AnalyseurLatex::Filtrer(second);
-    if (second.Vue() != premier.Vue()) return "a second run gives another text";
-    if (second.DonnePlagesAttributs() != premier.DonnePlagesAttributs()) return "a second run gives other styles";
+    AnalyseurLatex::FiltrerEnParties(second, coupes);
+    if (second.Vue() != premier.Vue()) return "a second run, in parts, gives another text";
+    if (second.DonnePlagesAttributs() != premier.DonnePlagesAttributs()) return "a second run, in parts, gives other styles";
     return {};
 }
 

@@ -14,8 +14,9 @@ namespace verification {
 std::u16string DecodeUnites(const uint8_t* octets, size_t taille);
 
 // Filters source, checks the result with aide::VerifieInvariants, and checks
-// that a second run over the same source gives the same text and styles (the
-// filter keeps no state between calls). Empty when every check holds.
+// that a second run over the same source, filtered in parts cut at places
+// the input picks, gives the same text and styles (the filter keeps no state
+// between calls, and the parts join exactly). Empty when every check holds.
 std::string VerifieFiltre(std::u16string_view source);
 
 // The fuzzing dictionary: every string of the tables that the scanner
