@@ -155,11 +155,12 @@ private:
     // window [bas_, haut_) throws HorsFenetre, before anything is read or
     // written there; scanning the whole text, the window is unbounded.
     struct HorsFenetre {};
+    [[noreturn]] static void SortDeLaFenetre();  // out of line: the checks stay small where they are inlined
     void Verifie(size_t d, size_t f) const {
-        if (d < bas_ || f > haut_) throw HorsFenetre{};
+        if (d < bas_ || f > haut_) [[unlikely]] SortDeLaFenetre();
     }
     wchar_t Lis(size_t k) const {
-        Verifie(k, k + 1);
+        if (k - bas_ >= largeur_) [[unlikely]] SortDeLaFenetre();  // k < bas_ wraps round
         return texte[k];
     }
     std::u16string_view LisPlage(size_t d, size_t n) const {
@@ -175,7 +176,7 @@ private:
     // A search over [depart, fin) that found nothing before the window's end
     // would have gone on past it.
     void VerifieRecherche(bool trouve) const {
-        if (!trouve && haut_ < fin) throw HorsFenetre{};
+        if (!trouve && haut_ < fin) [[unlikely]] SortDeLaFenetre();
     }
 
     // Commands.
@@ -276,6 +277,7 @@ private:
     struct Rejoint {};
     size_t bas_ = 0;
     size_t haut_ = SIZE_MAX;
+    size_t largeur_ = SIZE_MAX;  // haut_ - bas_
     Journal* journal_ = nullptr;
     size_t ecritJusqua_ = 0;  // the end of the furthest edit
     std::vector<Point>* points_ = nullptr;
@@ -287,4 +289,5 @@ private:
     size_t posesEtape_ = 0;  // how many styles were kept before it
     size_t atteint_ = 0;     // where the scan of the outermost range stopped
     void CommenceEtape(size_t p);
+    void NoteMasque(size_t d, size_t f);
 };

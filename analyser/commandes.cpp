@@ -9,7 +9,10 @@ bool AnalyseurLatex::EstUneLettreASCII(wchar_t c) {
 
 // The first position at or after pos that is not an ASCII letter, or fin.
 size_t AnalyseurLatex::TrouveFinCommande(size_t pos) const {
-    while (pos < fin && EstUneLettreASCII(Lis(pos))) ++pos;
+    const size_t borne = Borne();
+    Lis(pos);  // within the window: so is all up to borne
+    while (pos < borne && EstUneLettreASCII(texte[pos])) ++pos;
+    if (pos == borne && borne < fin) SortDeLaFenetre();  // the name may go on past the window
     return pos;
 }
 

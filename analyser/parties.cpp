@@ -338,6 +338,7 @@ private:
         AnalyseurLatex::Journal journal;
         analyseur.bas_ = bas;
         analyseur.haut_ = haut;
+        analyseur.largeur_ = haut == SIZE_MAX ? SIZE_MAX : haut - bas;
         // A scan in order to the end of the text is never undone.
         analyseur.journal_ = points == nullptr && haut == SIZE_MAX ? nullptr : &journal;
         analyseur.poses_ = &poses;
@@ -408,6 +409,18 @@ private:
     std::vector<Partie> parties_;
     std::unique_ptr<char16_t[]> avant_;
 };
+
+void AnalyseurLatex::SortDeLaFenetre() { throw HorsFenetre{}; }
+
+// What a mask writes over, and how far the edits reach.
+void AnalyseurLatex::NoteMasque(size_t d, size_t f) {
+    ecritJusqua_ = std::max(ecritJusqua_, f);
+    if (journal_ == nullptr) return;
+    if (journal_->plages.size() - journal_->plagesEtape >= Journal::MAX_ETAPE) SortDeLaFenetre();
+    journal_->plages.emplace_back(d, f);
+    if (f == d + 1) journal_->anciens.push_back(texte.Vue()[d]);
+    else journal_->anciens.append(texte.Vue().substr(d, f - d));
+}
 
 // Where the current top-level step begins. What the steps before it edited
 // is forgotten now and then, in one go. A boundary with no edit past it is

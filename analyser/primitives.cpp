@@ -1,20 +1,12 @@
 // The three primitive edits: the only places that write to the text.
 #include "analyseur_latex.h"
 
-#include <algorithm>
-
 // Masks [d, f); nothing when d >= f. Scanning one part, what the span held
-// is noted first, so that the step can be undone.
+// is noted first, so that the step can be undone (parties.cpp).
 void AnalyseurLatex::MasqueIntervalle(size_t d, size_t f) {
     if (d >= f) return;
     Verifie(d, f);
-    if (poses_ != nullptr) ecritJusqua_ = std::max(ecritJusqua_, f);
-    if (journal_ != nullptr) {
-        if (journal_->plages.size() - journal_->plagesEtape >= Journal::MAX_ETAPE) throw HorsFenetre{};
-        journal_->plages.emplace_back(d, f);
-        if (f == d + 1) journal_->anciens.push_back(texte.Vue()[d]);
-        else journal_->anciens.append(texte.Vue().substr(d, f - d));
-    }
+    if (poses_ != nullptr) NoteMasque(d, f);
     if (f == d + 1)
         texte.MetsCarAIndex(CAR_MASQUE, d);  // a bracket, a backslash: most masks are one code unit
     else

@@ -164,9 +164,13 @@ void Compte(benchmark::State& etat, size_t unitesParIteration) {
         unites * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Filtrer on fresh copies of the source; with lireStyles, the attribute
-// runs are read back after each call, as a checker reads them.
-void Filtrer(benchmark::State& etat, const std::u16string* source, bool lireStyles) {
+// Filtrer on fresh copies of the source. LIRE_STYLES: the attribute runs
+// are read back after each call, as a checker reads them. SUR_UN_FIL: the
+// text is scanned in one part, on the calling thread alone, as a text too
+// short to be cut is.
+enum class Mode { FILTRER, LIRE_STYLES, SUR_UN_FIL };
+
+void Filtrer(benchmark::State& etat, const std::u16string* source, Mode mode) {
     const size_t lot = TailleDeLot(source->size());
     const ChaineN original(*source);
     std::vector<Texte> textes;
@@ -175,8 +179,9 @@ void Filtrer(benchmark::State& etat, const std::u16string* source, bool lireStyl
         textes.assign(lot, Texte(original));
         etat.ResumeTiming();
         for (Texte& t : textes) {
-            AnalyseurLatex::Filtrer(t);
-            if (lireStyles) benchmark::DoNotOptimize(t.DonnePlagesAttributs());
+            if (mode == Mode::SUR_UN_FIL) AnalyseurLatex::FiltrerEnParties(t, {});
+            else AnalyseurLatex::Filtrer(t);
+            if (mode == Mode::LIRE_STYLES) benchmark::DoNotOptimize(t.DonnePlagesAttributs());
         }
         benchmark::ClobberMemory();
     }
@@ -231,33 +236,51 @@ int main(int argc, char** argv) {
     for (auto& [ligne, texte] : entrees) {
         ligne.unites = texte.size();
         const std::string nom = ligne.famille + "/" + std::to_string(ligne.unites);
-        benchmark::RegisterBenchmark(("Filtrer/" + nom).c_str(), Filtrer, &texte, false)->UseRealTime();
+        benchmark::RegisterBenchmark(("Filtrer/" + nom).c_str(), Filtrer, &texte, Mode::FILTRER)->UseRealTime();
         benchmark::RegisterBenchmark(("Copier/" + nom).c_str(), Copier, &texte)->UseRealTime();
+        if (ligne.famille == "prose")
+            benchmark::RegisterBenchmark(("FiltrerSurUnFil/" + nom).c_str(), Filtrer, &texte, Mode::SUR_UN_FIL)
+                ->UseRealTime();
         if (ligne.famille == "prose" || (ligne.famille == "declarations_bf" && ligne.taille == 1'000'000))
-            benchmark::RegisterBenchmark(("FiltrerEtLireStyles/" + nom).c_str(), Filtrer, &texte, true)->UseRealTime();
+            benchmark::RegisterBenchmark(("FiltrerEtLireStyles/" + nom).c_str(), Filtrer, &texte, Mode::LIRE_STYLES)
+                ->UseRealTime();
         lignes.push_back(ligne);
     }
     Collecteur collecteur;
     benchmark::RunSpecifiedBenchmarks(&collecteur);
 
     std::printf("\nprose: %s; %u hardware threads\n", origine.c_str(), std::thread::hardware_concurrency());
-    std::printf("%-26s %10s %10s %12s %10s %8s %12s %10s\n", "family", "units", "ns/unit", "Munits/s", "copy ns/u",
-                "ratio", "vs 10^4", "vs prose");
+    std::printf("%-26s %10s %10s %12s %10s %8s %10s %10s %10s\n", "family", "units", "ns/unit", "Munits/s",
+                "copy ns/u", "ratio", "vs 10^4", "vs prose", "vs 1 thr.");
     std::map<std::string, double> aDixMille;
-    double prose = 0;
+    double prose = 0, proseUnFil = 0;
+    const auto ligne = [&](const std::string& famille, size_t unites, double ns, double copie, const char* vs,
+                           const char* vp, const char* vu) {
+        std::printf("%-26s %10zu %10.3f %12.1f %10.4f %8.1f %10s %10s %10s\n", famille.c_str(), unites, ns, 1e3 / ns,
+                    copie, ns / copie, vs, vp, vu);
+    };
     for (const Ligne& l : lignes) {
         const std::string nom = l.famille + "/" + std::to_string(l.unites);
         const auto f = collecteur.nsParUnite.find("Filtrer/" + nom + "/real_time");
         const auto c = collecteur.nsParUnite.find("Copier/" + nom + "/real_time");
         if (f == collecteur.nsParUnite.end() || c == collecteur.nsParUnite.end()) continue;
-        if (l.famille == "prose") prose = f->second;
+        if (l.famille == "prose") {
+            prose = f->second;
+            ligne(l.famille, l.unites, f->second, c->second, "", "", "");
+            const auto u = collecteur.nsParUnite.find("FiltrerSurUnFil/" + nom + "/real_time");
+            if (u != collecteur.nsParUnite.end()) {
+                proseUnFil = u->second;
+                ligne("prose, one thread", l.unites, u->second, c->second, "", "", "");
+            }
+            continue;
+        }
         if (l.taille == 10'000) aDixMille[l.famille] = f->second;
         const auto base = aDixMille.find(l.famille);
-        char vs[32] = "", vp[32] = "";
+        char vs[32] = "", vp[32] = "", vu[32] = "";
         if (base != aDixMille.end() && l.taille != 10'000) std::snprintf(vs, sizeof vs, "%.2fx", f->second / base->second);
-        if (prose > 0 && l.famille != "prose") std::snprintf(vp, sizeof vp, "%.1fx", f->second / prose);
-        std::printf("%-26s %10zu %10.3f %12.1f %10.4f %8.1f %12s %10s\n", l.famille.c_str(), l.unites, f->second,
-                    1e3 / f->second, c->second, f->second / c->second, vs, vp);
+        if (prose > 0) std::snprintf(vp, sizeof vp, "%.1fx", f->second / prose);
+        if (proseUnFil > 0) std::snprintf(vu, sizeof vu, "%.1fx", f->second / proseUnFil);
+        ligne(l.famille, l.unites, f->second, c->second, vs, vp, vu);
     }
     for (const auto& [nom, ns] : collecteur.nsParUnite)
         if (nom.rfind("FiltrerEtLireStyles/", 0) == 0) std::printf("%s: %.3f ns/unit\n", nom.c_str(), ns);
