@@ -25,7 +25,8 @@
 #include <memory>
 #include <new>
 #include <atomic>
-#include <barrier>
+#include <condition_variable>
+#include <mutex>
 
 #include "analyseur_latex.h"
 
@@ -160,13 +161,50 @@ private:
         size_t debut, fin;
         std::vector<Pose> poses;
         std::vector<AnalyseurLatex::Point> points;
-        std::u16string resultat;  // its text as its scan ahead left it, once it is put back
         size_t ecrit = 0;         // the end of the furthest edit of its scan ahead
         bool entamee = false;     // its scan began: its text may have changed
+        bool misDeCote = false;   // put back as it was, what its scan ahead made of it in apres_
         bool atteinte = false;    // its scan stopped at its end, at the top level
         size_t arret;             // otherwise, where the step it could not finish began
     };
     enum class Issue { ATTEINTE, SORTIE, REJOINTE, DEFAILLANCE };
+
+    // Where the threads of a team wait for each other between two stages;
+    // the last to arrive runs apres first. A mutex and a condition variable:
+    // the plainest form works the same with every thread library.
+    template <class Apres>
+    class Barriere {
+    public:
+        Barriere(unsigned nb, const Apres& apres) : attendus_(nb), apres_(apres) {}
+        void Attends() {
+            std::unique_lock<std::mutex> verrou(mutex_);
+            const unsigned generation = generation_;
+            if (++arrives_ < attendus_) {
+                condition_.wait(verrou, [&] { return generation_ != generation; });
+                return;
+            }
+            Passe(verrou);
+        }
+        // Fewer threads than planned: nb in all.
+        void Reduis(unsigned nb) {
+            std::unique_lock<std::mutex> verrou(mutex_);
+            attendus_ = nb;
+            if (arrives_ >= attendus_ && arrives_ > 0) Passe(verrou);
+        }
+
+    private:
+        void Passe(std::unique_lock<std::mutex>& verrou) {
+            apres_();
+            arrives_ = 0;
+            ++generation_;
+            verrou.unlock();
+            condition_.notify_all();
+        }
+        std::mutex mutex_;
+        std::condition_variable condition_;
+        unsigned attendus_, arrives_ = 0, generation_ = 0;
+        const Apres& apres_;
+    };
 
     // Runs etape(k, f) for every share f in [0, nb), stage k after stage
     // k, on nb - 1 threads of their own and this one: every share of a stage
@@ -182,11 +220,11 @@ private:
             }
             ++phase;
         };
-        std::barrier barriere(static_cast<std::ptrdiff_t>(nb), apres);
+        Barriere<decltype(apres)> barriere(nb, apres);
         const auto equipier = [&](unsigned f) {
             for (unsigned k = 0; k < nbEtapes; ++k) {
                 etape(k, f);
-                barriere.arrive_and_wait();
+                barriere.Attends();
             }
         };
         std::vector<std::thread> fils;
@@ -195,11 +233,11 @@ private:
             for (; f < nb; ++f) fils.emplace_back(equipier, f);
         } catch (...) {
         }
-        for (unsigned g = f; g < nb; ++g) barriere.arrive_and_drop();
+        if (f < nb) barriere.Reduis(f);
         for (unsigned k = 0; k < nbEtapes; ++k) {
             for (unsigned g = f; g < nb; ++g) etape(k, g);
             etape(k, 0);
-            barriere.arrive_and_wait();
+            barriere.Attends();
         }
         for (std::thread& t : fils) t.join();
     }
@@ -304,7 +342,8 @@ private:
                 pas = depart != etape ? 1 : pas < PAS_MAX ? 2 * pas : parties_.size();
                 for (size_t k = 0; k < pas && m + 1 < parties_.size(); ++k) {  // the last window has no end
                     MetsDeCote(++m);
-                    points.insert(points.end(), parties_[m].points.begin(), parties_[m].points.end());
+                    if (parties_[m].misDeCote)
+                        points.insert(points.end(), parties_[m].points.begin(), parties_[m].points.end());
                 }
             }
         }
@@ -383,13 +422,25 @@ private:
             texte_.MetsAttributs(std::vector<Pose>(poses.begin() + static_cast<std::ptrdiff_t>(deja), poses.end()));
     }
 
-    // Part q as it was before its scan ahead, what that scan made of it kept aside.
+    // Part q as it was before its scan ahead, what that scan made of it kept
+    // aside, in one buffer for all parts taken at the first need. Without
+    // that buffer, the scan in order cannot meet this part's scan ahead.
     void MetsDeCote(size_t q) {
         Partie& p = parties_[q];
         if (!p.entamee) return;
+        if (apres_ == nullptr) apres_.reset(new (std::nothrow) char16_t[texte_.Longueur()]);
         const size_t n = p.fin - p.debut;
-        p.resultat.assign(texte_.Vue().substr(p.debut, n));
-        texte_.Remplace(p.debut, n, ChaineN(std::u16string_view(avant_.get() + p.debut, n)));
+        if (apres_ != nullptr) {
+            const std::u16string_view vue = texte_.Vue().substr(p.debut, n);
+            std::copy(vue.begin(), vue.end(), apres_.get() + p.debut);
+            p.misDeCote = true;
+        } else {  // its scan ahead is lost: the part is left to the scan in order
+            p.poses.clear();
+            p.points.clear();
+            p.atteinte = p.entamee = false;
+            p.arret = p.debut;
+        }
+        texte_.Remplace(p.debut, n, std::u16string_view(avant_.get() + p.debut, n));
     }
 
     // The scan in order met part m's scan ahead at pos, or reached the start
@@ -397,8 +448,8 @@ private:
     // many of its styles precede pos.
     size_t RemetLaSuite(size_t m, size_t pos) {
         Partie& p = parties_[m];
-        if (!p.entamee) return 0;
-        texte_.Remplace(pos, p.fin - pos, ChaineN(std::u16string_view(p.resultat).substr(pos - p.debut)));
+        if (!p.misDeCote) return 0;
+        texte_.Remplace(pos, p.fin - pos, std::u16string_view(apres_.get() + pos, p.fin - pos));
         if (pos == p.debut) return 0;
         const auto point = std::lower_bound(p.points.begin(), p.points.end(), pos,
                                             [](const AnalyseurLatex::Point& a, size_t b) { return a.pos < b; });
@@ -408,6 +459,7 @@ private:
     Texte& texte_;
     std::vector<Partie> parties_;
     std::unique_ptr<char16_t[]> avant_;
+    std::unique_ptr<char16_t[]> apres_;
 };
 
 void AnalyseurLatex::SortDeLaFenetre() { throw HorsFenetre{}; }

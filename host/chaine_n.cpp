@@ -89,16 +89,18 @@ ChaineN ChaineN::SousChaine(size_t pos, size_t len) const {
     return ChaineN(std::u16string_view(unites_).substr(pos, len));
 }
 
-void ChaineN::Remplace(size_t pos, size_t len, const ChaineN& r) {
+void ChaineN::Remplace(size_t pos, size_t len, const ChaineN& r) { Remplace(pos, len, std::u16string_view(r.unites_)); }
+
+void ChaineN::Remplace(size_t pos, size_t len, std::u16string_view r) {
     KVO_OPERATION();
     if (pos > unites_.size()) return;
-    if (len == r.unites_.size() && len <= unites_.size() - pos) {  // the filter's case: written in place
-        std::copy(r.unites_.begin(), r.unites_.end(), unites_.begin() + static_cast<std::ptrdiff_t>(pos));
-        KVO_ECRITURE(pos, r.unites_);
+    if (len == r.size() && len <= unites_.size() - pos) {  // the filter's case: written in place
+        std::copy(r.begin(), r.end(), unites_.begin() + static_cast<std::ptrdiff_t>(pos));
+        KVO_ECRITURE(pos, r);
         return;
     }
-    unites_.replace(pos, len, r.unites_);
-    KVO_ECRITURE(pos, r.unites_);
+    unites_.replace(pos, len, r);
+    KVO_ECRITURE(pos, r);
 }
 
 bool ChaineN::Contient(const ChaineN& s, Plage* p, size_t from, Malgray mode) const {

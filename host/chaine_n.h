@@ -75,6 +75,7 @@ public:
     }
     // [pos, pos + len) becomes r. The filter always passes len == r's length.
     void Remplace(size_t pos, size_t len, const ChaineN& r);
+    void Remplace(size_t pos, size_t len, std::u16string_view r);
 
     // First occurrence of s that starts at or after from.
     bool Contient(const ChaineN& s, Plage* p, size_t from, Malgray mode) const;
