@@ -147,7 +147,18 @@ private:
     bool EstBlocOuvert() const { return pile_ != nullptr && pile_->size() > niveau_; }
 
     // Primitive edits: the only writers of the text.
-    void MasqueIntervalle(size_t d, size_t f);
+    // Masks [d, f); nothing when d >= f. Scanning one part, what the span
+    // held is noted first, so that the step can be undone (parties.cpp).
+    // Inline: it is the most frequent edit, most often of one code unit.
+    void MasqueIntervalle(size_t d, size_t f) {
+        if (d >= f) return;
+        Verifie(d, f);
+        if (poses_ != nullptr) NoteMasque(d, f);
+        if (f == d + 1)
+            texte.MetsCarAIndex(CAR_MASQUE, d);  // a bracket, a backslash
+        else
+            texte.MetsCarSurIntervalle(CAR_MASQUE, d, f - d);
+    }
     void RemplaceIntervalle(size_t d, size_t f, const ChaineN& r);
     void MetsStyle(size_t d, size_t f, unsigned style);
 

@@ -52,6 +52,8 @@ size_t AnalyseurLatex::SauteLaProse(size_t pos) const {
     const size_t borne = Borne();
 #if defined(FILTRE_PROSE_SSE2) && !defined(KVO_INJECTION_DEFAILLANCES)
     const char16_t* const d = texte.Vue().data();
+    // A stop right there, the common case between two pieces of markup.
+    if (pos < borne && d[pos] != u' ' && EstPris(d[pos])) return pos;
 #ifdef FILTRE_PROSE_SSSE3
     if (ProseSsse3()) {
         for (; pos + 17 <= borne; pos += 16)

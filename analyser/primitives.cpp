@@ -1,17 +1,5 @@
-// The three primitive edits: the only places that write to the text.
+// The primitive edits: with MasqueIntervalle (inline, in the header), the only places that write to the text.
 #include "analyseur_latex.h"
-
-// Masks [d, f); nothing when d >= f. Scanning one part, what the span held
-// is noted first, so that the step can be undone (parties.cpp).
-void AnalyseurLatex::MasqueIntervalle(size_t d, size_t f) {
-    if (d >= f) return;
-    Verifie(d, f);
-    if (poses_ != nullptr) NoteMasque(d, f);
-    if (f == d + 1)
-        texte.MetsCarAIndex(CAR_MASQUE, d);  // a bracket, a backslash: most masks are one code unit
-    else
-        texte.MetsCarSurIntervalle(CAR_MASQUE, d, f - d);
-}
 
 // Masks [d, f), then writes r over the end of the span when it fits; a
 // replacement that does not fit is dropped and the span stays masked.
