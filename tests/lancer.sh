@@ -40,7 +40,8 @@ wineboot -i </dev/null >/dev/null 2>&1
 ctest --preset windows -j "$jobs"
 
 # ThreadSanitizer: the thread test filters different texts from 16 threads
-# at once. Then the libFuzzer target (clang, installed above with its runtime).
+# at once, and the tests of the filtering in parts run its threads. Then the
+# libFuzzer target (clang, installed above with its runtime).
 echo "== tsan: build"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
