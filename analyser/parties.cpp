@@ -52,8 +52,8 @@ constexpr size_t RECHERCHE_COUPE = size_t{1} << 14;
 bool EstMinuscule(char16_t c) { return c >= u'a' && c <= u'z'; }
 
 // What a stretch of text leaves open that the scan would carry past its end:
-// brace groups, inline or display maths, environments. Counted from a blank
-// line, where most documents are at the top level.
+// brace and bracket groups, inline or display maths, environments. Counted
+// from a blank line, where most documents are at the top level.
 struct Ouverts {
     long accolades = 0, crochets = 0, environnements = 0;
     size_t dollars = 0;
@@ -71,9 +71,9 @@ struct Ouverts {
             crochets += (v == u'[' || v == u'(') - (v == u']' || v == u')');
             environnements += suite.starts_with(u"begin{") - suite.starts_with(u"end{");
             return i + 2;  // the code unit after a backslash opens or closes nothing
-        } else if (u == u'{') {
+        } else if (u == u'{' || u == u'[') {
             ++accolades;
-        } else if (u == u'}' && --accolades < 0) {
+        } else if ((u == u'}' || u == u']') && --accolades < 0) {
             connu = false;  // a group opened before the blank line: wait for the next one
         } else if (u == u'$') {
             ++dollars;
@@ -138,7 +138,11 @@ public:
             // What the parts hold before their scan, each copied by the
             // thread that scans it: taken at once, the memory is only
             // touched there.
-            if (parties_.size() > 1) avant_.reset(new (std::nothrow) char16_t[texte_.Longueur()]);
+            if (parties_.size() < 2) return;
+            avant_.reset(new (std::nothrow) char16_t[texte_.Longueur()]);
+            size_t plusLongue = 0;
+            for (const Partie& p : parties_) plusLongue = std::max(plusLongue, p.fin - p.debut);
+            tampon_.reserve(plusLongue);  // no swap of a part then needs memory
             if (avant_ != nullptr) suite = PARTIES;
         };
         EnEtapes(nb, 3, etape, entre);
@@ -163,7 +167,7 @@ private:
         std::vector<AnalyseurLatex::Point> points;
         size_t ecrit = 0;         // the end of the furthest edit of its scan ahead
         bool entamee = false;     // its scan began: its text may have changed
-        bool misDeCote = false;   // put back as it was, what its scan ahead made of it in apres_
+        bool misDeCote = false;   // put back as it was, what its scan ahead made of it in avant_
         bool atteinte = false;    // its scan stopped at its end, at the top level
         size_t arret;             // otherwise, where the step it could not finish began
     };
@@ -315,7 +319,7 @@ private:
                 ++j;
                 continue;
             }
-            size_t depart = parties_[j].arret, m = j, pas = 1;
+            size_t depart = parties_[j].arret, m = j, pas = 0;
             std::vector<AnalyseurLatex::Point> points;  // those of the parts put aside
             for (;;) {
                 std::vector<Pose> poses;
@@ -339,11 +343,10 @@ private:
                 }
                 // The same step again: further at once, and past a few
                 // tries, to the end of the text, as one scan would.
-                pas = depart != etape ? 1 : pas < PAS_MAX ? 2 * pas : parties_.size();
+                pas = depart != etape || pas == 0 ? 1 : pas < PAS_MAX ? 2 * pas : parties_.size();
                 for (size_t k = 0; k < pas && m + 1 < parties_.size(); ++k) {  // the last window has no end
                     MetsDeCote(++m);
-                    if (parties_[m].misDeCote)
-                        points.insert(points.end(), parties_[m].points.begin(), parties_[m].points.end());
+                    points.insert(points.end(), parties_[m].points.begin(), parties_[m].points.end());
                 }
             }
         }
@@ -422,25 +425,21 @@ private:
             texte_.MetsAttributs(std::vector<Pose>(poses.begin() + static_cast<std::ptrdiff_t>(deja), poses.end()));
     }
 
-    // Part q as it was before its scan ahead, what that scan made of it kept
-    // aside, in one buffer for all parts taken at the first need. Without
-    // that buffer, the scan in order cannot meet this part's scan ahead.
+    // Part q as it was before its scan ahead: its text and avant_'s swap
+    // places, and avant_ keeps what the scan ahead made of it.
     void MetsDeCote(size_t q) {
         Partie& p = parties_[q];
         if (!p.entamee) return;
-        if (apres_ == nullptr) apres_.reset(new (std::nothrow) char16_t[texte_.Longueur()]);
-        const size_t n = p.fin - p.debut;
-        if (apres_ != nullptr) {
-            const std::u16string_view vue = texte_.Vue().substr(p.debut, n);
-            std::copy(vue.begin(), vue.end(), apres_.get() + p.debut);
-            p.misDeCote = true;
-        } else {  // its scan ahead is lost: the part is left to the scan in order
-            p.poses.clear();
-            p.points.clear();
-            p.atteinte = p.entamee = false;
-            p.arret = p.debut;
-        }
-        texte_.Remplace(p.debut, n, std::u16string_view(avant_.get() + p.debut, n));
+        Echange(p.debut, p.fin);
+        p.misDeCote = true;
+    }
+
+    // [d, f) of the text and of avant_ swap places, through tampon_, whose
+    // room was taken for the longest part.
+    void Echange(size_t d, size_t f) noexcept {
+        tampon_.assign(texte_.Vue().substr(d, f - d));
+        texte_.Remplace(d, f - d, std::u16string_view(avant_.get() + d, f - d));
+        std::copy(tampon_.begin(), tampon_.end(), avant_.get() + d);
     }
 
     // The scan in order met part m's scan ahead at pos, or reached the start
@@ -449,7 +448,10 @@ private:
     size_t RemetLaSuite(size_t m, size_t pos) {
         Partie& p = parties_[m];
         if (!p.misDeCote) return 0;
-        texte_.Remplace(pos, p.fin - pos, std::u16string_view(apres_.get() + pos, p.fin - pos));
+        // The text from pos on is as the part was before its scan ahead: no
+        // edit of the scan in order reaches past pos.
+        Echange(pos, p.fin);
+        p.misDeCote = false;
         if (pos == p.debut) return 0;
         const auto point = std::lower_bound(p.points.begin(), p.points.end(), pos,
                                             [](const AnalyseurLatex::Point& a, size_t b) { return a.pos < b; });
@@ -459,7 +461,7 @@ private:
     Texte& texte_;
     std::vector<Partie> parties_;
     std::unique_ptr<char16_t[]> avant_;
-    std::unique_ptr<char16_t[]> apres_;
+    std::u16string tampon_;
 };
 
 void AnalyseurLatex::SortDeLaFenetre() { throw HorsFenetre{}; }
