@@ -510,8 +510,11 @@ void AnalyseurLatex::FiltrerEnParties(ChaineTemplateAvecAttributs<ChaineN>& text
     }
 }
 
+// Cuts are only made after a blank line: a text without one is scanned
+// plainly, without a team of threads that would find nothing to share.
 void AnalyseurLatex::Filtrer(ChaineTemplateAvecAttributs<ChaineN>& texte) {
-    if (EN_PARTIES && texte.Longueur() >= 2 * LONGUEUR_PARTIE && NbFils() > 1) {
+    if (EN_PARTIES && texte.Longueur() >= 2 * LONGUEUR_PARTIE && NbFils() > 1 &&
+        texte.ContientAvant(SAUT_DE_PARAGRAPHE, nullptr, 0, texte.Longueur(), ChaineN::MALGRAY_EXACT)) {
         try {
             FiltrageEnParties(texte).Filtre(nullptr);
         } catch (...) {
