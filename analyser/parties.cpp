@@ -15,18 +15,21 @@
 // Once every part has stopped, the parts are taken in order. A part that
 // stopped early is scanned on from its last step, now with nothing before
 // it to wait for, its window reaching the end of its part; if it must go
-// further, the next part is put back as it was and the window grows to its
-// end, and so on. The answers of the bracket and region searches that a
-// fresh scan forgets at a part's start are only remembered searches: the
-// scan of a part finds the same by searching again, within its window.
+// further, the next part is put back as it was and the window grows over
+// it, and so on. That scan in order stops at the end of a part, or where it
+// meets a point of a part put back, a boundary where that part's own scan
+// stood in the same state: from there, the part's result is taken back.
+// The answers of the bracket and region searches that a fresh scan forgets
+// at a part's start are only remembered searches: the scan of a part finds
+// the same by searching again, within its window.
 #include <algorithm>
-#include <cstdint>
-#include <thread>
-#include <memory>
-#include <new>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <thread>
 
 #include "analyseur_latex.h"
 
