@@ -116,13 +116,21 @@ public:
 
     explicit FiltrageEnParties(Texte& texte) : texte_(texte) {}
 
+    // Filtre, with any exception dropped: the text keeps its length.
+    static void FiltreSansLever(Texte& texte, const std::vector<size_t>* coupes) noexcept {
+        try {
+            FiltrageEnParties(texte).Filtre(coupes);
+        } catch (...) {
+        }
+    }
+
     // Comments first, then the parts, each stage on all threads. Without
     // cuts, they are chosen once the comments are masked.
     void Filtre(const std::vector<size_t>* coupes) {
-        const size_t nbParties = coupes != nullptr ? coupes->size() + 1 : texte_.Longueur() / LONGUEUR_PARTIE;
+        const size_t nbCibles = texte_.Longueur() / LONGUEUR_PARTIE;
+        const size_t nbParties = coupes != nullptr ? coupes->size() + 1 : nbCibles;
         const auto nb = static_cast<unsigned>(std::clamp<size_t>(nbParties, 1, NbFils()));
         const std::vector<size_t> lignes = DebutsDeLignes(nb);
-        const size_t nbCibles = texte_.Longueur() / LONGUEUR_PARTIE;
         std::vector<size_t> places(coupes == nullptr && nbCibles > 1 ? nbCibles - 1 : 0);
         std::atomic<bool> commentaires{true};
         std::atomic<size_t> suivante{0};
@@ -169,8 +177,6 @@ private:
         std::vector<Pose> poses;
         std::vector<AnalyseurLatex::Point> points;
         size_t ecrit = 0;         // the end of the furthest edit of its scan ahead
-        bool entamee = false;     // its scan began: its text may have changed
-        bool misDeCote = false;   // put back as it was, what its scan ahead made of it in avant_
         bool atteinte = false;    // its scan stopped at its end, at the top level
         size_t arret;             // otherwise, where the step it could not finish began
     };
@@ -303,14 +309,14 @@ private:
         Partie& p = parties_[j];
         const std::u16string_view vue = texte_.Vue().substr(p.debut, p.fin - p.debut);
         std::copy(vue.begin(), vue.end(), avant_.get() + p.debut);
-        p.entamee = true;
         p.atteinte = Scanne(p.debut, Haut(j), p.debut, p.poses, p.arret, p.ecrit, &p.points, nullptr) == Issue::ATTEINTE;
     }
 
     // The parts in order: each one's styles, and the scan on from where a
     // part stopped early, until it stops at the end of a part or meets the
     // scan ahead of a part it had to put back as it was. A step that must
-    // reach further again and again puts twice as many parts aside each time.
+    // reach further again and again puts one part aside, then twice as many
+    // each time.
     void Raccorde() {
         size_t j = 0, dejaPosees = 0;
         size_t ecrit = 0;  // the end of the furthest edit of the scan in order
@@ -372,15 +378,13 @@ private:
     Issue Scanne(size_t bas, size_t haut, size_t depart, std::vector<Pose>& poses, size_t& arret, size_t& ecrit,
                  std::vector<AnalyseurLatex::Point>* points, const std::vector<AnalyseurLatex::Point>* cible) noexcept {
         AnalyseurLatex analyseur(texte_, 0, texte_.Longueur());
-        analyseur.ecritJusqua_ = ecrit;
-        const Issue issue = Scanne(analyseur, bas, haut, depart, poses, arret, points, cible);
-        ecrit = analyseur.ecritJusqua_;
-        return issue;
-    }
-    Issue Scanne(AnalyseurLatex& analyseur, size_t bas, size_t haut, size_t depart, std::vector<Pose>& poses,
-                 size_t& arret, std::vector<AnalyseurLatex::Point>* points,
-                 const std::vector<AnalyseurLatex::Point>* cible) noexcept {
+        const auto issue = [&](Issue i) {
+            arret = analyseur.etape_;
+            ecrit = analyseur.ecritJusqua_;
+            return i;
+        };
         AnalyseurLatex::Journal journal;
+        analyseur.ecritJusqua_ = ecrit;
         analyseur.bas_ = bas;
         analyseur.haut_ = haut;
         analyseur.largeur_ = haut == SIZE_MAX ? SIZE_MAX : haut - bas;
@@ -394,21 +398,16 @@ private:
         analyseur.Prevois(std::min(haut, texte_.Longueur()) - depart);
         try {
             analyseur.AnalyseBloc(depart);
-            if (analyseur.atteint_ == std::min(haut, texte_.Longueur())) return Issue::ATTEINTE;
+            if (analyseur.atteint_ == std::min(haut, texte_.Longueur())) return issue(Issue::ATTEINTE);
         } catch (const AnalyseurLatex::HorsFenetre&) {
         } catch (const AnalyseurLatex::Rejoint&) {
-            arret = analyseur.etape_;
-            return Issue::REJOINTE;
+            return issue(Issue::REJOINTE);
         } catch (...) {
-            if (points == nullptr) {
-                arret = analyseur.etape_;
-                return Issue::DEFAILLANCE;
-            }
+            if (points == nullptr) return issue(Issue::DEFAILLANCE);
         }
         Defais(journal);
         poses.resize(analyseur.posesEtape_);
-        arret = analyseur.etape_;
-        return Issue::SORTIE;
+        return issue(Issue::SORTIE);
     }
 
     // The masks of the step, undone from the last.
@@ -430,12 +429,7 @@ private:
 
     // Part q as it was before its scan ahead: its text and avant_'s swap
     // places, and avant_ keeps what the scan ahead made of it.
-    void MetsDeCote(size_t q) {
-        Partie& p = parties_[q];
-        if (!p.entamee) return;
-        Echange(p.debut, p.fin);
-        p.misDeCote = true;
-    }
+    void MetsDeCote(size_t q) { Echange(parties_[q].debut, parties_[q].fin); }
 
     // [d, f) of the text and of avant_ swap places, through tampon_, whose
     // room was taken for the longest part.
@@ -449,12 +443,10 @@ private:
     // of part m: from there on, the text is what that scan made of it. How
     // many of its styles precede pos.
     size_t RemetLaSuite(size_t m, size_t pos) {
-        Partie& p = parties_[m];
-        if (!p.misDeCote) return 0;
+        const Partie& p = parties_[m];
         // The text from pos on is as the part was before its scan ahead: no
         // edit of the scan in order reaches past pos.
         Echange(pos, p.fin);
-        p.misDeCote = false;
         if (pos == p.debut) return 0;
         const auto point = std::lower_bound(p.points.begin(), p.points.end(), pos,
                                             [](const AnalyseurLatex::Point& a, size_t b) { return a.pos < b; });
@@ -507,10 +499,7 @@ void AnalyseurLatex::CommenceEtape(size_t p) {
 }
 
 void AnalyseurLatex::FiltrerEnParties(ChaineTemplateAvecAttributs<ChaineN>& texte, const std::vector<size_t>& coupes) {
-    try {
-        FiltrageEnParties(texte).Filtre(&coupes);
-    } catch (...) {
-    }
+    FiltrageEnParties::FiltreSansLever(texte, &coupes);
 }
 
 // Cuts are only made after a blank line: a text without one is scanned
@@ -518,10 +507,7 @@ void AnalyseurLatex::FiltrerEnParties(ChaineTemplateAvecAttributs<ChaineN>& text
 void AnalyseurLatex::Filtrer(ChaineTemplateAvecAttributs<ChaineN>& texte) {
     if (EN_PARTIES && texte.Longueur() >= 2 * LONGUEUR_PARTIE && NbFils() > 1 &&
         texte.ContientAvant(SAUT_DE_PARAGRAPHE, nullptr, 0, texte.Longueur(), ChaineN::MALGRAY_EXACT)) {
-        try {
-            FiltrageEnParties(texte).Filtre(nullptr);
-        } catch (...) {
-        }
+        FiltrageEnParties::FiltreSansLever(texte, nullptr);
         return;
     }
     // Every edit keeps the length, so this range stays exact for the whole call.
