@@ -144,7 +144,7 @@ private:
     size_t SauteLaProse(size_t pos) const;
     void TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments);
     bool TrouveFermant(size_t ouverture, size_t& fermeture);
-    bool EstBlocOuvert() const { return pile_ != nullptr && pile_->size() > niveau_; }
+    bool EstBlocOuvert() const { return blocOuvert_; }
 
     // Primitive edits: the only writers of the text.
     // Masks [d, f); nothing when d >= f. Scanning one part, what the span
@@ -211,23 +211,6 @@ private:
     // A delimiter at pos counts only if the code unit before it, as the text
     // stands now, is not a backslash. A masked backslash escapes nothing.
     bool EstEchappe(size_t pos) const { return pos > 0 && Lis(pos - 1) == L'\\'; }
-    // First code unit of ensemble at or after depart, within the range, that
-    // is not escaped. Inline: the bracket search calls it once per bracket.
-    bool TrouveProchainCarParmi(const ChaineN& ensemble, size_t& trouve, size_t depart) const {
-        size_t k = depart;
-        for (;;) {
-            Verifie(depart, depart);
-            const bool vu = texte.ContientUnCarDeAvant(ensemble, &k, depart, Borne());
-            VerifieRecherche(vu);
-            if (!vu) break;
-            if (!EstEchappe(k)) {
-                trouve = k;
-                return true;
-            }
-            depart = k + 1;
-        }
-        return false;
-    }
     bool TrouveFermantDeRegion(const Balise& balise, ChaineN::Plage& fermant, size_t a);
 
     // Conversions.
@@ -240,17 +223,17 @@ private:
     size_t debut;
     size_t fin;
 
-    // The explicit stack of nested ranges, and the depth of the range now
-    // scanned; the nesting depth of groups never reaches the call stack.
-    std::vector<Cadre>* pile_ = nullptr;
+    // The depth of the range now scanned on the scanner's explicit stack (the
+    // nesting depth of groups never reaches the call stack), and the inside
+    // of the visible group that a handler has just opened, to be scanned next.
+    Cadre enfant_{};
+    bool blocOuvert_ = false;
     std::vector<SuiteEnAttente> suites_;  // by increasing depth
     size_t niveau_ = 0;
     SuiteCommande suiteEnAttente_;
 
-    // Bracket matches remembered from earlier searches, braces then brackets,
-    // and the openings still open in the current search.
+    // Bracket matches remembered from earlier searches, braces then brackets.
     MemoireCorrespondances memoires_[2];
-    std::vector<size_t> ouverts_;  // ranks in the memory
 
     // Per region row and range end, the earliest start from which a search
     // found no closing up to fin: a stack whose range ends never grow from

@@ -4,9 +4,9 @@
 
 #include <bit>
 
-// Scans [debut, fin). A visible group does not recurse: TraiteBloc pushes
-// its inside on the explicit stack, the handler that asked for it stops, and
-// this loop scans the inside before it resumes the enclosing range where the
+// Scans [debut, fin). A visible group does not recurse: TraiteBloc hands
+// its inside over in enfant_, the handler that asked for it stops, and this
+// loop scans the inside before it resumes the enclosing range where the
 // handler left it (for a command, in the middle of its arguments). The
 // order of the edits is exactly that of a recursive scan, at any depth.
 //
@@ -14,33 +14,43 @@
 // kept in atteint_ (fin, or the window's end when one part is scanned).
 void AnalyseurLatex::AnalyseBloc(size_t depart) {
     std::vector<Cadre> pile;
-    pile_ = &pile;
     pile.push_back({debut, fin, depart});
     while (!pile.empty()) {
         niveau_ = pile.size();
-        Cadre& cadre = pile.back();
-        debut = cadre.debut;
-        fin = cadre.fin;
-        size_t p = cadre.pos;
+        debut = pile.back().debut;
+        fin = pile.back().fin;
+        size_t p = pile.back().pos;
         if (!suites_.empty() && suites_.back().niveau == niveau_) {
             const SuiteCommande suite = suites_.back().suite;
             suites_.pop_back();
             PoursuisArguments(suite, p);
         }
-        while (!EstBlocOuvert() && (p = SauteLaProse(p)) < Borne()) {
-            if (poses_ != nullptr && niveau_ == 1) CommenceEtape(p);
-            TraiteCode(p);
+        for (;;) {
+            while (!blocOuvert_ && (p = SauteLaProse(p)) < Borne()) {
+                if (poses_ != nullptr && niveau_ == 1) CommenceEtape(p);
+                TraiteCode(p);
+            }
+            // A group that ends its range, with no command waiting on it:
+            // resumed, this range would only stop. Its inside is scanned in
+            // its place, so that a chain of nested groups costs no frame.
+            // The outermost range stays, for it tells where the scan stopped.
+            if (!blocOuvert_ || niveau_ == 1 || p < Borne() || suiteEnAttente_.enAttente) break;
+            blocOuvert_ = false;
+            debut = enfant_.debut;
+            fin = enfant_.fin;
+            p = enfant_.pos;
         }
-        if (EstBlocOuvert()) {
-            pile[niveau_ - 1].pos = p;
+        if (blocOuvert_) {
+            blocOuvert_ = false;
+            pile.back() = {debut, fin, p};
             if (suiteEnAttente_.enAttente) suites_.push_back({niveau_, suiteEnAttente_});
             suiteEnAttente_ = {};
+            pile.push_back(enfant_);
         } else {
             if (niveau_ == 1) atteint_ = p;
             pile.pop_back();
         }
     }
-    pile_ = nullptr;
 }
 
 // The first position at or after pos, or fin, whose code unit some handler

@@ -74,7 +74,7 @@ void AnalyseurLatex::TraiteCommande(size_t& pos, unsigned style) {
 }
 
 // The argument loop of a command, from pos: every `{` or `[` group that
-// follows directly. When a visible group is pushed for scanning, the loop
+// follows directly. When a visible group is opened for scanning, the loop
 // is saved and resumed at pos once that group is done. Afterwards a
 // declaration style runs from after the spaces to fin when no brace group was
 // taken, and pos ends past the last group, or past the spaces if none.

@@ -61,15 +61,34 @@ public:
         }
     }
     // A new search writes its answers straight on top, in increasing order
-    // of opening, through Ajoute and Ferme; Termine then drops the older
-    // answers of the span it covered and puts the new ones in stack order.
-    size_t Commence() const { return pile_.size(); }
-    size_t Ajoute(size_t ouverture, size_t limite) {
-        pile_.emplace_back(ouverture, limite, false);
-        return pile_.size() - 1;
+    // of opening, through Ajoute and FermeDernier; Termine then drops the
+    // older answers of the span it covered and puts the new ones in stack
+    // order. The openings still open are chained through their own answers,
+    // latest first: until it is closed, an answer holds the rank of the one
+    // opened before it, and the search needs no stack of its own.
+    size_t Commence() {
+        dernierOuvert_ = AUCUN;
+        return pile_.size();
     }
-    void Ferme(size_t rang, size_t fermeture) { pile_[rang].Ferme(fermeture); }
-    void Termine(size_t base, size_t arret) {
+    void Ajoute(size_t ouverture) {
+        pile_.emplace_back(ouverture, dernierOuvert_, false);
+        dernierOuvert_ = pile_.size() - 1;
+    }
+    bool AucunOuvert() const { return dernierOuvert_ == AUCUN; }
+    // The latest opening still open is closed at fermeture.
+    void FermeDernier(size_t fermeture) {
+        Correspondance& c = pile_[dernierOuvert_];
+        dernierOuvert_ = c.Limite();
+        c.Ferme(fermeture);
+    }
+    // The openings left open have no closing before limite, the end of the
+    // range searched; arret is where the search stopped.
+    void Termine(size_t base, size_t arret, size_t limite) {
+        while (dernierOuvert_ != AUCUN) {
+            Correspondance& c = pile_[dernierOuvert_];
+            dernierOuvert_ = c.Limite();
+            c = Correspondance(c.ouverture, limite, false);
+        }
         size_t garde = base;  // the older answers below garde are past arret
         while (garde > 0 && pile_[garde - 1].ouverture < arret) --garde;
         pile_.erase(pile_.begin() + static_cast<std::ptrdiff_t>(garde), pile_.begin() + static_cast<std::ptrdiff_t>(base));
@@ -77,5 +96,7 @@ public:
     }
 
 private:
+    static constexpr size_t AUCUN = ~size_t{0} >> 1;  // fits where a limit goes
     std::vector<Correspondance> pile_;
+    size_t dernierOuvert_ = AUCUN;
 };

@@ -3,7 +3,7 @@
 
 // Handles the group whose `{` or `[` stands at pos and leaves pos just past
 // its closing bracket. A visible group has its brackets masked, its style
-// set on the inside, and its inside pushed for scanning; a hidden group is
+// set on the inside, and its inside handed to the scanner; a hidden group is
 // masked whole. nbArguments counts the brace groups of one command.
 void AnalyseurLatex::TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments) {
     const size_t o = pos;
@@ -25,7 +25,10 @@ void AnalyseurLatex::TraiteBloc(const Commande* commande, size_t& pos, int& nbAr
     MasqueIntervalle(o, o + 1);
     MasqueIntervalle(f, f + 1);
     if (commande->style != 0 && o + 1 < f) MetsStyle(o + 1, f, commande->style);
-    if (o + 1 < f) pile_->push_back({o + 1, f, o + 1});
+    if (o + 1 < f) {
+        enfant_ = {o + 1, f, o + 1};
+        blocOuvert_ = true;
+    }
 }
 
 // Finds the bracket that closes the one at ouverture, counting only brackets
@@ -47,21 +50,27 @@ bool AnalyseurLatex::TrouveFermant(size_t ouverture, size_t& fermeture) {
     }
     const ChaineN& jeu = a == L'{' ? ACCOLADES : CROCHETS;
     const size_t base = memoire.Commence();
-    ouverts_.clear();
+    const size_t borne = Borne();
     size_t k = ouverture;
     bool trouvee = false;
-    while (k + 1 < fin && TrouveProchainCarParmi(jeu, k, k + 1)) {
-        if (Lis(k) == a) {
-            ouverts_.push_back(memoire.Ajoute(k, fin));
-        } else if (ouverts_.empty()) {
+    for (size_t depart = ouverture + 1; depart < fin;) {
+        const bool vu = texte.ContientUnCarDeAvant(jeu, &k, depart, borne);
+        VerifieRecherche(vu);
+        if (!vu) break;
+        depart = k + 1;
+        // Both k and k - 1, at or after the opening, are inside the window.
+        // A masked backslash escapes nothing: the text is read as it stands.
+        if (texte[k - 1] == L'\\') continue;
+        if (texte[k] == a) {
+            memoire.Ajoute(k);
+        } else if (memoire.AucunOuvert()) {
             trouvee = true;
             break;
         } else {
-            memoire.Ferme(ouverts_.back(), k);
-            ouverts_.pop_back();
+            memoire.FermeDernier(k);
         }
     }
-    memoire.Termine(base, trouvee ? k : fin);
+    memoire.Termine(base, trouvee ? k : fin, fin);
     fermeture = trouvee ? k : fin - 1;
     return trouvee;
 }
