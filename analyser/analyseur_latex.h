@@ -143,7 +143,8 @@ private:
     void TraiteCode(size_t& pos);
     size_t SauteLaProse(size_t pos) const;
     void TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments);
-    bool TrouveFermant(size_t ouverture, size_t& fermeture);
+    size_t TrouveFermant(size_t ouverture, wchar_t a);
+    size_t ChercheFermant(size_t ouverture, wchar_t a, MemoireCorrespondances& memoire);
     bool EstBlocOuvert() const { return blocOuvert_; }
 
     // Primitive edits: the only writers of the text.

@@ -7,9 +7,9 @@
 // masked whole. nbArguments counts the brace groups of one command.
 void AnalyseurLatex::TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments) {
     const size_t o = pos;
-    size_t f = o;
-    TrouveFermant(o, f);
-    const bool option = Lis(o) == L'[';
+    const wchar_t a = Lis(o);
+    const size_t f = TrouveFermant(o, a);
+    const bool option = a == L'[';
     if (!option) ++nbArguments;
     bool visible = false;
     if (commande != nullptr && !option) {
@@ -31,23 +31,24 @@ void AnalyseurLatex::TraiteBloc(const Commande* commande, size_t& pos, int& nbAr
     }
 }
 
-// Finds the bracket that closes the one at ouverture, counting only brackets
-// of its own kind that are not escaped. Without a match, fermeture is the
-// last position of the range, which stands in for the closing bracket.
+// The bracket that closes the opening a at ouverture, counting only
+// brackets of its own kind that are not escaped. Without a match, the last
+// position of the range, which stands in for the closing bracket.
 //
-// The search also settles every bracket of the same kind that it passes
+// A search also settles every bracket of the same kind that it passes
 // (each closing pairs with the latest opening still open), and remembers
 // those answers: when the scan later reaches such a bracket, the answer is
 // taken from memory. Each code unit is thus searched over about once,
 // whatever the depth.
-bool AnalyseurLatex::TrouveFermant(size_t ouverture, size_t& fermeture) {
-    const wchar_t a = Lis(ouverture);
+size_t AnalyseurLatex::TrouveFermant(size_t ouverture, wchar_t a) {
     MemoireCorrespondances& memoire = memoires_[a == L'{' ? 0 : 1];
-    if (const Correspondance* c = memoire.Donne(ouverture); c != nullptr && (c->Trouvee() || fin <= c->Limite())) {
-        const bool trouvee = c->Trouvee() && c->Fermeture() < fin;
-        fermeture = trouvee ? c->Fermeture() : fin - 1;
-        return trouvee;
-    }
+    if (const Correspondance* c = memoire.Donne(ouverture); c != nullptr && (c->Trouvee() || fin <= c->Limite()))
+        return c->Trouvee() && c->Fermeture() < fin ? c->Fermeture() : fin - 1;
+    return ChercheFermant(ouverture, a, memoire);
+}
+
+// The search itself, out of the way of the answers taken from memory.
+[[gnu::noinline]] size_t AnalyseurLatex::ChercheFermant(size_t ouverture, wchar_t a, MemoireCorrespondances& memoire) {
     const ChaineN& jeu = a == L'{' ? ACCOLADES : CROCHETS;
     const size_t base = memoire.Commence();
     const size_t borne = Borne();
@@ -71,6 +72,5 @@ bool AnalyseurLatex::TrouveFermant(size_t ouverture, size_t& fermeture) {
         }
     }
     memoire.Termine(base, trouvee ? k : fin, fin);
-    fermeture = trouvee ? k : fin - 1;
-    return trouvee;
+    return trouvee ? k : fin - 1;
 }
