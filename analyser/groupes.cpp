@@ -2,14 +2,20 @@
 #include "analyseur_latex.h"
 
 // Handles the group whose `{` or `[` stands at pos and leaves pos just past
-// its closing bracket. A visible group has its brackets masked, its style
-// set on the inside, and its inside handed to the scanner; a hidden group is
-// masked whole. nbArguments counts the brace groups of one command.
+// its closing bracket.
 void AnalyseurLatex::TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments) {
     const size_t o = pos;
     const wchar_t a = Lis(o);
     const size_t f = TrouveFermant(o, a);
-    const bool option = a == L'[';
+    OuvreBloc(commande, o, f, a == L'[', nbArguments);
+    pos = f + 1;
+}
+
+// The group from o to its closing bracket f (or what stands in for it). A
+// visible group has its brackets masked, its style set on the inside, and
+// its inside handed to the scanner; a hidden group is masked whole.
+// nbArguments counts the brace groups of one command.
+void AnalyseurLatex::OuvreBloc(const Commande* commande, size_t o, size_t f, bool option, int& nbArguments) {
     if (!option) ++nbArguments;
     bool visible = false;
     if (commande != nullptr && !option) {
@@ -17,7 +23,6 @@ void AnalyseurLatex::TraiteBloc(const Commande* commande, size_t& pos, int& nbAr
         visible = !(d & (CMD_MASQUE_UN | CMD_MASQUE_DEUX)) || ((d & CMD_MASQUE_UN) && nbArguments > 1) ||
                   ((d & CMD_MASQUE_DEUX) && nbArguments > 2);
     }
-    pos = f + 1;
     if (!visible) {
         MasqueIntervalle(o, f + 1);
         return;

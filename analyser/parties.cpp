@@ -19,6 +19,11 @@
 // it, and so on. That scan in order stops at the end of a part, or where it
 // meets a point of a part put back, a boundary where that part's own scan
 // stood in the same state: from there, the part's result is taken back.
+// A step that could not be finished and opens a brace group, most often
+// one that a stray brace has left open far beyond its part, is done apart:
+// its closing is found, its brackets masked, and its inside, a range that
+// the scan covers as it would a text of its own, is filtered in parts the
+// same way.
 // The answers of the bracket and region searches that a fresh scan forgets
 // at a part's start are only remembered searches: the scan of a part finds
 // the same by searching again, within its window.
@@ -114,31 +119,38 @@ public:
     using Texte = ChaineTemplateAvecAttributs<ChaineN>;
     using Pose = AnalyseurLatex::Pose;
 
-    explicit FiltrageEnParties(Texte& texte) : texte_(texte) {}
+    // The whole text, comments first; or, once they are masked, the range
+    // [debut, fin) scanned as a range of its own, the inside of a group.
+    FiltrageEnParties(Texte& texte, size_t debut, size_t fin, bool commentaires)
+        : texte_(texte), debut_(debut), fin_(fin), commentaires_(commentaires) {}
 
-    // Filtre, with any exception dropped: the text keeps its length.
+    // Filtre on the whole text, with any exception dropped: the text keeps
+    // its length.
     static void FiltreSansLever(Texte& texte, const std::vector<size_t>* coupes) noexcept {
         try {
-            FiltrageEnParties(texte).Filtre(coupes);
+            FiltrageEnParties(texte, 0, texte.Longueur(), true).Filtre(coupes);
         } catch (...) {
         }
     }
 
     // Comments first, then the parts, each stage on all threads. Without
-    // cuts, they are chosen once the comments are masked.
-    void Filtre(const std::vector<size_t>* coupes) {
-        const size_t nbCibles = texte_.Longueur() / LONGUEUR_PARTIE;
+    // cuts, they are chosen once the comments are masked. False when a host
+    // operation failed: the filtering ended there.
+    bool Filtre(const std::vector<size_t>* coupes) {
+        coupes_ = coupes;
+        const size_t nbCibles = (fin_ - debut_) / LONGUEUR_PARTIE;
         const size_t nbParties = coupes != nullptr ? coupes->size() + 1 : nbCibles;
         const auto nb = static_cast<unsigned>(std::clamp<size_t>(nbParties, 1, NbFils()));
-        const std::vector<size_t> lignes = DebutsDeLignes(nb);
+        const std::vector<size_t> lignes = commentaires_ ? DebutsDeLignes(nb) : std::vector<size_t>();
         std::vector<size_t> places(coupes == nullptr && nbCibles > 1 ? nbCibles - 1 : 0);
         std::atomic<bool> commentaires{true};
         std::atomic<size_t> suivante{0};
         enum { ARRET, UNE, PARTIES } suite = ARRET;
         const auto etape = [&](unsigned k, unsigned f) {
-            if (k == 0 && !FiltreCommentaires(lignes[f], lignes[f + 1])) commentaires = false;
+            if (k == 0 && commentaires_ && !FiltreCommentaires(lignes[f], lignes[f + 1])) commentaires = false;
             if (k == 1 && suite != ARRET)
-                for (size_t j = f; j < places.size(); j += nb) places[j] = PlaceDeCoupe(texte_.Vue(), texte_.Longueur() / nbCibles * (j + 1));
+                for (size_t j = f; j < places.size(); j += nb)
+                    places[j] = PlaceDeCoupe(texte_.Vue(), debut_ + (fin_ - debut_) / nbCibles * (j + 1));
             if (k == 2 && suite == PARTIES)
                 for (size_t j; (j = suivante++) < parties_.size();) ScanneALAvance(j);
         };
@@ -150,24 +162,24 @@ public:
             // thread that scans it: taken at once, the memory is only
             // touched there.
             if (parties_.size() < 2) return;
-            avant_.reset(new (std::nothrow) char16_t[texte_.Longueur()]);
+            avant_.reset(new (std::nothrow) char16_t[fin_ - debut_]);
             size_t plusLongue = 0;
             for (const Partie& p : parties_) plusLongue = std::max(plusLongue, p.fin - p.debut);
             tampon_.reserve(plusLongue);  // no swap of a part then needs memory
             if (avant_ != nullptr) suite = PARTIES;
         };
         EnEtapes(nb, 3, etape, entre);
-        if (suite == PARTIES) {
-            Raccorde();
-        } else if (suite == UNE) {
-            // One part: the plain scan of the whole text.
-            AnalyseurLatex analyseur(texte_, 0, texte_.Longueur());
-            analyseur.Prevois(texte_.Longueur());
-            try {
-                analyseur.AnalyseBloc(0);
-            } catch (...) {
-            }
+        if (suite == PARTIES) return Raccorde();
+        if (suite == ARRET) return false;
+        // One part: the plain scan of the range.
+        AnalyseurLatex analyseur(texte_, debut_, fin_);
+        analyseur.Prevois(fin_ - debut_);
+        try {
+            analyseur.AnalyseBloc(debut_);
+        } catch (...) {
+            return false;
         }
+        return true;
     }
 
 private:
@@ -290,15 +302,15 @@ private:
         return coupes;
     }
 
-    // The parts between the cuts that fall inside the text, in order.
+    // The parts between the cuts that fall inside the range, in order.
     void Decoupe(const std::vector<size_t>& coupes) {
-        size_t debut = 0;
+        size_t debut = debut_;
         for (size_t c : coupes) {
-            if (c <= debut || c >= texte_.Longueur()) continue;
+            if (c <= debut || c >= fin_) continue;
             parties_.emplace_back(debut, c);
             debut = c;
         }
-        parties_.emplace_back(debut, texte_.Longueur());
+        parties_.emplace_back(debut, fin_);
     }
 
     // The window of a scan whose edits may reach the end of part m.
@@ -308,7 +320,7 @@ private:
     void ScanneALAvance(size_t j) noexcept {
         Partie& p = parties_[j];
         const std::u16string_view vue = texte_.Vue().substr(p.debut, p.fin - p.debut);
-        std::copy(vue.begin(), vue.end(), avant_.get() + p.debut);
+        std::copy(vue.begin(), vue.end(), Avant(p.debut));
         p.atteinte = Scanne(p.debut, Haut(j), p.debut, p.poses, p.arret, p.ecrit, &p.points, nullptr) == Issue::ATTEINTE;
     }
 
@@ -317,7 +329,7 @@ private:
     // scan ahead of a part it had to put back as it was. A step that must
     // reach further again and again puts one part aside, then twice as many
     // each time.
-    void Raccorde() {
+    bool Raccorde() {
         size_t j = 0, dejaPosees = 0;
         size_t ecrit = 0;  // the end of the furthest edit of the scan in order
         while (j < parties_.size()) {
@@ -331,6 +343,8 @@ private:
             size_t depart = parties_[j].arret, m = j, pas = 0;
             std::vector<AnalyseurLatex::Point> points;  // those of the parts put aside
             for (;;) {
+                // The step that could not be finished opens a brace group.
+                if (texte_.Vue()[depart] == u'{' && !PasseLeGroupe(depart, m, ecrit, points)) return Arrete(m);
                 std::vector<Pose> poses;
                 const size_t etape = depart;
                 const Issue issue = Scanne(0, Haut(m), depart, poses, depart, ecrit, nullptr, &points);
@@ -345,19 +359,83 @@ private:
                     for (size_t u = j + 1; u <= m; ++u) RemetLaSuite(u, parties_[u].debut);
                     break;
                 }
-                if (issue == Issue::DEFAILLANCE) {
-                    // The filtering ends there, as a scan of the whole text would.
-                    for (size_t q = m + 1; q < parties_.size(); ++q) MetsDeCote(q);
-                    return;
-                }
+                if (issue == Issue::DEFAILLANCE) return Arrete(m);
                 // The same step again: further at once, and past a few
                 // tries, to the end of the text, as one scan would.
                 pas = depart != etape || pas == 0 ? 1 : pas < PAS_MAX ? 2 * pas : parties_.size();
-                for (size_t k = 0; k < pas && m + 1 < parties_.size(); ++k) {  // the last window has no end
-                    MetsDeCote(++m);
-                    points.insert(points.end(), parties_[m].points.begin(), parties_[m].points.end());
-                }
+                MetsDeCote(m, pas, points);
             }
+        }
+        return true;
+    }
+
+    // The filtering ends where a host operation failed, as a scan of the
+    // whole text would: the parts after m are put back as they were.
+    bool Arrete(size_t m) {
+        for (size_t q = m + 1; q < parties_.size(); ++q) MetsDeCote(q);
+        return false;
+    }
+
+    // Up to nb parts after m put aside, their points added.
+    void MetsDeCote(size_t& m, size_t nb, std::vector<AnalyseurLatex::Point>& points) {
+        for (size_t k = 0; k < nb && m + 1 < parties_.size(); ++k) {
+            MetsDeCote(++m);
+            points.insert(points.end(), parties_[m].points.begin(), parties_[m].points.end());
+        }
+    }
+
+    // The step at depart, at the top level, is the brace group that opens
+    // there: its closing is found first, with the parts up to it put aside,
+    // then its brackets are masked as the scan would, and its inside is
+    // filtered as a range of its own, in parts when it is long. A group that
+    // spans many parts is thus never scanned on one thread, nor tried again
+    // and again in windows too short for it. depart ends past the group, m
+    // at the part that holds its closing.
+    bool PasseLeGroupe(size_t& depart, size_t& m, size_t& ecrit, std::vector<AnalyseurLatex::Point>& points) {
+        const size_t o = depart, f = FermantAuLoin(o, m, points);
+        std::vector<Pose> poses;
+        AnalyseurLatex analyseur(texte_, debut_, fin_);
+        analyseur.poses_ = &poses;
+        analyseur.ecritJusqua_ = ecrit;
+        int nbArguments = 0;
+        try {
+            analyseur.OuvreBloc(&AnalyseurLatex::COMMANDE_GROUPE, o, f, false, nbArguments);
+        } catch (...) {
+            return false;
+        }
+        Applique(poses, 0);
+        depart = f + 1;
+        ecrit = std::max(analyseur.ecritJusqua_, depart);
+        if (!analyseur.blocOuvert_) return true;
+        std::vector<size_t> dedans;
+        if (coupes_ != nullptr)
+            for (size_t c : *coupes_)
+                if (c > o + 1 && c < f) dedans.push_back(c);
+        try {
+            return FiltrageEnParties(texte_, o + 1, f, false).Filtre(coupes_ != nullptr ? &dedans : nullptr);
+        } catch (...) {
+            return false;
+        }
+    }
+
+    // The brace that closes the one at o, as the bracket search of the scan
+    // finds it (fin_ - 1 when none does), searched for window after window:
+    // each time the search reaches the end of part m, the next part is put
+    // back as it was, which is what the scan of the whole text would see.
+    size_t FermantAuLoin(size_t o, size_t& m, std::vector<AnalyseurLatex::Point>& points) {
+        long ouverts = 0;
+        for (size_t k = o + 1;;) {
+            const size_t haut = std::min(Haut(m), fin_);
+            size_t t = k;
+            while (k < haut && texte_.ContientUnCarDeAvant(AnalyseurLatex::ACCOLADES, &t, k, haut)) {
+                k = t + 1;
+                if (texte_[t - 1] == L'\\') continue;
+                if (texte_[t] == L'{') ++ouverts;
+                else if (ouverts-- == 0) return t;
+            }
+            if (haut == fin_) return fin_ - 1;
+            MetsDeCote(m, 1, points);
+            k = haut;
         }
     }
 
@@ -377,7 +455,7 @@ private:
     // the end of the furthest edit before the scan, then after it.
     Issue Scanne(size_t bas, size_t haut, size_t depart, std::vector<Pose>& poses, size_t& arret, size_t& ecrit,
                  std::vector<AnalyseurLatex::Point>* points, const std::vector<AnalyseurLatex::Point>* cible) noexcept {
-        AnalyseurLatex analyseur(texte_, 0, texte_.Longueur());
+        AnalyseurLatex analyseur(texte_, debut_, fin_);
         const auto issue = [&](Issue i) {
             arret = analyseur.etape_;
             ecrit = analyseur.ecritJusqua_;
@@ -395,10 +473,10 @@ private:
         analyseur.rejoindre_ = cible;
         analyseur.etape_ = depart;
         analyseur.posesEtape_ = poses.size();
-        analyseur.Prevois(std::min(haut, texte_.Longueur()) - depart);
+        analyseur.Prevois(std::min(haut, fin_) - depart);
         try {
             analyseur.AnalyseBloc(depart);
-            if (analyseur.atteint_ == std::min(haut, texte_.Longueur())) return issue(Issue::ATTEINTE);
+            if (analyseur.atteint_ == std::min(haut, fin_)) return issue(Issue::ATTEINTE);
         } catch (const AnalyseurLatex::HorsFenetre&) {
         } catch (const AnalyseurLatex::Rejoint&) {
             return issue(Issue::REJOINTE);
@@ -435,9 +513,11 @@ private:
     // room was taken for the longest part.
     void Echange(size_t d, size_t f) noexcept {
         tampon_.assign(texte_.Vue().substr(d, f - d));
-        texte_.Remplace(d, f - d, std::u16string_view(avant_.get() + d, f - d));
-        std::copy(tampon_.begin(), tampon_.end(), avant_.get() + d);
+        texte_.Remplace(d, f - d, std::u16string_view(Avant(d), f - d));
+        std::copy(tampon_.begin(), tampon_.end(), Avant(d));
     }
+    // Where avant_ keeps the code unit at pos.
+    char16_t* Avant(size_t pos) const { return avant_.get() + (pos - debut_); }
 
     // The scan in order met part m's scan ahead at pos, or reached the start
     // of part m: from there on, the text is what that scan made of it. How
@@ -454,6 +534,9 @@ private:
     }
 
     Texte& texte_;
+    const size_t debut_, fin_;
+    const bool commentaires_;
+    const std::vector<size_t>* coupes_ = nullptr;
     std::vector<Partie> parties_;
     std::unique_ptr<char16_t[]> avant_;
     std::u16string tampon_;

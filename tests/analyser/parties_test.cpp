@@ -99,6 +99,29 @@ TEST(EnParties, ReprisesEtRencontres) {
     }
 }
 
+// A brace group that spans many parts has its inside filtered in parts of
+// its own, where the same can happen again: groups within it, declarations
+// that style to its end, maths and regions across its cuts, a group left
+// open, an escaped brace that the search must not count.
+TEST(EnParties, GroupesSurPlusieursParties) {
+    const std::u16string prose = Repete(u"des mots de prose, ", 200);  // 3,800 units
+    const std::u16string cas[] = {
+        u"{" + prose + u"{" + prose + prose + u"}" + prose + u"} fin",
+        u"avant {" + prose + u"\\bf " + prose + u"{\\it " + prose + u"}" + prose + u"} après " + prose,
+        u"{" + prose + u"$x" + prose + u"$ \\begin{equation}" + prose + u"\\end{equation}" + prose + u"}",
+        u"{{" + prose + u"} {" + prose + u"\\} " + prose + u"}" + prose + u"} " + prose,
+        u"{" + prose + u"{" + prose + prose + prose,
+        u"\\emph{" + prose + u"} {" + prose + u"% une } commentée\n" + prose + u"}" + prose,
+    };
+    for (const std::u16string& source : cas) {
+        for (size_t nb : {2, 5, 9, 16}) {
+            std::vector<size_t> coupes;
+            for (size_t j = 1; j < nb; ++j) coupes.push_back(source.size() / nb * j + j % 3);
+            EXPECT_TRUE(CommeEnUnePiece(source, coupes));
+        }
+    }
+}
+
 // Filtrer cuts a long text by itself: the same as one part, on a text long
 // enough to be cut, made of the fixtures and random mixes between paragraphs.
 TEST(EnParties, FiltrerCoupeLesLongsTextes) {
@@ -108,12 +131,15 @@ TEST(EnParties, FiltrerCoupeLesLongsTextes) {
         source += i % 50 == 49 ? aide::TexteAleatoire(gen, 30) : std::u16string(FIXTURES[i % std::size(FIXTURES)]);
         source += u"\n\nun paragraphe de prose comme les autres, ";
     }
-    Texte decoupe{ChaineN(source)};
-    AnalyseurLatex::Filtrer(decoupe);
-    Texte entier{ChaineN(source)};
-    AnalyseurLatex::FiltrerEnParties(entier, {});
-    EXPECT_EQ(decoupe.Vue(), entier.Vue());
-    EXPECT_EQ(decoupe.DonnePlagesAttributs(), entier.DonnePlagesAttributs());
+    // Then most of it inside one group, whose inside is cut again.
+    for (const std::u16string& texte : {source, u"début {" + source + u"} fin"}) {
+        Texte decoupe{ChaineN(texte)};
+        AnalyseurLatex::Filtrer(decoupe);
+        Texte entier{ChaineN(texte)};
+        AnalyseurLatex::FiltrerEnParties(entier, {});
+        EXPECT_EQ(decoupe.Vue(), entier.Vue());
+        EXPECT_EQ(decoupe.DonnePlagesAttributs(), entier.DonnePlagesAttributs());
+    }
 }
 
 }  // namespace
