@@ -3,7 +3,7 @@
 
 // Handles the group whose `{` or `[` stands at pos and leaves pos just past
 // its closing bracket.
-void AnalyseurLatex::TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments) {
+[[gnu::flatten]] void AnalyseurLatex::TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments) {
     const size_t o = pos;
     const wchar_t a = Lis(o);
     const size_t f = TrouveFermant(o, a);
@@ -52,22 +52,36 @@ size_t AnalyseurLatex::TrouveFermant(size_t ouverture, wchar_t a) {
     return ChercheFermant(ouverture, a, memoire);
 }
 
-// The search itself, out of the way of the answers taken from memory.
+// The search itself, out of the way of the answers taken from memory. A
+// bracket right at the next position, the case of nested groups, is seen
+// without a call to the host's search.
 [[gnu::noinline]] size_t AnalyseurLatex::ChercheFermant(size_t ouverture, wchar_t a, MemoireCorrespondances& memoire) {
     const ChaineN& jeu = a == L'{' ? ACCOLADES : CROCHETS;
+    const auto ouvrante = static_cast<char16_t>(a);
+    const char16_t fermante = a == L'{' ? u'}' : u']';
+#ifdef KVO_INJECTION_DEFAILLANCES
+    const auto lis = [this](size_t i) { return static_cast<char16_t>(texte[i]); };  // each read a host operation
+#else
+    const char16_t* const d = texte.Vue().data();
+    const auto lis = [d](size_t i) { return d[i]; };
+#endif
     const size_t base = memoire.Commence();
     const size_t borne = Borne();
     size_t k = ouverture;
     bool trouvee = false;
     for (size_t depart = ouverture + 1; depart < fin;) {
-        const bool vu = texte.ContientUnCarDeAvant(jeu, &k, depart, borne);
-        VerifieRecherche(vu);
-        if (!vu) break;
+        if (depart < borne && (lis(depart) == ouvrante || lis(depart) == fermante)) {
+            k = depart;
+        } else {
+            const bool vu = texte.ContientUnCarDeAvant(jeu, &k, depart, borne);
+            VerifieRecherche(vu);
+            if (!vu) break;
+        }
         depart = k + 1;
         // Both k and k - 1, at or after the opening, are inside the window.
         // A masked backslash escapes nothing: the text is read as it stands.
-        if (texte[k - 1] == L'\\') continue;
-        if (texte[k] == a) {
+        if (lis(k - 1) == u'\\') continue;
+        if (lis(k) == ouvrante) {
             memoire.Ajoute(k);
         } else if (memoire.AucunOuvert()) {
             trouvee = true;
