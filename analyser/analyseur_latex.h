@@ -144,6 +144,7 @@ private:
     size_t SauteLaProse(size_t pos) const;
     void TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments);
     void OuvreBloc(const Commande* commande, size_t o, size_t f, bool option, int& nbArguments);
+    void EntreDansLesGroupes(size_t& p);
     size_t TrouveFermant(size_t ouverture, wchar_t a);
     size_t ChercheFermant(size_t ouverture, wchar_t a, MemoireCorrespondances& memoire);
     bool EstBlocOuvert() const { return blocOuvert_; }

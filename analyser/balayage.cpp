@@ -39,12 +39,7 @@ void AnalyseurLatex::AnalyseBloc(size_t depart) {
             debut = enfant_.debut;
             fin = enfant_.fin;
             p = enfant_.pos;
-            // An inside that opens with a group, as nested braces do, goes
-            // to it at once: what the first turn of the loop would do.
-            if (p < Borne() && Lis(p) == L'{') {
-                int nbArguments = 0;
-                TraiteBloc(&COMMANDE_GROUPE, p, nbArguments);
-            }
+            EntreDansLesGroupes(p);
         }
         if (blocOuvert_) {
             blocOuvert_ = false;

@@ -11,6 +11,28 @@
     pos = f + 1;
 }
 
+// Groups nested as in {{{x}}}, from the `{` at p that opens the range
+// [debut, fin), what the scan would do at once: each such group is a
+// top-level step of the range, and one that is the whole of the range has
+// its inside scanned in the range's place. The range becomes the inside of
+// each group that is the whole of the one before; the first that is not
+// is left to the scan as TraiteBloc leaves any group, and p where the scan
+// of the range goes on.
+[[gnu::flatten]] void AnalyseurLatex::EntreDansLesGroupes(size_t& p) {
+    while (p < Borne() && Lis(p) == L'{') {
+        const size_t o = p;
+        const size_t f = TrouveFermant(o, L'{');
+        int nbArguments = 0;
+        OuvreBloc(&COMMANDE_GROUPE, o, f, false, nbArguments);
+        p = f + 1;
+        if (!blocOuvert_ || p < Borne()) return;
+        blocOuvert_ = false;
+        debut = o + 1;
+        fin = f;
+        p = o + 1;
+    }
+}
+
 // The group from o to its closing bracket f (or what stands in for it). A
 // visible group has its brackets masked, its style set on the inside, and
 // its inside handed to the scanner; a hidden group is masked whole.
