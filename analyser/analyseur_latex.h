@@ -26,6 +26,8 @@ constexpr unsigned STYLE_EXPOSANT = 4;
 constexpr unsigned STYLE_INDICE = 8;
 constexpr unsigned STYLE_HORS_PROSE = 16;  // visible, but not prose: inline maths, citation keys
 
+class FiltrageEnParties;
+
 class AnalyseurLatex {
 public:
     // Filters the whole text in place. Never throws; the length is kept.
@@ -143,10 +145,11 @@ private:
     void TraiteCode(size_t& pos);
     size_t SauteLaProse(size_t pos) const;
     void TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments);
-    void OuvreBloc(const Commande* commande, size_t o, size_t f, bool option, int& nbArguments);
+    static bool EstVisible(const Commande* commande, bool option, int nbArguments);
+    void OuvreBloc(const Commande* commande, size_t o, size_t f, bool visible);
     void EntreDansLesGroupes(size_t& p);
-    size_t TrouveFermant(size_t ouverture, wchar_t a);
-    size_t ChercheFermant(size_t ouverture, wchar_t a, MemoireCorrespondances& memoire);
+    size_t TrouveFermant(size_t ouverture, wchar_t a, bool retenir);
+    size_t ChercheFermant(size_t ouverture, wchar_t a, MemoireCorrespondances* memoire);
     bool EstBlocOuvert() const { return blocOuvert_; }
 
     // Primitive edits: the only writers of the text.
@@ -287,4 +290,10 @@ private:
     size_t atteint_ = 0;     // where the scan of the outermost range stopped
     void CommenceEtape(size_t p);
     void NoteMasque(size_t d, size_t f);
+    // In a scan in order to the end of a text filtered in parts, the long
+    // inside of a group that a top-level step opens is filtered in parts of
+    // its own, while the step waits; the scan goes on after it as after
+    // any group it had scanned itself.
+    FiltrageEnParties* enParties_ = nullptr;
+    bool FiltreAPart();
 };

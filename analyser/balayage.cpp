@@ -46,6 +46,7 @@ void AnalyseurLatex::AnalyseBloc(size_t depart) {
             pile.back() = {debut, fin, p};
             if (suiteEnAttente_.enAttente) suites_.push_back({niveau_, suiteEnAttente_});
             suiteEnAttente_ = {};
+            if (niveau_ == 1 && enParties_ != nullptr && FiltreAPart()) continue;
             pile.push_back(enfant_);
         } else {
             if (niveau_ == 1) atteint_ = p;

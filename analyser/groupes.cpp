@@ -6,8 +6,11 @@
 [[gnu::flatten]] void AnalyseurLatex::TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments) {
     const size_t o = pos;
     const wchar_t a = Lis(o);
-    const size_t f = TrouveFermant(o, a);
-    OuvreBloc(commande, o, f, a == L'[', nbArguments);
+    const bool option = a == L'[';
+    if (!option) ++nbArguments;
+    const bool visible = EstVisible(commande, option, nbArguments);
+    const size_t f = TrouveFermant(o, a, visible);
+    OuvreBloc(commande, o, f, visible);
     pos = f + 1;
 }
 
@@ -21,9 +24,9 @@
 [[gnu::flatten]] void AnalyseurLatex::EntreDansLesGroupes(size_t& p) {
     while (p < Borne() && Lis(p) == L'{') {
         const size_t o = p;
-        const size_t f = TrouveFermant(o, L'{');
-        int nbArguments = 0;
-        OuvreBloc(&COMMANDE_GROUPE, o, f, false, nbArguments);
+        const bool visible = EstVisible(&COMMANDE_GROUPE, false, 1);
+        const size_t f = TrouveFermant(o, L'{', visible);
+        OuvreBloc(&COMMANDE_GROUPE, o, f, visible);
         p = f + 1;
         if (!blocOuvert_ || p < Borne()) return;
         blocOuvert_ = false;
@@ -33,18 +36,20 @@
     }
 }
 
+// Whether a group is visible: a brace group of a command that shows it,
+// the nbArguments-th of the command's, or one with no command before it.
+// An option in brackets, or a group of an unknown command, is hidden.
+bool AnalyseurLatex::EstVisible(const Commande* commande, bool option, int nbArguments) {
+    if (commande == nullptr || option) return false;
+    const uint32_t d = commande->drapeaux;
+    return !(d & (CMD_MASQUE_UN | CMD_MASQUE_DEUX)) || ((d & CMD_MASQUE_UN) && nbArguments > 1) ||
+           ((d & CMD_MASQUE_DEUX) && nbArguments > 2);
+}
+
 // The group from o to its closing bracket f (or what stands in for it). A
 // visible group has its brackets masked, its style set on the inside, and
 // its inside handed to the scanner; a hidden group is masked whole.
-// nbArguments counts the brace groups of one command.
-void AnalyseurLatex::OuvreBloc(const Commande* commande, size_t o, size_t f, bool option, int& nbArguments) {
-    if (!option) ++nbArguments;
-    bool visible = false;
-    if (commande != nullptr && !option) {
-        const uint32_t d = commande->drapeaux;
-        visible = !(d & (CMD_MASQUE_UN | CMD_MASQUE_DEUX)) || ((d & CMD_MASQUE_UN) && nbArguments > 1) ||
-                  ((d & CMD_MASQUE_DEUX) && nbArguments > 2);
-    }
+void AnalyseurLatex::OuvreBloc(const Commande* commande, size_t o, size_t f, bool visible) {
     if (!visible) {
         MasqueIntervalle(o, f + 1);
         return;
@@ -66,18 +71,19 @@ void AnalyseurLatex::OuvreBloc(const Commande* commande, size_t o, size_t f, boo
 // (each closing pairs with the latest opening still open), and remembers
 // those answers: when the scan later reaches such a bracket, the answer is
 // taken from memory. Each code unit is thus searched over about once,
-// whatever the depth.
-size_t AnalyseurLatex::TrouveFermant(size_t ouverture, wchar_t a) {
+// whatever the depth. The search for a group about to be masked whole
+// remembers nothing: the brackets it passes will be masked with it.
+size_t AnalyseurLatex::TrouveFermant(size_t ouverture, wchar_t a, bool retenir) {
     MemoireCorrespondances& memoire = memoires_[a == L'{' ? 0 : 1];
     if (const Correspondance* c = memoire.Donne(ouverture); c != nullptr && (c->Trouvee() || fin <= c->Limite()))
         return c->Trouvee() && c->Fermeture() < fin ? c->Fermeture() : fin - 1;
-    return ChercheFermant(ouverture, a, memoire);
+    return ChercheFermant(ouverture, a, retenir ? &memoire : nullptr);
 }
 
 // The search itself, out of the way of the answers taken from memory. A
 // bracket right at the next position, the case of nested groups, is seen
 // without a call to the host's search.
-[[gnu::noinline]] size_t AnalyseurLatex::ChercheFermant(size_t ouverture, wchar_t a, MemoireCorrespondances& memoire) {
+[[gnu::noinline]] size_t AnalyseurLatex::ChercheFermant(size_t ouverture, wchar_t a, MemoireCorrespondances* memoire) {
     const ChaineN& jeu = a == L'{' ? ACCOLADES : CROCHETS;
     const auto ouvrante = static_cast<char16_t>(a);
     const char16_t fermante = a == L'{' ? u'}' : u']';
@@ -87,9 +93,10 @@ size_t AnalyseurLatex::TrouveFermant(size_t ouverture, wchar_t a) {
     const char16_t* const d = texte.Vue().data();
     const auto lis = [d](size_t i) { return d[i]; };
 #endif
-    const size_t base = memoire.Commence();
+    const size_t base = memoire != nullptr ? memoire->Commence() : 0;
     const size_t borne = Borne();
     size_t k = ouverture;
+    long ouverts = 0;  // without a memory
     bool trouvee = false;
     for (size_t depart = ouverture + 1; depart < fin;) {
         if (depart < borne && (lis(depart) == ouvrante || lis(depart) == fermante)) {
@@ -104,14 +111,17 @@ size_t AnalyseurLatex::TrouveFermant(size_t ouverture, wchar_t a) {
         // A masked backslash escapes nothing: the text is read as it stands.
         if (lis(k - 1) == u'\\') continue;
         if (lis(k) == ouvrante) {
-            memoire.Ajoute(k);
-        } else if (memoire.AucunOuvert()) {
+            if (memoire != nullptr) memoire->Ajoute(k);
+            else ++ouverts;
+        } else if (memoire != nullptr ? memoire->AucunOuvert() : ouverts == 0) {
             trouvee = true;
             break;
+        } else if (memoire != nullptr) {
+            memoire->FermeDernier(k);
         } else {
-            memoire.FermeDernier(k);
+            --ouverts;
         }
     }
-    memoire.Termine(base, trouvee ? k : fin, fin);
+    if (memoire != nullptr) memoire->Termine(base, trouvee ? k : fin, fin);
     return trouvee ? k : fin - 1;
 }

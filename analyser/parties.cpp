@@ -397,26 +397,42 @@ private:
         AnalyseurLatex analyseur(texte_, debut_, fin_);
         analyseur.poses_ = &poses;
         analyseur.ecritJusqua_ = ecrit;
-        int nbArguments = 0;
+        const bool visible = AnalyseurLatex::EstVisible(&AnalyseurLatex::COMMANDE_GROUPE, false, 1);
         try {
-            analyseur.OuvreBloc(&AnalyseurLatex::COMMANDE_GROUPE, o, f, false, nbArguments);
+            analyseur.OuvreBloc(&AnalyseurLatex::COMMANDE_GROUPE, o, f, visible);
         } catch (...) {
             return false;
         }
         Applique(poses, 0);
         depart = f + 1;
         ecrit = std::max(analyseur.ecritJusqua_, depart);
-        if (!analyseur.blocOuvert_) return true;
-        std::vector<size_t> dedans;
-        if (coupes_ != nullptr)
-            for (size_t c : *coupes_)
-                if (c > o + 1 && c < f) dedans.push_back(c);
+        return !analyseur.blocOuvert_ || FiltreDedans(o + 1, f);
+    }
+
+public:
+    // Whether the range [d, f) is worth filtering in parts of its own: long
+    // enough for several parts, or, with cuts given, holding one.
+    bool VautLaPeine(size_t d, size_t f) const {
+        if (coupes_ == nullptr) return f - d >= 2 * LONGUEUR_PARTIE;
+        const auto c = std::upper_bound(coupes_->begin(), coupes_->end(), d);
+        return c != coupes_->end() && *c < f;
+    }
+    // The range [d, f), the inside of a group, filtered as a text of its
+    // own, in parts when it is long, with the cuts given that fall inside
+    // it. False when a host operation failed.
+    bool FiltreDedans(size_t d, size_t f) noexcept {
         try {
-            return FiltrageEnParties(texte_, o + 1, f, false).Filtre(coupes_ != nullptr ? &dedans : nullptr);
+            std::vector<size_t> dedans;
+            if (coupes_ != nullptr)
+                for (size_t c : *coupes_)
+                    if (c > d && c < f) dedans.push_back(c);
+            return FiltrageEnParties(texte_, d, f, false).Filtre(coupes_ != nullptr ? &dedans : nullptr);
         } catch (...) {
             return false;
         }
     }
+
+private:
 
     // The brace that closes the one at o, as the bracket search of the scan
     // finds it (fin_ - 1 when none does), searched for window after window:
@@ -466,8 +482,11 @@ private:
         analyseur.bas_ = bas;
         analyseur.haut_ = haut;
         analyseur.largeur_ = haut == SIZE_MAX ? SIZE_MAX : haut - bas;
-        // A scan in order to the end of the text is never undone.
-        analyseur.journal_ = points == nullptr && haut == SIZE_MAX ? nullptr : &journal;
+        // A scan in order to the end of the text is never undone, and may
+        // have the long insides of its groups filtered in parts.
+        const bool jusquAuBout = points == nullptr && haut == SIZE_MAX;
+        analyseur.journal_ = jusquAuBout ? nullptr : &journal;
+        analyseur.enParties_ = jusquAuBout ? this : nullptr;
         analyseur.poses_ = &poses;
         analyseur.points_ = points;
         analyseur.rejoindre_ = cible;
@@ -543,6 +562,14 @@ private:
 };
 
 void AnalyseurLatex::SortDeLaFenetre() { throw HorsFenetre{}; }
+
+// The inside of the group just opened by a top-level step, filtered apart
+// when it is worth it; a host operation that failed there ends the scan.
+bool AnalyseurLatex::FiltreAPart() {
+    if (!enParties_->VautLaPeine(enfant_.debut, enfant_.fin)) return false;
+    if (!enParties_->FiltreDedans(enfant_.debut, enfant_.fin)) throw std::bad_alloc();
+    return true;
+}
 
 // What a mask writes over, and how far the edits reach.
 void AnalyseurLatex::NoteMasque(size_t d, size_t f) {

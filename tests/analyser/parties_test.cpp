@@ -99,10 +99,11 @@ TEST(EnParties, ReprisesEtRencontres) {
     }
 }
 
-// A brace group that spans many parts has its inside filtered in parts of
-// its own, where the same can happen again: groups within it, declarations
-// that style to its end, maths and regions across its cuts, a group left
-// open, an escaped brace that the search must not count.
+// A brace group that spans many parts, alone or as a command's argument,
+// has its inside filtered in parts of its own, where the same can happen
+// again: groups within it, declarations that style to its end, maths and
+// regions across its cuts, a group left open, an escaped brace that the
+// search must not count.
 TEST(EnParties, GroupesSurPlusieursParties) {
     const std::u16string prose = Repete(u"des mots de prose, ", 200);  // 3,800 units
     const std::u16string cas[] = {
@@ -112,6 +113,9 @@ TEST(EnParties, GroupesSurPlusieursParties) {
         u"{{" + prose + u"} {" + prose + u"\\} " + prose + u"}" + prose + u"} " + prose,
         u"{" + prose + u"{" + prose + prose + prose,
         u"\\emph{" + prose + u"} {" + prose + u"% une } commentée\n" + prose + u"}" + prose,
+        // The argument of a command, then one that the `\\}` escape leaves open.
+        prose + u"\\textbf{" + prose + u"\\emph{" + prose + u"}" + prose + u"} et " + prose,
+        u"\\newcommand{\\saut}{\\\\} " + prose + u"{\\it " + prose + u"}" + prose + prose,
     };
     for (const std::u16string& source : cas) {
         for (size_t nb : {2, 5, 9, 16}) {
