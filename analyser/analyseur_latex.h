@@ -294,6 +294,9 @@ private:
     // inside of a group that a top-level step opens is filtered in parts of
     // its own, while the step waits; the scan goes on after it as after
     // any group it had scanned itself.
+    // The same scan has the closing of a long group about to be masked
+    // whole searched for on all threads.
     FiltrageEnParties* enParties_ = nullptr;
     bool FiltreAPart();
+    size_t FermantAPart(size_t ouverture, wchar_t a);
 };

@@ -93,6 +93,8 @@ size_t AnalyseurLatex::TrouveFermant(size_t ouverture, wchar_t a, bool retenir) 
     const char16_t* const d = texte.Vue().data();
     const auto lis = [d](size_t i) { return d[i]; };
 #endif
+    if (memoire == nullptr && enParties_ != nullptr)
+        if (const size_t f = FermantAPart(ouverture, a); f != SIZE_MAX) return f;
     const size_t base = memoire != nullptr ? memoire->Commence() : 0;
     const size_t borne = Borne();
     size_t k = ouverture;

@@ -112,6 +112,32 @@ size_t PlaceDeCoupe(const std::u16string_view texte, size_t ideale) {
 
 unsigned NbFils() { return std::min(std::max(1u, std::thread::hardware_concurrency()), NB_FILS_MAX); }
 
+// The brackets of one kind in [a, b), as the bracket search counts them
+// (one escaped by the code unit before it does not count), from ouverts
+// left open before a: the first closing that finds none open, the fewest
+// open on the way, and how many are open at b, all counted from ouverts.
+struct Decompte {
+    size_t fermant;  // b if none
+    long minimum, fin;
+    static Decompte De(const ChaineN& texte, size_t a, size_t b, long ouverts, char16_t ouvrante, bool arreter) {
+        const ChaineN& jeu = ouvrante == u'{' ? AnalyseurLatex::ACCOLADES : AnalyseurLatex::CROCHETS;
+        Decompte d{b, ouverts, ouverts};
+        size_t k = a;
+        for (size_t depart = a; depart < b && texte.ContientUnCarDeAvant(jeu, &k, depart, b);) {
+            depart = k + 1;
+            if (texte[k - 1] == L'\\') continue;
+            d.fin += texte[k] == ouvrante ? 1 : -1;
+            if (d.fin >= d.minimum) continue;
+            d.minimum = d.fin;
+            if (d.fin < 0 && d.fermant == b) {
+                d.fermant = k;
+                if (arreter) break;
+            }
+        }
+        return d;
+    }
+};
+
 }  // namespace
 
 class FiltrageEnParties {
@@ -410,6 +436,36 @@ private:
     }
 
 public:
+    // The bracket that closes the opening at o within [o + 1, fin), as the
+    // search of the scan finds it for a group about to be masked whole (fin
+    // - 1 when none does), on all threads: each share counts the brackets it
+    // opens and closes, and the first share where the count from o falls
+    // below zero is searched again for the place. The shares are the cuts
+    // given that fall inside, or equal.
+    size_t FermantEnParallele(size_t o, size_t fin, char16_t ouvrante) {
+        std::vector<size_t> bornes{o + 1};
+        if (coupes_ != nullptr) {
+            for (size_t c : *coupes_)
+                if (c > bornes.back() && c < fin) bornes.push_back(c);
+        } else {
+            for (unsigned g = 1; g < NbFils(); ++g) bornes.push_back(o + 1 + (fin - o - 1) / NbFils() * g);
+        }
+        bornes.push_back(fin);
+        const auto nb = static_cast<unsigned>(bornes.size() - 1);
+        std::vector<Decompte> decomptes(nb);
+        const auto etape = [&](unsigned, unsigned f) {
+            decomptes[f] = Decompte::De(texte_, bornes[f], bornes[f + 1], 0, ouvrante, false);
+        };
+        EnEtapes(nb, 1, etape, [](unsigned) {});
+        long ouverts = 0;
+        for (unsigned g = 0; g < nb; ++g) {
+            if (ouverts + decomptes[g].minimum < 0)
+                return Decompte::De(texte_, bornes[g], bornes[g + 1], ouverts, ouvrante, true).fermant;
+            ouverts += decomptes[g].fin;
+        }
+        return fin - 1;
+    }
+
     // Whether the range [d, f) is worth filtering in parts of its own: long
     // enough for several parts, or, with cuts given, holding one.
     bool VautLaPeine(size_t d, size_t f) const {
@@ -442,14 +498,10 @@ private:
         long ouverts = 0;
         for (size_t k = o + 1;;) {
             const size_t haut = std::min(Haut(m), fin_);
-            size_t t = k;
-            while (k < haut && texte_.ContientUnCarDeAvant(AnalyseurLatex::ACCOLADES, &t, k, haut)) {
-                k = t + 1;
-                if (texte_[t - 1] == L'\\') continue;
-                if (texte_[t] == L'{') ++ouverts;
-                else if (ouverts-- == 0) return t;
-            }
+            const Decompte d = Decompte::De(texte_, k, haut, ouverts, u'{', true);
+            if (d.fermant < haut) return d.fermant;
             if (haut == fin_) return fin_ - 1;
+            ouverts = d.fin;
             MetsDeCote(m, 1, points);
             k = haut;
         }
@@ -569,6 +621,13 @@ bool AnalyseurLatex::FiltreAPart() {
     if (!enParties_->VautLaPeine(enfant_.debut, enfant_.fin)) return false;
     if (!enParties_->FiltreDedans(enfant_.debut, enfant_.fin)) throw std::bad_alloc();
     return true;
+}
+
+// The closing of a group about to be masked whole, searched for on all
+// threads when the range is long; SIZE_MAX when it is not worth it.
+size_t AnalyseurLatex::FermantAPart(size_t ouverture, wchar_t a) {
+    if (!enParties_->VautLaPeine(ouverture + 1, fin)) return SIZE_MAX;
+    return enParties_->FermantEnParallele(ouverture, fin, static_cast<char16_t>(a));
 }
 
 // What a mask writes over, and how far the edits reach.
