@@ -56,6 +56,11 @@ constexpr size_t PAS_MAX = 8;
 constexpr size_t ECART_POINTS = 512;
 // How far after its ideal place a cut is looked for.
 constexpr size_t RECHERCHE_COUPE = size_t{1} << 14;
+// How many insides of groups are filtered in parts one within the other at
+// most. Past that, an inside is scanned on one thread: long groups nested
+// each in the one before would otherwise have all their parts scanned
+// again at every level, at a cost in the square of the depth.
+constexpr unsigned PROFONDEUR_MAX = 1;
 
 bool EstMinuscule(char16_t c) { return c >= u'a' && c <= u'z'; }
 
@@ -145,16 +150,17 @@ public:
     using Texte = ChaineTemplateAvecAttributs<ChaineN>;
     using Pose = AnalyseurLatex::Pose;
 
-    // The whole text, comments first; or, once they are masked, the range
-    // [debut, fin) scanned as a range of its own, the inside of a group.
-    FiltrageEnParties(Texte& texte, size_t debut, size_t fin, bool commentaires)
-        : texte_(texte), debut_(debut), fin_(fin), commentaires_(commentaires) {}
+    // The whole text, comments first, at depth 0; or, once they are masked,
+    // the range [debut, fin) scanned as a range of its own, the inside of a
+    // group, at the depth of the insides it is within.
+    FiltrageEnParties(Texte& texte, size_t debut, size_t fin, unsigned profondeur)
+        : texte_(texte), debut_(debut), fin_(fin), profondeur_(profondeur), commentaires_(profondeur == 0) {}
 
     // Filtre on the whole text, with any exception dropped: the text keeps
     // its length.
     static void FiltreSansLever(Texte& texte, const std::vector<size_t>* coupes) noexcept {
         try {
-            FiltrageEnParties(texte, 0, texte.Longueur(), true).Filtre(coupes);
+            FiltrageEnParties(texte, 0, texte.Longueur(), 0).Filtre(coupes);
         } catch (...) {
         }
     }
@@ -475,14 +481,17 @@ public:
     }
     // The range [d, f), the inside of a group, filtered as a text of its
     // own, in parts when it is long, with the cuts given that fall inside
-    // it. False when a host operation failed.
+    // it; past the greatest depth, in one part. False when a host operation
+    // failed.
     bool FiltreDedans(size_t d, size_t f) noexcept {
         try {
+            const bool enParties = profondeur_ < PROFONDEUR_MAX;
             std::vector<size_t> dedans;
-            if (coupes_ != nullptr)
+            if (coupes_ != nullptr && enParties)
                 for (size_t c : *coupes_)
                     if (c > d && c < f) dedans.push_back(c);
-            return FiltrageEnParties(texte_, d, f, false).Filtre(coupes_ != nullptr ? &dedans : nullptr);
+            const bool coupees = coupes_ != nullptr || !enParties;
+            return FiltrageEnParties(texte_, d, f, profondeur_ + 1).Filtre(coupees ? &dedans : nullptr);
         } catch (...) {
             return false;
         }
@@ -606,6 +615,7 @@ private:
 
     Texte& texte_;
     const size_t debut_, fin_;
+    const unsigned profondeur_;
     const bool commentaires_;
     const std::vector<size_t>* coupes_ = nullptr;
     std::vector<Partie> parties_;

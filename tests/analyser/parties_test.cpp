@@ -126,6 +126,18 @@ TEST(EnParties, GroupesSurPlusieursParties) {
     }
 }
 
+// Groups nested thousands deep, each with a paragraph of its own, cut every
+// thousand code units: only the outermost insides are filtered in parts of
+// their own, the deeper ones on one thread, and the result is still that of
+// one scan (filtered in parts at every depth, this took time in the square
+// of the depth, and as much stack).
+TEST(EnParties, GroupesImbriquesParParagraphes) {
+    const std::u16string source = Repete(u"{\n\nmot ", 20'000) + u"a" + Repete(u"}", 20'000);
+    std::vector<size_t> coupes;
+    for (size_t c = 1'000; c < source.size(); c += 1'000) coupes.push_back(c);
+    EXPECT_TRUE(CommeEnUnePiece(source, coupes));
+}
+
 // Filtrer cuts a long text by itself: the same as one part, on a text long
 // enough to be cut, made of the fixtures and random mixes between paragraphs.
 TEST(EnParties, FiltrerCoupeLesLongsTextes) {
