@@ -3,7 +3,9 @@
 // can depend on what precedes it or reach past its end.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,19 @@ testing::AssertionResult CommeEnUnePiece(const std::u16string& source, const std
         return testing::AssertionFailure() << "styles differ, cuts " << Coupes(coupes) << "for "
                                            << kvo::EncodeUtf8(source);
     return testing::AssertionSuccess();
+}
+
+// Each source cut into nb nearly equal parts for every nb of nbs, the j-th
+// cut moved on by j % decalage code units so that the cuts fall at
+// different places of the text.
+void EnPartiesEgales(std::span<const std::u16string> cas, std::initializer_list<size_t> nbs, size_t decalage) {
+    for (const std::u16string& source : cas) {
+        for (size_t nb : nbs) {
+            std::vector<size_t> coupes;
+            for (size_t j = 1; j < nb; ++j) coupes.push_back(source.size() / nb * j + j % decalage);
+            EXPECT_TRUE(CommeEnUnePiece(source, coupes));
+        }
+    }
 }
 
 // Each shows one way a part depends on another: a group, maths or an
@@ -90,13 +105,7 @@ TEST(EnParties, ReprisesEtRencontres) {
         u"\\begin{equation}" + prose + prose + u"\\end{equation}" + prose,
         prose + u"{" + prose + prose + prose + prose,
     };
-    for (const std::u16string& source : cas) {
-        for (size_t nb : {2, 3, 7, 16}) {
-            std::vector<size_t> coupes;
-            for (size_t j = 1; j < nb; ++j) coupes.push_back(source.size() / nb * j + j % 5);
-            EXPECT_TRUE(CommeEnUnePiece(source, coupes));
-        }
-    }
+    EnPartiesEgales(cas, {2, 3, 7, 16}, 5);
 }
 
 // A brace group that spans many parts, alone or as a command's argument,
@@ -117,13 +126,7 @@ TEST(EnParties, GroupesSurPlusieursParties) {
         prose + u"\\textbf{" + prose + u"\\emph{" + prose + u"}" + prose + u"} et " + prose,
         u"\\newcommand{\\saut}{\\\\} " + prose + u"{\\it " + prose + u"}" + prose + prose,
     };
-    for (const std::u16string& source : cas) {
-        for (size_t nb : {2, 5, 9, 16}) {
-            std::vector<size_t> coupes;
-            for (size_t j = 1; j < nb; ++j) coupes.push_back(source.size() / nb * j + j % 3);
-            EXPECT_TRUE(CommeEnUnePiece(source, coupes));
-        }
-    }
+    EnPartiesEgales(cas, {2, 5, 9, 16}, 3);
 }
 
 // Groups nested thousands deep, each with a paragraph of its own, cut every
