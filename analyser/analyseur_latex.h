@@ -229,11 +229,13 @@ private:
     size_t debut;
     size_t fin;
 
-    // The depth of the range now scanned on the scanner's explicit stack (the
-    // nesting depth of groups never reaches the call stack), and the inside
-    // of the visible group that a handler has just opened, to be scanned next.
+    // The inside of the visible group that a handler has just opened, to be
+    // scanned next.
     Cadre enfant_{};
     bool blocOuvert_ = false;
+    // The commands left mid-arguments, and the depth of the range now scanned
+    // on the scanner's explicit stack: the nesting depth of groups never
+    // reaches the call stack.
     std::vector<SuiteEnAttente> suites_;  // by increasing depth
     size_t niveau_ = 0;
     SuiteCommande suiteEnAttente_;
@@ -292,10 +294,9 @@ private:
     void NoteMasque(size_t d, size_t f);
     // In a scan in order to the end of a text filtered in parts, the long
     // inside of a group that a top-level step opens is filtered in parts of
-    // its own, while the step waits; the scan goes on after it as after
-    // any group it had scanned itself.
-    // The same scan has the closing of a long group about to be masked
-    // whole searched for on all threads.
+    // its own while the step waits, and the scan goes on after it as after
+    // any group it had scanned itself; the closing of a long group about to
+    // be masked whole is searched for on all threads.
     FiltrageEnParties* enParties_ = nullptr;
     bool FiltreAPart();
     size_t FermantAPart(size_t ouverture, wchar_t a);

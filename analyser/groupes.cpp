@@ -22,9 +22,9 @@
 // is left to the scan as TraiteBloc leaves any group, and p where the scan
 // of the range goes on.
 [[gnu::flatten]] void AnalyseurLatex::EntreDansLesGroupes(size_t& p) {
+    const bool visible = EstVisible(&COMMANDE_GROUPE, false, 1);
     while (p < Borne() && Lis(p) == L'{') {
         const size_t o = p;
-        const bool visible = EstVisible(&COMMANDE_GROUPE, false, 1);
         const size_t f = TrouveFermant(o, L'{', visible);
         OuvreBloc(&COMMANDE_GROUPE, o, f, visible);
         p = f + 1;

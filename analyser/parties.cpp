@@ -214,7 +214,67 @@ public:
         return true;
     }
 
+    // The bracket that closes the opening at o within [o + 1, fin), as the
+    // search of the scan finds it for a group about to be masked whole (fin
+    // - 1 when none does), on all threads: each share counts the brackets it
+    // opens and closes, and the first share where the count from o falls
+    // below zero is searched again for the place. The shares are the cuts
+    // given that fall inside, or equal.
+    size_t FermantEnParallele(size_t o, size_t fin, char16_t ouvrante) {
+        std::vector<size_t> bornes{o + 1};
+        if (coupes_ != nullptr) {
+            const std::vector<size_t> dedans = CoupesDans(o + 1, fin);
+            bornes.insert(bornes.end(), dedans.begin(), dedans.end());
+        } else {
+            for (unsigned g = 1; g < NbFils(); ++g) bornes.push_back(o + 1 + (fin - o - 1) / NbFils() * g);
+        }
+        bornes.push_back(fin);
+        const auto nb = static_cast<unsigned>(bornes.size() - 1);
+        std::vector<Decompte> decomptes(nb);
+        const auto etape = [&](unsigned, unsigned f) {
+            decomptes[f] = Decompte::De(texte_, bornes[f], bornes[f + 1], 0, ouvrante, false);
+        };
+        EnEtapes(nb, 1, etape, [](unsigned) {});
+        long ouverts = 0;
+        for (unsigned g = 0; g < nb; ++g) {
+            if (ouverts + decomptes[g].minimum < 0)
+                return Decompte::De(texte_, bornes[g], bornes[g + 1], ouverts, ouvrante, true).fermant;
+            ouverts += decomptes[g].fin;
+        }
+        return fin - 1;
+    }
+
+    // Whether the range [d, f) is worth filtering in parts of its own: long
+    // enough for several parts, or, with cuts given, holding one.
+    bool VautLaPeine(size_t d, size_t f) const {
+        if (coupes_ == nullptr) return f - d >= 2 * LONGUEUR_PARTIE;
+        const auto c = std::upper_bound(coupes_->begin(), coupes_->end(), d);
+        return c != coupes_->end() && *c < f;
+    }
+    // The range [d, f), the inside of a group, filtered as a text of its
+    // own, in parts when it is long, with the cuts given that fall inside
+    // it; past the greatest depth, in one part. False when a host operation
+    // failed.
+    bool FiltreDedans(size_t d, size_t f) noexcept {
+        try {
+            const bool enParties = profondeur_ < PROFONDEUR_MAX;
+            const std::vector<size_t> dedans = coupes_ != nullptr && enParties ? CoupesDans(d, f) : std::vector<size_t>();
+            const bool coupees = coupes_ != nullptr || !enParties;
+            return FiltrageEnParties(texte_, d, f, profondeur_ + 1).Filtre(coupees ? &dedans : nullptr);
+        } catch (...) {
+            return false;
+        }
+    }
+
 private:
+    // The cuts given that fall strictly inside [d, f), in order.
+    std::vector<size_t> CoupesDans(size_t d, size_t f) const {
+        std::vector<size_t> dedans;
+        for (size_t c : *coupes_)
+            if (c > d && c < f && (dedans.empty() || c > dedans.back())) dedans.push_back(c);
+        return dedans;
+    }
+
     struct Partie {
         Partie(size_t d, size_t f) : debut(d), fin(f), arret(d) {}
         size_t debut, fin;
@@ -441,63 +501,6 @@ private:
         return !analyseur.blocOuvert_ || FiltreDedans(o + 1, f);
     }
 
-public:
-    // The bracket that closes the opening at o within [o + 1, fin), as the
-    // search of the scan finds it for a group about to be masked whole (fin
-    // - 1 when none does), on all threads: each share counts the brackets it
-    // opens and closes, and the first share where the count from o falls
-    // below zero is searched again for the place. The shares are the cuts
-    // given that fall inside, or equal.
-    size_t FermantEnParallele(size_t o, size_t fin, char16_t ouvrante) {
-        std::vector<size_t> bornes{o + 1};
-        if (coupes_ != nullptr) {
-            for (size_t c : *coupes_)
-                if (c > bornes.back() && c < fin) bornes.push_back(c);
-        } else {
-            for (unsigned g = 1; g < NbFils(); ++g) bornes.push_back(o + 1 + (fin - o - 1) / NbFils() * g);
-        }
-        bornes.push_back(fin);
-        const auto nb = static_cast<unsigned>(bornes.size() - 1);
-        std::vector<Decompte> decomptes(nb);
-        const auto etape = [&](unsigned, unsigned f) {
-            decomptes[f] = Decompte::De(texte_, bornes[f], bornes[f + 1], 0, ouvrante, false);
-        };
-        EnEtapes(nb, 1, etape, [](unsigned) {});
-        long ouverts = 0;
-        for (unsigned g = 0; g < nb; ++g) {
-            if (ouverts + decomptes[g].minimum < 0)
-                return Decompte::De(texte_, bornes[g], bornes[g + 1], ouverts, ouvrante, true).fermant;
-            ouverts += decomptes[g].fin;
-        }
-        return fin - 1;
-    }
-
-    // Whether the range [d, f) is worth filtering in parts of its own: long
-    // enough for several parts, or, with cuts given, holding one.
-    bool VautLaPeine(size_t d, size_t f) const {
-        if (coupes_ == nullptr) return f - d >= 2 * LONGUEUR_PARTIE;
-        const auto c = std::upper_bound(coupes_->begin(), coupes_->end(), d);
-        return c != coupes_->end() && *c < f;
-    }
-    // The range [d, f), the inside of a group, filtered as a text of its
-    // own, in parts when it is long, with the cuts given that fall inside
-    // it; past the greatest depth, in one part. False when a host operation
-    // failed.
-    bool FiltreDedans(size_t d, size_t f) noexcept {
-        try {
-            const bool enParties = profondeur_ < PROFONDEUR_MAX;
-            std::vector<size_t> dedans;
-            if (coupes_ != nullptr && enParties)
-                for (size_t c : *coupes_)
-                    if (c > d && c < f) dedans.push_back(c);
-            const bool coupees = coupes_ != nullptr || !enParties;
-            return FiltrageEnParties(texte_, d, f, profondeur_ + 1).Filtre(coupees ? &dedans : nullptr);
-        } catch (...) {
-            return false;
-        }
-    }
-
-private:
 
     // The brace that closes the one at o, as the bracket search of the scan
     // finds it (fin_ - 1 when none does), searched for window after window:
