@@ -1,5 +1,5 @@
 // AnalyseBloc: the scanner, the one place that dispatches on a code unit.
-#include "analyseur_latex.h"
+#include "analyseur.h"
 #include "prose.h"
 
 #include <bit>
@@ -12,7 +12,7 @@
 //
 // The scan starts at depart in the outermost range; where it stops there is
 // kept in atteint_ (fin, or the window's end when one part is scanned).
-void AnalyseurLatex::AnalyseBloc(size_t depart) {
+void Analyseur::AnalyseBloc(size_t depart) {
     std::vector<Cadre> pile;
     pile.push_back({debut, fin, depart});
     while (!pile.empty()) {
@@ -60,7 +60,7 @@ void AnalyseurLatex::AnalyseBloc(size_t depart) {
 // time, and is stepped over at once. A lone space between words is part of
 // the run: TraiteBlancs leaves a space that no whitespace follows as it is.
 // The skip also stops at the end of the window of a part.
-size_t AnalyseurLatex::SauteLaProse(size_t pos) const {
+size_t Analyseur::SauteLaProse(size_t pos) const {
     const size_t borne = Borne();
 #if defined(FILTRE_PROSE_SSE2) && !defined(KVO_INJECTION_DEFAILLANCES)
     const char16_t* const d = texte.Vue().data();
@@ -89,7 +89,7 @@ size_t AnalyseurLatex::SauteLaProse(size_t pos) const {
 
 // Hands the code unit at pos to the first handler that takes it; every
 // branch leaves pos further on.
-void AnalyseurLatex::TraiteCode(size_t& pos) {
+void Analyseur::TraiteCode(size_t& pos) {
     int nbArguments = 0;
     const wchar_t c = Lis(pos);
     switch (c) {

@@ -1,5 +1,5 @@
 // TraiteBlancs: a run of whitespace becomes one space; paragraph breaks stay.
-#include "analyseur_latex.h"
+#include "analyseur.h"
 #include "host/info_uni_caractere.h"
 #include "prose.h"
 
@@ -14,7 +14,7 @@ bool EstSautDeLigne(wchar_t c) {
 // end, stopping before a paragraph break (LF LF, or CR LF CR LF wholly in the
 // range), then steps over the line breaks that follow unchanged. pos always
 // moves on.
-void AnalyseurLatex::TraiteBlancs(size_t& pos) {
+void Analyseur::TraiteBlancs(size_t& pos) {
     const size_t s = pos;
     size_t p = s;
     for (;;) {

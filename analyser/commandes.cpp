@@ -1,14 +1,14 @@
 // TraiteCommande: one control sequence at a backslash, with its arguments.
-#include "analyseur_latex.h"
+#include "analyseur.h"
 
 #include "noms.h"
 
-bool AnalyseurLatex::EstUneLettreASCII(wchar_t c) {
+bool Analyseur::EstUneLettreASCII(wchar_t c) {
     return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
 }
 
 // The first position at or after pos that is not an ASCII letter, or fin.
-size_t AnalyseurLatex::TrouveFinCommande(size_t pos) const {
+size_t Analyseur::TrouveFinCommande(size_t pos) const {
     const size_t borne = Borne();
     Lis(pos);  // within the window: so is all up to borne
     while (pos < borne && EstUneLettreASCII(texte[pos])) ++pos;
@@ -18,7 +18,7 @@ size_t AnalyseurLatex::TrouveFinCommande(size_t pos) const {
 
 // The row of COMMANDES named exactly [debutNom, finNom), or null. The name is
 // looked up in place, nothing is copied.
-const AnalyseurLatex::Commande* AnalyseurLatex::DonneCommandeAffichable(size_t debutNom, size_t finNom) const {
+const Analyseur::Commande* Analyseur::DonneCommandeAffichable(size_t debutNom, size_t finNom) const {
     const SensDuNom* sens = TrouveNom(LisPlage(debutNom, finNom - debutNom));
     return sens == nullptr ? nullptr : sens->commande;
 }
@@ -30,7 +30,7 @@ const AnalyseurLatex::Commande* AnalyseurLatex::DonneCommandeAffichable(size_t d
 // star and the spaces after it are masked (ending in a paragraph break for
 // headings, `\begin` and `\end`), then the groups that follow directly are
 // its arguments. style reaches only a symbol. pos always moves on.
-void AnalyseurLatex::TraiteCommande(size_t& pos, unsigned style) {
+void Analyseur::TraiteCommande(size_t& pos, unsigned style) {
     const size_t b = pos;
     const size_t s = b + 1;
     if (s >= fin) {
@@ -78,7 +78,7 @@ void AnalyseurLatex::TraiteCommande(size_t& pos, unsigned style) {
 // is saved and resumed at pos once that group is done. Afterwards a
 // declaration style runs from after the spaces to fin when no brace group was
 // taken, and pos ends past the last group, or past the spaces if none.
-void AnalyseurLatex::PoursuisArguments(SuiteCommande suite, size_t& pos) {
+void Analyseur::PoursuisArguments(SuiteCommande suite, size_t& pos) {
     while (pos < fin && (Lis(pos) == L'{' || Lis(pos) == L'[')) {
         suite.groupePris = true;
         TraiteBloc(suite.ligne, pos, suite.nbArguments);

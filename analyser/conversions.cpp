@@ -1,5 +1,5 @@
 // Escaped characters and accents: a backslash followed by a code unit that is not a letter.
-#include "analyseur_latex.h"
+#include "analyseur.h"
 #include "index_lignes.h"
 
 namespace {
@@ -7,8 +7,8 @@ namespace {
 // The rows of CONVERSIONS_DIRECTES by the code unit after the backslash (a
 // `\\` or a `\&` costs no row at all), built on first use, after the table.
 const IndexLignes& Index() {
-    static const IndexLignes index(AnalyseurLatex::CONVERSIONS_DIRECTES, AnalyseurLatex::NB_CONVERSIONS_DIRECTES, 1,
-                                   [](const AnalyseurLatex::ConversionDirecte& c) -> const ChaineN& { return c.source; });
+    static const IndexLignes index(Analyseur::CONVERSIONS_DIRECTES, Analyseur::NB_CONVERSIONS_DIRECTES, 1,
+                                   [](const Analyseur::ConversionDirecte& c) -> const ChaineN& { return c.source; });
     return index;
 }
 
@@ -17,7 +17,7 @@ const IndexLignes& Index() {
 // Applies one row at pos: masks its source and writes its target over the
 // end. Declines, with nothing changed, when the source is not at pos or is
 // escaped. The range is not consulted.
-bool AnalyseurLatex::ConvertisALaPos(const ConversionDirecte& conversion, size_t& pos) {
+bool Analyseur::ConvertisALaPos(const ConversionDirecte& conversion, size_t& pos) {
     ChaineN::Plage plage;
     if (!TrouveALaPos(conversion.source, plage, pos)) return false;
     const size_t p = pos;
@@ -28,7 +28,7 @@ bool AnalyseurLatex::ConvertisALaPos(const ConversionDirecte& conversion, size_t
 
 // At a backslash that has a code unit after it within the range: the bracket
 // maths regions first, then the direct conversions in table order.
-bool AnalyseurLatex::ConvertisCarSpeciaux(size_t& pos) {
+bool Analyseur::ConvertisCarSpeciaux(size_t& pos) {
     const auto second = static_cast<char16_t>(Lis(pos + 1));
     // A maths row whose opening has another second code unit cannot be at pos.
     for (const Balise& maths : BALISES_MATHS)

@@ -1,5 +1,5 @@
-// The C interface: a copy of the caller's buffer goes through
-// AnalyseurLatex::Filtrer, and only a complete result is written back.
+// The C interface: a copy of the caller's buffer is filtered as
+// AnalyseurLatex::Filtrer does, and only a complete result is written back.
 #include "filtre_latex_c.h"
 
 #include <algorithm>
@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "analyseur_latex.h"
+#include "analyseur.h"
 
 namespace {
 
 int FiltreCopie(uint16_t* unites, size_t longueur, uint8_t* styles) {
     ChaineTemplateAvecAttributs<ChaineN> texte(ChaineN(std::u16string(unites, unites + longueur)));
-    AnalyseurLatex::Filtrer(texte);
+    // A filtering that a host operation ended early (memory, most often)
+    // leaves a partial result, which the caller never sees.
+    if (!Analyseur::FiltreTout(texte)) return FILTRE_LATEX_ERREUR_MEMOIRE;
     // Everything that allocates comes before the first write to the caller's
     // buffers.
     const std::vector<kvo::PlageAttribut> plages = texte.DonnePlagesAttributs();

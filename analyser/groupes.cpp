@@ -1,9 +1,9 @@
 // TraiteBloc and TrouveFermant: brace and bracket groups.
-#include "analyseur_latex.h"
+#include "analyseur.h"
 
 // Handles the group whose `{` or `[` stands at pos and leaves pos just past
 // its closing bracket.
-[[gnu::flatten]] void AnalyseurLatex::TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments) {
+[[gnu::flatten]] void Analyseur::TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments) {
     const size_t o = pos;
     const wchar_t a = Lis(o);
     const bool option = a == L'[';
@@ -21,7 +21,7 @@
 // each group that is the whole of the one before; the first that is not
 // is left to the scan as TraiteBloc leaves any group, and p where the scan
 // of the range goes on.
-[[gnu::flatten]] void AnalyseurLatex::EntreDansLesGroupes(size_t& p) {
+[[gnu::flatten]] void Analyseur::EntreDansLesGroupes(size_t& p) {
     const bool visible = EstVisible(&COMMANDE_GROUPE, false, 1);
     while (p < Borne() && Lis(p) == L'{') {
         const size_t o = p;
@@ -39,7 +39,7 @@
 // Whether a group is visible: a brace group of a command that shows it,
 // the nbArguments-th of the command's, or one with no command before it.
 // An option in brackets, or a group of an unknown command, is hidden.
-bool AnalyseurLatex::EstVisible(const Commande* commande, bool option, int nbArguments) {
+bool Analyseur::EstVisible(const Commande* commande, bool option, int nbArguments) {
     if (commande == nullptr || option) return false;
     const uint32_t d = commande->drapeaux;
     return !(d & (CMD_MASQUE_UN | CMD_MASQUE_DEUX)) || ((d & CMD_MASQUE_UN) && nbArguments > 1) ||
@@ -49,7 +49,7 @@ bool AnalyseurLatex::EstVisible(const Commande* commande, bool option, int nbArg
 // The group from o to its closing bracket f (or what stands in for it). A
 // visible group has its brackets masked, its style set on the inside, and
 // its inside handed to the scanner; a hidden group is masked whole.
-void AnalyseurLatex::OuvreBloc(const Commande* commande, size_t o, size_t f, bool visible) {
+void Analyseur::OuvreBloc(const Commande* commande, size_t o, size_t f, bool visible) {
     if (!visible) {
         MasqueIntervalle(o, f + 1);
         return;
@@ -73,7 +73,7 @@ void AnalyseurLatex::OuvreBloc(const Commande* commande, size_t o, size_t f, boo
 // taken from memory. Each code unit is thus searched over about once,
 // whatever the depth. The search for a group about to be masked whole
 // remembers nothing: the brackets it passes will be masked with it.
-size_t AnalyseurLatex::TrouveFermant(size_t ouverture, wchar_t a, bool retenir) {
+size_t Analyseur::TrouveFermant(size_t ouverture, wchar_t a, bool retenir) {
     MemoireCorrespondances& memoire = memoires_[a == L'{' ? 0 : 1];
     if (const Correspondance* c = memoire.Donne(ouverture); c != nullptr && (c->Trouvee() || fin <= c->Limite()))
         return c->Trouvee() && c->Fermeture() < fin ? c->Fermeture() : fin - 1;
@@ -83,7 +83,7 @@ size_t AnalyseurLatex::TrouveFermant(size_t ouverture, wchar_t a, bool retenir) 
 // The search itself, out of the way of the answers taken from memory. A
 // bracket right at the next position, the case of nested groups, is seen
 // without a call to the host's search.
-[[gnu::noinline]] size_t AnalyseurLatex::ChercheFermant(size_t ouverture, wchar_t a, MemoireCorrespondances* memoire) {
+[[gnu::noinline]] size_t Analyseur::ChercheFermant(size_t ouverture, wchar_t a, MemoireCorrespondances* memoire) {
     const ChaineN& jeu = a == L'{' ? ACCOLADES : CROCHETS;
     const auto ouvrante = static_cast<char16_t>(a);
     const char16_t fermante = a == L'{' ? u'}' : u']';

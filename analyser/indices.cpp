@@ -1,11 +1,11 @@
 // TraiteIndiceOuExposant: `^` and `_` and their operand.
-#include "analyseur_latex.h"
+#include "analyseur.h"
 
 // Masks the operator at pos and styles its operand: a brace group (visible,
 // styled inside and scanned), a command (the style reaches only a symbol),
 // or any single code unit, which is styled and stepped over unscanned. An
 // operator that is last in the range stays visible.
-void AnalyseurLatex::TraiteIndiceOuExposant(size_t& pos) {
+void Analyseur::TraiteIndiceOuExposant(size_t& pos) {
     const size_t o = pos;
     const size_t a = o + 1;
     const Commande& record = Lis(o) == L'_' ? COMMANDE_INDICE : COMMANDE_EXPOSANT;

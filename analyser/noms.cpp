@@ -13,16 +13,16 @@ namespace {
 class IndexNoms {
 public:
     IndexNoms() {
-        const size_t nombre = AnalyseurLatex::NB_COMMANDES + AnalyseurLatex::SYMBOLES.size();
+        const size_t nombre = Analyseur::NB_COMMANDES + Analyseur::SYMBOLES.size();
         const size_t taille = std::bit_ceil(nombre * 3);  // at most a third full
         haches_.assign(taille, 0);
         cases_.resize(taille);
         // A name on two rows of COMMANDES keeps the first, as a pass in table order finds it.
-        for (const AnalyseurLatex::Commande& commande : AnalyseurLatex::COMMANDES) {
+        for (const Analyseur::Commande& commande : Analyseur::COMMANDES) {
             SensDuNom& sens = Place(commande.nom.Vue());
             if (sens.commande == nullptr) sens.commande = &commande;
         }
-        for (const auto& [cle, valeur] : AnalyseurLatex::SYMBOLES) Place(cle.Vue()).symbole = &valeur;
+        for (const auto& [cle, valeur] : Analyseur::SYMBOLES) Place(cle.Vue()).symbole = &valeur;
     }
 
     const SensDuNom* Trouve(std::u16string_view nom) const {

@@ -3,12 +3,12 @@
 
 #include <string_view>
 
-#include "analyseur_latex.h"
+#include "analyseur.h"
 
 // What one name means: its row of COMMANDES and its value in SYMBOLES, each
 // null when the name is not in that table.
 struct SensDuNom {
-    const AnalyseurLatex::Commande* commande = nullptr;
+    const Analyseur::Commande* commande = nullptr;
     const ChaineN* symbole = nullptr;
 };
 

@@ -6,7 +6,7 @@
 // so is only known once the part before it is done: its scan must stop
 // exactly at the part's first code unit, at the top level. A part's scan is
 // confined to its window: any read or edit outside it throws before it is
-// made (AnalyseurLatex::Verifie), and the top-level step that tried it is
+// made (Analyseur::Verifie), and the top-level step that tried it is
 // undone. So a part never sees what another part is editing, and a part
 // that stopped early is exactly the scan of the whole text up to the start
 // of that step. Styles are only written, never read by the scan: each part
@@ -36,15 +36,10 @@
 #include <new>
 #include <thread>
 
-#include "analyseur_latex.h"
+#include "analyseur.h"
 
 namespace {
 
-#ifdef KVO_INJECTION_DEFAILLANCES
-constexpr bool EN_PARTIES = false;  // every host operation counted on one thread
-#else
-constexpr bool EN_PARTIES = true;
-#endif
 // A part of fewer code units than this costs more in threads than it saves;
 // a part scanned again costs about this much.
 constexpr size_t LONGUEUR_PARTIE = size_t{1} << 17;
@@ -115,8 +110,6 @@ size_t PlaceDeCoupe(const std::u16string_view texte, size_t ideale) {
     return std::u16string_view::npos;
 }
 
-unsigned NbFils() { return std::min(std::max(1u, std::thread::hardware_concurrency()), NB_FILS_MAX); }
-
 // The brackets of one kind in [a, b), as the bracket search counts them
 // (one escaped by the code unit before it does not count), from ouverts
 // left open before a: the first closing that finds none open, the fewest
@@ -125,7 +118,7 @@ struct Decompte {
     size_t fermant;  // b if none
     long minimum, fin;
     static Decompte De(const ChaineN& texte, size_t a, size_t b, long ouverts, char16_t ouvrante, bool arreter) {
-        const ChaineN& jeu = ouvrante == u'{' ? AnalyseurLatex::ACCOLADES : AnalyseurLatex::CROCHETS;
+        const ChaineN& jeu = ouvrante == u'{' ? Analyseur::ACCOLADES : Analyseur::CROCHETS;
         Decompte d{b, ouverts, ouverts};
         size_t k = a;
         for (size_t depart = a; depart < b && texte.ContientUnCarDeAvant(jeu, &k, depart, b);) {
@@ -148,20 +141,22 @@ struct Decompte {
 class FiltrageEnParties {
 public:
     using Texte = ChaineTemplateAvecAttributs<ChaineN>;
-    using Pose = AnalyseurLatex::Pose;
+    using Pose = Analyseur::Pose;
 
     // The whole text, comments first, at depth 0; or, once they are masked,
     // the range [debut, fin) scanned as a range of its own, the inside of a
     // group, at the depth of the insides it is within.
-    FiltrageEnParties(Texte& texte, size_t debut, size_t fin, unsigned profondeur)
-        : texte_(texte), debut_(debut), fin_(fin), profondeur_(profondeur), commentaires_(profondeur == 0) {}
+    FiltrageEnParties(Texte& texte, size_t debut, size_t fin, unsigned profondeur, unsigned nbFils)
+        : texte_(texte), debut_(debut), fin_(fin), profondeur_(profondeur), nbFils_(nbFils), commentaires_(profondeur == 0) {}
 
-    // Filtre on the whole text, with any exception dropped: the text keeps
-    // its length.
-    static void FiltreSansLever(Texte& texte, const std::vector<size_t>* coupes) noexcept {
+    // Filtre on the whole text on up to nbFils threads, with any exception
+    // dropped: the text keeps its length. False when the filtering ended
+    // early.
+    static bool FiltreSansLever(Texte& texte, const std::vector<size_t>* coupes, unsigned nbFils) noexcept {
         try {
-            FiltrageEnParties(texte, 0, texte.Longueur(), 0).Filtre(coupes);
+            return FiltrageEnParties(texte, 0, texte.Longueur(), 0, nbFils).Filtre(coupes);
         } catch (...) {
+            return false;
         }
     }
 
@@ -172,7 +167,7 @@ public:
         coupes_ = coupes;
         const size_t nbCibles = (fin_ - debut_) / LONGUEUR_PARTIE;
         const size_t nbParties = coupes != nullptr ? coupes->size() + 1 : nbCibles;
-        const auto nb = static_cast<unsigned>(std::clamp<size_t>(nbParties, 1, NbFils()));
+        const auto nb = static_cast<unsigned>(std::clamp<size_t>(nbParties, 1, nbFils_));
         const std::vector<size_t> lignes = commentaires_ ? DebutsDeLignes(nb) : std::vector<size_t>();
         std::vector<size_t> places(coupes == nullptr && nbCibles > 1 ? nbCibles - 1 : 0);
         std::atomic<bool> commentaires{true};
@@ -204,7 +199,7 @@ public:
         if (suite == PARTIES) return Raccorde();
         if (suite == ARRET) return false;
         // One part: the plain scan of the range.
-        AnalyseurLatex analyseur(texte_, debut_, fin_);
+        Analyseur analyseur(texte_, debut_, fin_);
         analyseur.Prevois(fin_ - debut_);
         try {
             analyseur.AnalyseBloc(debut_);
@@ -226,7 +221,7 @@ public:
             const std::vector<size_t> dedans = CoupesDans(o + 1, fin);
             bornes.insert(bornes.end(), dedans.begin(), dedans.end());
         } else {
-            for (unsigned g = 1; g < NbFils(); ++g) bornes.push_back(o + 1 + (fin - o - 1) / NbFils() * g);
+            for (unsigned g = 1; g < nbFils_; ++g) bornes.push_back(o + 1 + (fin - o - 1) / nbFils_ * g);
         }
         bornes.push_back(fin);
         const auto nb = static_cast<unsigned>(bornes.size() - 1);
@@ -260,7 +255,7 @@ public:
             const bool enParties = profondeur_ < PROFONDEUR_MAX;
             const std::vector<size_t> dedans = coupes_ != nullptr && enParties ? CoupesDans(d, f) : std::vector<size_t>();
             const bool coupees = coupes_ != nullptr || !enParties;
-            return FiltrageEnParties(texte_, d, f, profondeur_ + 1).Filtre(coupees ? &dedans : nullptr);
+            return FiltrageEnParties(texte_, d, f, profondeur_ + 1, nbFils_).Filtre(coupees ? &dedans : nullptr);
         } catch (...) {
             return false;
         }
@@ -279,7 +274,7 @@ private:
         Partie(size_t d, size_t f) : debut(d), fin(f), arret(d) {}
         size_t debut, fin;
         std::vector<Pose> poses;
-        std::vector<AnalyseurLatex::Point> points;
+        std::vector<Analyseur::Point> points;
         size_t ecrit = 0;         // the end of the furthest edit of its scan ahead
         bool atteinte = false;    // its scan stopped at its end, at the top level
         size_t arret;             // otherwise, where the step it could not finish began
@@ -378,8 +373,8 @@ private:
     bool FiltreCommentaires(size_t d, size_t e) noexcept {
         if (d >= e) return true;
         try {
-            AnalyseurLatex analyseur(texte_, d, e);
-            analyseur.FiltreBalisePartout(AnalyseurLatex::BALISE_COMMENTAIRE);
+            Analyseur analyseur(texte_, d, e);
+            analyseur.FiltreBalisePartout(Analyseur::BALISE_COMMENTAIRE);
             return true;
         } catch (...) {
             return false;
@@ -433,7 +428,7 @@ private:
                 continue;
             }
             size_t depart = parties_[j].arret, m = j, pas = 0;
-            std::vector<AnalyseurLatex::Point> points;  // those of the parts put aside
+            std::vector<Analyseur::Point> points;  // those of the parts put aside
             for (;;) {
                 // The step that could not be finished opens a brace group.
                 if (texte_.Vue()[depart] == u'{' && !PasseLeGroupe(depart, m, ecrit, points)) return Arrete(m);
@@ -469,7 +464,7 @@ private:
     }
 
     // Up to nb parts after m put aside, their points added.
-    void MetsDeCote(size_t& m, size_t nb, std::vector<AnalyseurLatex::Point>& points) {
+    void MetsDeCote(size_t& m, size_t nb, std::vector<Analyseur::Point>& points) {
         for (size_t k = 0; k < nb && m + 1 < parties_.size(); ++k) {
             MetsDeCote(++m);
             points.insert(points.end(), parties_[m].points.begin(), parties_[m].points.end());
@@ -483,15 +478,15 @@ private:
     // spans many parts is thus never scanned on one thread, nor tried again
     // and again in windows too short for it. depart ends past the group, m
     // at the part that holds its closing.
-    bool PasseLeGroupe(size_t& depart, size_t& m, size_t& ecrit, std::vector<AnalyseurLatex::Point>& points) {
+    bool PasseLeGroupe(size_t& depart, size_t& m, size_t& ecrit, std::vector<Analyseur::Point>& points) {
         const size_t o = depart, f = FermantAuLoin(o, m, points);
         std::vector<Pose> poses;
-        AnalyseurLatex analyseur(texte_, debut_, fin_);
+        Analyseur analyseur(texte_, debut_, fin_);
         analyseur.poses_ = &poses;
         analyseur.ecritJusqua_ = ecrit;
-        const bool visible = AnalyseurLatex::EstVisible(&AnalyseurLatex::COMMANDE_GROUPE, false, 1);
+        const bool visible = Analyseur::EstVisible(&Analyseur::COMMANDE_GROUPE, false, 1);
         try {
-            analyseur.OuvreBloc(&AnalyseurLatex::COMMANDE_GROUPE, o, f, visible);
+            analyseur.OuvreBloc(&Analyseur::COMMANDE_GROUPE, o, f, visible);
         } catch (...) {
             return false;
         }
@@ -506,7 +501,7 @@ private:
     // finds it (fin_ - 1 when none does), searched for window after window:
     // each time the search reaches the end of part m, the next part is put
     // back as it was, which is what the scan of the whole text would see.
-    size_t FermantAuLoin(size_t o, size_t& m, std::vector<AnalyseurLatex::Point>& points) {
+    size_t FermantAuLoin(size_t o, size_t& m, std::vector<Analyseur::Point>& points) {
         long ouverts = 0;
         for (size_t k = o + 1;;) {
             const size_t haut = std::min(Haut(m), fin_);
@@ -534,14 +529,14 @@ private:
     // stops where it meets one of the points in cible, at arret. ecrit is
     // the end of the furthest edit before the scan, then after it.
     Issue Scanne(size_t bas, size_t haut, size_t depart, std::vector<Pose>& poses, size_t& arret, size_t& ecrit,
-                 std::vector<AnalyseurLatex::Point>* points, const std::vector<AnalyseurLatex::Point>* cible) noexcept {
-        AnalyseurLatex analyseur(texte_, debut_, fin_);
+                 std::vector<Analyseur::Point>* points, const std::vector<Analyseur::Point>* cible) noexcept {
+        Analyseur analyseur(texte_, debut_, fin_);
         const auto issue = [&](Issue i) {
             arret = analyseur.etape_;
             ecrit = analyseur.ecritJusqua_;
             return i;
         };
-        AnalyseurLatex::Journal journal;
+        Analyseur::Journal journal;
         analyseur.ecritJusqua_ = ecrit;
         analyseur.bas_ = bas;
         analyseur.haut_ = haut;
@@ -560,8 +555,8 @@ private:
         try {
             analyseur.AnalyseBloc(depart);
             if (analyseur.atteint_ == std::min(haut, fin_)) return issue(Issue::ATTEINTE);
-        } catch (const AnalyseurLatex::HorsFenetre&) {
-        } catch (const AnalyseurLatex::Rejoint&) {
+        } catch (const Analyseur::HorsFenetre&) {
+        } catch (const Analyseur::Rejoint&) {
             return issue(Issue::REJOINTE);
         } catch (...) {
             if (points == nullptr) return issue(Issue::DEFAILLANCE);
@@ -572,7 +567,7 @@ private:
     }
 
     // The masks of the step, undone from the last.
-    void Defais(const AnalyseurLatex::Journal& journal) noexcept {
+    void Defais(const Analyseur::Journal& journal) noexcept {
         size_t fin = journal.anciens.size();
         for (size_t i = journal.plages.size(); i-- > journal.plagesEtape;) {
             const auto [d, f] = journal.plages[i];
@@ -612,13 +607,14 @@ private:
         Echange(pos, p.fin);
         if (pos == p.debut) return 0;
         const auto point = std::lower_bound(p.points.begin(), p.points.end(), pos,
-                                            [](const AnalyseurLatex::Point& a, size_t b) { return a.pos < b; });
+                                            [](const Analyseur::Point& a, size_t b) { return a.pos < b; });
         return point->poses;
     }
 
     Texte& texte_;
     const size_t debut_, fin_;
     const unsigned profondeur_;
+    const unsigned nbFils_;
     const bool commentaires_;
     const std::vector<size_t>* coupes_ = nullptr;
     std::vector<Partie> parties_;
@@ -626,11 +622,11 @@ private:
     std::u16string tampon_;
 };
 
-void AnalyseurLatex::SortDeLaFenetre() { throw HorsFenetre{}; }
+void Analyseur::SortDeLaFenetre() { throw HorsFenetre{}; }
 
 // The inside of the group just opened by a top-level step, filtered apart
 // when it is worth it; a host operation that failed there ends the scan.
-bool AnalyseurLatex::FiltreAPart() {
+bool Analyseur::FiltreAPart() {
     if (!enParties_->VautLaPeine(enfant_.debut, enfant_.fin)) return false;
     if (!enParties_->FiltreDedans(enfant_.debut, enfant_.fin)) throw std::bad_alloc();
     return true;
@@ -638,13 +634,13 @@ bool AnalyseurLatex::FiltreAPart() {
 
 // The closing of a group about to be masked whole, searched for on all
 // threads when the range is long; SIZE_MAX when it is not worth it.
-size_t AnalyseurLatex::FermantAPart(size_t ouverture, wchar_t a) {
+size_t Analyseur::FermantAPart(size_t ouverture, wchar_t a) {
     if (!enParties_->VautLaPeine(ouverture + 1, fin)) return SIZE_MAX;
     return enParties_->FermantEnParallele(ouverture, fin, static_cast<char16_t>(a));
 }
 
 // What a mask writes over, and how far the edits reach.
-void AnalyseurLatex::NoteMasque(size_t d, size_t f) {
+void Analyseur::NoteMasque(size_t d, size_t f) {
     ecritJusqua_ = std::max(ecritJusqua_, f);
     if (journal_ == nullptr) return;
     if (journal_->plages.size() - journal_->plagesEtape >= Journal::MAX_ETAPE) SortDeLaFenetre();
@@ -656,7 +652,7 @@ void AnalyseurLatex::NoteMasque(size_t d, size_t f) {
 // Where the current top-level step begins. What the steps before it edited
 // is forgotten now and then, in one go. A boundary with no edit past it is
 // noted as a point, or met as one.
-void AnalyseurLatex::CommenceEtape(size_t p) {
+void Analyseur::CommenceEtape(size_t p) {
     etape_ = p;
     posesEtape_ = poses_->size();
     if (journal_ != nullptr) {
@@ -680,20 +676,16 @@ void AnalyseurLatex::CommenceEtape(size_t p) {
     }
 }
 
-void AnalyseurLatex::FiltrerEnParties(ChaineTemplateAvecAttributs<ChaineN>& texte, const std::vector<size_t>& coupes) {
-    FiltrageEnParties::FiltreSansLever(texte, &coupes);
+bool Analyseur::FiltrerEnParties(ChaineTemplateAvecAttributs<ChaineN>& texte, const std::vector<size_t>& coupes) {
+    return FiltrageEnParties::FiltreSansLever(texte, &coupes, NB_FILS_MAX);
 }
 
 // Cuts are only made after a blank line: a text without one is scanned
 // plainly, without a team of threads that would find nothing to share.
-void AnalyseurLatex::Filtrer(ChaineTemplateAvecAttributs<ChaineN>& texte) {
-    if (EN_PARTIES && texte.Longueur() >= 2 * LONGUEUR_PARTIE && NbFils() > 1 &&
-        texte.ContientAvant(SAUT_DE_PARAGRAPHE, nullptr, 0, texte.Longueur(), ChaineN::MALGRAY_EXACT)) {
-        FiltrageEnParties::FiltreSansLever(texte, nullptr);
-        return;
-    }
-    // Every edit keeps the length, so this range stays exact for the whole call.
-    AnalyseurLatex analyseur(texte, 0, texte.Longueur());
-    analyseur.Prevois(texte.Longueur());
-    analyseur.Analyse();
+bool AnalyseurLatex::FiltrerEnParallele(Texte& texte, unsigned nbFils) {
+    nbFils = std::min(nbFils, NB_FILS_MAX);
+    if (nbFils > 1 && texte.Longueur() >= 2 * LONGUEUR_PARTIE &&
+        texte.ContientAvant(Analyseur::SAUT_DE_PARAGRAPHE, nullptr, 0, texte.Longueur(), ChaineN::MALGRAY_EXACT))
+        return FiltrageEnParties::FiltreSansLever(texte, nullptr, nbFils);
+    return Analyseur::FiltreTout(texte);
 }

@@ -3,7 +3,7 @@
 
 #include <array>
 
-// Lists the same code units as AnalyseurLatex::CARS_AUTRES_CONVERSIONS
+// Lists the same code units as Analyseur::CARS_AUTRES_CONVERSIONS
 // (a test checks it); as a constant table it turns most prose away in one load.
 constexpr std::array<bool, 128> OUVRE_UNE_CONVERSION = [] {
     std::array<bool, 128> t{};

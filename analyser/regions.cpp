@@ -1,5 +1,5 @@
 // Delimited regions (maths, hidden environments, comments) and the escape-aware searches.
-#include "analyseur_latex.h"
+#include "analyseur.h"
 #include "index_lignes.h"
 
 namespace {
@@ -8,7 +8,7 @@ constexpr auto EXACT = ChaineN::MALGRAY_EXACT;
 
 // First occurrence of s at or after depart that ends within the range,
 // escaped or not.
-bool AnalyseurLatex::Cherche(const ChaineN& s, ChaineN::Plage& plage, size_t depart) const {
+bool Analyseur::Cherche(const ChaineN& s, ChaineN::Plage& plage, size_t depart) const {
     Verifie(depart, depart);
     const bool trouve = texte.ContientAvant(s, &plage, depart, Borne(), EXACT);
     VerifieRecherche(trouve);
@@ -16,7 +16,7 @@ bool AnalyseurLatex::Cherche(const ChaineN& s, ChaineN::Plage& plage, size_t dep
 }
 
 // True if s stands at pos and is not escaped; the range is not consulted.
-bool AnalyseurLatex::TrouveALaPos(const ChaineN& s, ChaineN::Plage& plage, size_t pos) const {
+bool Analyseur::TrouveALaPos(const ChaineN& s, ChaineN::Plage& plage, size_t pos) const {
     if (!EstALaPos(s, pos) || EstEchappe(pos)) return false;
     plage.position = pos;
     plage.longueur = s.Longueur();
@@ -26,7 +26,7 @@ bool AnalyseurLatex::TrouveALaPos(const ChaineN& s, ChaineN::Plage& plage, size_
 // First occurrence of s at or after depart that counts and ends within the
 // range. An occurrence that ends past fin stops the search: no later one can
 // end before it, so the host search is bounded by fin.
-bool AnalyseurLatex::TrouveProchain(const ChaineN& s, ChaineN::Plage& plage, size_t depart) const {
+bool Analyseur::TrouveProchain(const ChaineN& s, ChaineN::Plage& plage, size_t depart) const {
     ChaineN::Plage trouve;
     while (Cherche(s, trouve, depart)) {
         if (!EstEchappe(trouve.position)) {
@@ -43,7 +43,7 @@ bool AnalyseurLatex::TrouveProchain(const ChaineN& s, ChaineN::Plage& plage, siz
 // with no closing runs to fin. Masked regions leave pos past their closing;
 // the others (inline maths) mask their two delimiters, mark the contents,
 // and leave pos at the contents so that the scan goes on inside.
-bool AnalyseurLatex::FiltreBaliseALaPos(const Balise& balise, size_t& pos) {
+bool Analyseur::FiltreBaliseALaPos(const Balise& balise, size_t& pos) {
     ChaineN::Plage plage;
     const size_t p = pos;
     if (!TrouveALaPos(balise.ouvrant, plage, p)) return false;
@@ -95,7 +95,7 @@ bool AnalyseurLatex::FiltreBaliseALaPos(const Balise& balise, size_t& pos) {
 // (an end past that one's). So the answers kept for ends before fin belong to
 // ranges that are done and are dropped, and those of fin are the top of the
 // stack, one per row at most.
-bool AnalyseurLatex::TrouveFermantDeRegion(const Balise& balise, ChaineN::Plage& fermant, size_t a) {
+bool Analyseur::TrouveFermantDeRegion(const Balise& balise, ChaineN::Plage& fermant, size_t a) {
     while (!sansFermant_.empty() && sansFermant_.back().fin < fin) sansFermant_.pop_back();
     SansFermant* connu = nullptr;
     for (auto it = sansFermant_.rbegin(); it != sansFermant_.rend() && it->fin == fin; ++it)
@@ -115,7 +115,7 @@ bool AnalyseurLatex::TrouveFermantDeRegion(const Balise& balise, ChaineN::Plage&
 // Tries the rows [premiere, apres) in order; true at the first that filters.
 // For the whole table of environments, only the rows whose opening has the
 // code unit of the text after `\begin{` are tried: the others cannot be at pos.
-bool AnalyseurLatex::FiltreBalisesALaPos(size_t& pos, const Balise* premiere, const Balise* apres) {
+bool Analyseur::FiltreBalisesALaPos(size_t& pos, const Balise* premiere, const Balise* apres) {
     if (premiere == BALISES_ENVIRONNEMENTS && apres == BALISES_ENVIRONNEMENTS + NB_BALISES_ENVIRONNEMENTS) {
         static const IndexLignes index(BALISES_ENVIRONNEMENTS, NB_BALISES_ENVIRONNEMENTS, 7,
                                        [](const Balise& b) -> const ChaineN& { return b.ouvrant; });
@@ -133,7 +133,7 @@ bool AnalyseurLatex::FiltreBalisesALaPos(size_t& pos, const Balise* premiere, co
 
 // Filters every region of balise in [debut, fin). Each search starts further
 // on than the one before.
-void AnalyseurLatex::FiltreBalisePartout(const Balise& balise) {
+void Analyseur::FiltreBalisePartout(const Balise& balise) {
     ChaineN::Plage plage;
     size_t depart = debut;
     while (TrouveProchain(balise.ouvrant, plage, depart)) {

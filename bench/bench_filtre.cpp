@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "analyser/analyseur_latex.h"
+#include "analyser/analyseur.h"
 #include "host/utf.h"
 
 namespace {
@@ -118,7 +118,7 @@ std::u16string CorpusOuArticle(size_t limite, std::string& origine) {
 // Every symbol command, each followed by a space, over and over.
 std::u16string TousLesSymboles(size_t n) {
     std::vector<std::u16string> noms;
-    for (const auto& [cle, valeur] : AnalyseurLatex::SYMBOLES) noms.emplace_back(cle.Vue());
+    for (const auto& [cle, valeur] : Analyseur::SYMBOLES) noms.emplace_back(cle.Vue());
     std::sort(noms.begin(), noms.end());
     std::u16string motif;
     for (const auto& nom : noms) {
@@ -164,10 +164,9 @@ void Compte(benchmark::State& etat, size_t unitesParIteration) {
         unites * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Filtrer on fresh copies of the source. LIRE_STYLES: the attribute runs
-// are read back after each call, as a checker reads them. SUR_UN_FIL: the
-// text is scanned in one part, on the calling thread alone, as a text too
-// short to be cut is.
+// FiltrerEnParallele on all cores, on fresh copies of the source.
+// LIRE_STYLES: the attribute runs are read back after each call, as a
+// checker reads them. SUR_UN_FIL: Filtrer, on the calling thread alone.
 enum class Mode { FILTRER, LIRE_STYLES, SUR_UN_FIL };
 
 void Filtrer(benchmark::State& etat, const std::u16string* source, Mode mode) {
@@ -179,8 +178,8 @@ void Filtrer(benchmark::State& etat, const std::u16string* source, Mode mode) {
         textes.assign(lot, Texte(original));
         etat.ResumeTiming();
         for (Texte& t : textes) {
-            if (mode == Mode::SUR_UN_FIL) AnalyseurLatex::FiltrerEnParties(t, {});
-            else AnalyseurLatex::Filtrer(t);
+            if (mode == Mode::SUR_UN_FIL) AnalyseurLatex::Filtrer(t);
+            else AnalyseurLatex::FiltrerEnParallele(t, std::thread::hardware_concurrency());
             if (mode == Mode::LIRE_STYLES) benchmark::DoNotOptimize(t.DonnePlagesAttributs());
         }
         benchmark::ClobberMemory();

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "analyser/analyseur_latex.h"
+#include "analyser/analyseur.h"
 #include "tests/aide/invariants.h"
 
 namespace verification {
@@ -32,7 +32,7 @@ std::string VerifieFiltre(std::u16string_view source) {
         for (size_t c = pas; c < n && coupes.size() < 8; c += pas) coupes.push_back(c);
     }
     Texte second{ChaineN(source)};
-    AnalyseurLatex::FiltrerEnParties(second, coupes);
+    Analyseur::FiltrerEnParties(second, coupes);
     if (second.Vue() != premier.Vue()) return "a second run, in parts, gives another text";
     if (second.DonnePlagesAttributs() != premier.DonnePlagesAttributs()) return "a second run, in parts, gives other styles";
     return {};
@@ -61,7 +61,7 @@ std::string DonneEntree(std::u16string_view s) {
 }  // namespace
 
 std::string DonneDictionnaire() {
-    using A = AnalyseurLatex;
+    using A = Analyseur;
     std::set<std::u16string> chaines;
     const auto ajoute = [&](const ChaineN& s) {
         if (s.Longueur() != 0) chaines.emplace(s.Vue());

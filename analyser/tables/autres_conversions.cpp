@@ -2,9 +2,9 @@
 //
 // Rows are tried in this order and the first that applies wins, so a longer
 // run always comes before the shorter run it begins with.
-#include "analyser/analyseur_latex.h"
+#include "analyser/analyseur.h"
 
-const AnalyseurLatex::ConversionDirecte AnalyseurLatex::AUTRES_CONVERSIONS[NB_AUTRES_CONVERSIONS] = {
+const Analyseur::ConversionDirecte Analyseur::AUTRES_CONVERSIONS[NB_AUTRES_CONVERSIONS] = {
     {ChaineN(u"---"), ChaineN(u"\u2014")},
     {ChaineN(u"--"),  ChaineN(u"\u2013")},
     {ChaineN(u"``"),  ChaineN(u"\u201C")},
@@ -17,4 +17,4 @@ const AnalyseurLatex::ConversionDirecte AnalyseurLatex::AUTRES_CONVERSIONS[NB_AU
 };
 
 // The first code units of the sources above, tested before any row is tried.
-const ChaineN AnalyseurLatex::CARS_AUTRES_CONVERSIONS(u"-`'<>~");
+const ChaineN Analyseur::CARS_AUTRES_CONVERSIONS(u"-`'<>~");

@@ -4,11 +4,11 @@
 // first closing that does not follow a backslash. No opening of a table is a
 // prefix of another (each environment opening ends with its brace), so at most
 // one row of a table can match at a position.
-#include "analyser/analyseur_latex.h"
+#include "analyser/analyseur.h"
 
 // After \begin: masked whole, leaving a paragraph break in their place; the
 // contents of \begin{math} alone stay visible, marked as not prose.
-const AnalyseurLatex::Balise AnalyseurLatex::BALISES_ENVIRONNEMENTS[NB_BALISES_ENVIRONNEMENTS] = {
+const Analyseur::Balise Analyseur::BALISES_ENVIRONNEMENTS[NB_BALISES_ENVIRONNEMENTS] = {
     {ChaineN(u"\\begin{equation}"),    ChaineN(u"\\end{equation}"),    REGION_PARAGRAPHE | REGION_MASQUEE},
     {ChaineN(u"\\begin{equation*}"),   ChaineN(u"\\end{equation*}"),   REGION_PARAGRAPHE | REGION_MASQUEE},
     {ChaineN(u"\\begin{align}"),       ChaineN(u"\\end{align}"),       REGION_PARAGRAPHE | REGION_MASQUEE},
@@ -38,14 +38,14 @@ const AnalyseurLatex::Balise AnalyseurLatex::BALISES_ENVIRONNEMENTS[NB_BALISES_E
 };
 
 // Displayed maths is masked whole, without a break; \( ... \) is inline maths.
-const AnalyseurLatex::Balise AnalyseurLatex::BALISES_MATHS[2] = {
+const Analyseur::Balise Analyseur::BALISES_MATHS[2] = {
     {ChaineN(u"\\["), ChaineN(u"\\]"), REGION_MASQUEE},
     {ChaineN(u"\\("), ChaineN(u"\\)"), REGION_HORS_PROSE},
 };
 
 // A comment runs to the end of its line; the line feed itself stays.
-const AnalyseurLatex::Balise AnalyseurLatex::BALISE_COMMENTAIRE = {ChaineN(u"%"), ChaineN(u"\n"),
+const Analyseur::Balise Analyseur::BALISE_COMMENTAIRE = {ChaineN(u"%"), ChaineN(u"\n"),
                                                                    REGION_MASQUEE | REGION_FERMANT_VISIBLE};
 
 // Inline maths between dollars: only the two dollars are masked.
-const AnalyseurLatex::Balise AnalyseurLatex::BALISE_DOLLAR = {ChaineN(u"$"), ChaineN(u"$"), REGION_HORS_PROSE};
+const Analyseur::Balise Analyseur::BALISE_DOLLAR = {ChaineN(u"$"), ChaineN(u"$"), REGION_HORS_PROSE};

@@ -2,9 +2,9 @@
 //
 // A command that has no row here keeps nothing visible. Rows are tried in this
 // order; no name occurs twice, so the order never changes which row matches.
-#include "analyser/analyseur_latex.h"
+#include "analyser/analyseur.h"
 
-const AnalyseurLatex::Commande AnalyseurLatex::COMMANDES[NB_COMMANDES] = {
+const Analyseur::Commande Analyseur::COMMANDES[NB_COMMANDES] = {
     // nom                           drapeaux         style
     {ChaineN(u"part"),               CMD_PARAGRAPHE,  0},
     {ChaineN(u"chapter"),            CMD_PARAGRAPHE,  0},

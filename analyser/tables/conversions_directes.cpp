@@ -3,9 +3,9 @@
 // Rows are tried in this order and the first that applies wins. The order
 // matters at one place only: \-/ must come before \-, which would otherwise
 // take its first two code units and leave the slash visible.
-#include "analyser/analyseur_latex.h"
+#include "analyser/analyseur.h"
 
-const AnalyseurLatex::ConversionDirecte AnalyseurLatex::CONVERSIONS_DIRECTES[NB_CONVERSIONS_DIRECTES] = {
+const Analyseur::ConversionDirecte Analyseur::CONVERSIONS_DIRECTES[NB_CONVERSIONS_DIRECTES] = {
     // Special characters, kerning and spacing (rows 0 to 13); an empty target
     // leaves the whole form masked.
     {ChaineN(u"\\^{}"),     ChaineN(u"^")},

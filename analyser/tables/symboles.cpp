@@ -4,7 +4,7 @@
 // masked name. Every key is a run of ASCII letters except the two cedilla forms.
 #include <iterator>
 
-#include "analyser/analyseur_latex.h"
+#include "analyser/analyseur.h"
 
 namespace {
 
@@ -282,7 +282,7 @@ static_assert(std::size(PAIRES_SYMBOLES) == 247);
 
 }  // namespace
 
-const AnalyseurLatex::TableSymboles AnalyseurLatex::SYMBOLES = [] {
+const Analyseur::TableSymboles Analyseur::SYMBOLES = [] {
     TableSymboles table;
     table.reserve(std::size(PAIRES_SYMBOLES));
     for (const PaireSymbole& paire : PAIRES_SYMBOLES) table.emplace(ChaineN(paire.cle), ChaineN(paire.valeur));

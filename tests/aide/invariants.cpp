@@ -33,7 +33,7 @@ void Ajoute(Regles& regles, Regle regle) {
 }
 
 Regles ConstruitRegles() {
-    using A = AnalyseurLatex;
+    using A = Analyseur;
     Regles regles;
     for (const auto& c : A::CONVERSIONS_DIRECTES)
         Ajoute(regles, {std::u16string(c.cible.Vue()), std::u16string(c.source.Vue()), Genre::FORME});

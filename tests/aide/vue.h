@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "analyser/analyseur_latex.h"
+#include "analyser/analyseur.h"
 
 namespace aide {
 

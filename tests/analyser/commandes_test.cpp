@@ -76,16 +76,16 @@ CAS_DE_FILTRE(Symboles, CAS_SYMBOLES);
 // symbols are converted instead, and a name on two rows keeps its first.
 TEST(Commandes, ChaqueLigneTrouveeParSonNom) {
     std::set<std::u16string_view> vus;
-    for (const AnalyseurLatex::Commande& ligne : AnalyseurLatex::COMMANDES) {
+    for (const Analyseur::Commande& ligne : Analyseur::COMMANDES) {
         const std::u16string_view nom = ligne.nom.Vue();
-        if (!vus.insert(nom).second || AnalyseurLatex::SYMBOLES.count(ligne.nom) != 0) continue;
+        if (!vus.insert(nom).second || Analyseur::SYMBOLES.count(ligne.nom) != 0) continue;
         const std::u16string source = u"\\" + std::u16string(nom) + u"{a}{b}{c}";
         const aide::Texte texte = aide::Filtre(source);
         const uint32_t d = ligne.drapeaux;
         for (size_t k = 1; k <= 3; ++k) {
-            const bool visible = !(d & (AnalyseurLatex::CMD_MASQUE_UN | AnalyseurLatex::CMD_MASQUE_DEUX)) ||
-                                 ((d & AnalyseurLatex::CMD_MASQUE_UN) && k > 1) ||
-                                 ((d & AnalyseurLatex::CMD_MASQUE_DEUX) && k > 2);
+            const bool visible = !(d & (Analyseur::CMD_MASQUE_UN | Analyseur::CMD_MASQUE_DEUX)) ||
+                                 ((d & Analyseur::CMD_MASQUE_UN) && k > 1) ||
+                                 ((d & Analyseur::CMD_MASQUE_DEUX) && k > 2);
             const size_t i = source.size() - 9 + 3 * (k - 1) + 1;  // the letter inside the k-th group
             const std::string quoi = std::string(nom.begin(), nom.end()) + " argument " + std::to_string(k);
             EXPECT_EQ(texte[i], visible ? source[i] : AnalyseurLatex::CAR_MASQUE) << quoi;

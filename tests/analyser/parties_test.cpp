@@ -11,7 +11,7 @@
 
 #include "../aide/jetons.h"
 #include "../aide/textes.h"
-#include "analyser/analyseur_latex.h"
+#include "analyser/analyseur.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ testing::AssertionResult CommeEnUnePiece(const std::u16string& source, const std
     Texte entier{ChaineN(source)};
     AnalyseurLatex::Filtrer(entier);
     Texte parties{ChaineN(source)};
-    AnalyseurLatex::FiltrerEnParties(parties, coupes);
+    Analyseur::FiltrerEnParties(parties, coupes);
     if (parties.Vue() != entier.Vue())
         return testing::AssertionFailure() << "text differs, cuts " << Coupes(coupes) << "for "
                                            << kvo::EncodeUtf8(source);
@@ -155,7 +155,7 @@ TEST(EnParties, FiltrerCoupeLesLongsTextes) {
         Texte decoupe{ChaineN(texte)};
         AnalyseurLatex::Filtrer(decoupe);
         Texte entier{ChaineN(texte)};
-        AnalyseurLatex::FiltrerEnParties(entier, {});
+        Analyseur::FiltrerEnParties(entier, {});
         EXPECT_EQ(decoupe.Vue(), entier.Vue());
         EXPECT_EQ(decoupe.DonnePlagesAttributs(), entier.DonnePlagesAttributs());
     }

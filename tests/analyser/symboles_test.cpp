@@ -8,7 +8,7 @@ namespace {
 
 TEST(SymbolesParFiltrer, ChaqueEntreeSAfficheEnFinDeSpan) {
     size_t vues = 0;
-    for (const auto& [cle, valeur] : AnalyseurLatex::SYMBOLES) {
+    for (const auto& [cle, valeur] : Analyseur::SYMBOLES) {
         // "x" on both sides keeps the command from running into the text.
         const std::u16string source = u"x\\" + std::u16string(cle.Vue()) + u"{}x";
         const auto texte = aide::Filtre(source);
@@ -24,11 +24,11 @@ TEST(SymbolesParFiltrer, ChaqueEntreeSAfficheEnFinDeSpan) {
         EXPECT_TRUE(texte.DonnePlagesAttributs().empty());
         ++vues;
     }
-    EXPECT_EQ(vues, AnalyseurLatex::SYMBOLES.size());
+    EXPECT_EQ(vues, Analyseur::SYMBOLES.size());
 }
 
 TEST(SymbolesParFiltrer, StyleDeLExposantSurToutLeSpan) {
-    for (const auto& [cle, valeur] : AnalyseurLatex::SYMBOLES) {
+    for (const auto& [cle, valeur] : Analyseur::SYMBOLES) {
         const std::u16string source = u"x_\\" + std::u16string(cle.Vue());
         const auto texte = aide::Filtre(source);
         const auto plages = texte.DonnePlagesAttributs();
@@ -38,7 +38,7 @@ TEST(SymbolesParFiltrer, StyleDeLExposantSurToutLeSpan) {
 }
 
 TEST(Porte, MemesCaracteresQueLaTable) {
-    const std::u16string_view cars = AnalyseurLatex::CARS_AUTRES_CONVERSIONS.Vue();
+    const std::u16string_view cars = Analyseur::CARS_AUTRES_CONVERSIONS.Vue();
     for (unsigned c = 0; c < 0x10000; ++c)
         ASSERT_EQ(EstOuvreurDeConversion(static_cast<char16_t>(c)), cars.find(static_cast<char16_t>(c)) != cars.npos)
             << c;

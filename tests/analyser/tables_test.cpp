@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "analyser/analyseur_latex.h"
+#include "analyser/analyseur.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ bool EstUnNom(u16string_view s) {
 
 // Every ordered pair (i, j), i != j, where the source of row i is a prefix of
 // the source of row j.
-std::set<std::pair<size_t, size_t>> PrefixesEntreSources(const AnalyseurLatex::ConversionDirecte* lignes, size_t n) {
+std::set<std::pair<size_t, size_t>> PrefixesEntreSources(const Analyseur::ConversionDirecte* lignes, size_t n) {
     std::set<std::pair<size_t, size_t>> paires;
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = 0; j < n; ++j) {
@@ -79,15 +79,15 @@ TEST(Tables, ChaqueTableALeNombreDeLignesAttendu) {
         size_t attendu;
     };
     const Cas cas[] = {
-        {"COMMANDES", LignesRemplies(AnalyseurLatex::COMMANDES, &AnalyseurLatex::Commande::nom), 126},
+        {"COMMANDES", LignesRemplies(Analyseur::COMMANDES, &Analyseur::Commande::nom), 126},
         {"BALISES_ENVIRONNEMENTS",
-         LignesRemplies(AnalyseurLatex::BALISES_ENVIRONNEMENTS, &AnalyseurLatex::Balise::ouvrant), 26},
-        {"BALISES_MATHS", LignesRemplies(AnalyseurLatex::BALISES_MATHS, &AnalyseurLatex::Balise::ouvrant), 2},
+         LignesRemplies(Analyseur::BALISES_ENVIRONNEMENTS, &Analyseur::Balise::ouvrant), 26},
+        {"BALISES_MATHS", LignesRemplies(Analyseur::BALISES_MATHS, &Analyseur::Balise::ouvrant), 2},
         {"CONVERSIONS_DIRECTES",
-         LignesRemplies(AnalyseurLatex::CONVERSIONS_DIRECTES, &AnalyseurLatex::ConversionDirecte::source), 70},
+         LignesRemplies(Analyseur::CONVERSIONS_DIRECTES, &Analyseur::ConversionDirecte::source), 70},
         {"AUTRES_CONVERSIONS",
-         LignesRemplies(AnalyseurLatex::AUTRES_CONVERSIONS, &AnalyseurLatex::ConversionDirecte::source), 9},
-        {"SYMBOLES", AnalyseurLatex::SYMBOLES.size(), 247},
+         LignesRemplies(Analyseur::AUTRES_CONVERSIONS, &Analyseur::ConversionDirecte::source), 9},
+        {"SYMBOLES", Analyseur::SYMBOLES.size(), 247},
     };
     for (const Cas& c : cas) EXPECT_EQ(c.lignes, c.attendu) << c.table;
 }
@@ -113,17 +113,17 @@ constexpr u16string_view NOMS_COMMANDES[] = {
     u"ecvgender", u"ecvitem", u"ecvsection", u"ecvmothertongue", u"ecvlanguageheader", u"ecvlanguage",
     u"ecvlastlanguage", u"textcolor", u"colorbox", u"fcolorbox",
 };
-static_assert(std::size(NOMS_COMMANDES) == AnalyseurLatex::NB_COMMANDES);
+static_assert(std::size(NOMS_COMMANDES) == Analyseur::NB_COMMANDES);
 
 TEST(TablesCommandes, LesNomsSontCeuxAttendusDansLOrdre) {
-    for (size_t i = 0; i < AnalyseurLatex::NB_COMMANDES; ++i) {
-        EXPECT_EQ(Lisible(AnalyseurLatex::COMMANDES[i].nom), Lisible(NOMS_COMMANDES[i])) << "row " << i;
+    for (size_t i = 0; i < Analyseur::NB_COMMANDES; ++i) {
+        EXPECT_EQ(Lisible(Analyseur::COMMANDES[i].nom), Lisible(NOMS_COMMANDES[i])) << "row " << i;
     }
 }
 
 TEST(TablesCommandes, ChaqueNomEstUneSuiteDeLettresAsciiSansDoublon) {
     std::set<std::u16string> vus;
-    for (const AnalyseurLatex::Commande& ligne : AnalyseurLatex::COMMANDES) {
+    for (const Analyseur::Commande& ligne : Analyseur::COMMANDES) {
         EXPECT_TRUE(EstUnNom(ligne.nom.Vue())) << Lisible(ligne.nom);
         EXPECT_TRUE(vus.insert(ligne.nom.Unites()).second) << "twice: " << Lisible(ligne.nom);
     }
@@ -137,22 +137,22 @@ struct DrapeauxAttendus {
 
 // The only rows that do something besides keeping their arguments visible.
 constexpr DrapeauxAttendus DRAPEAUX_COMMANDES[] = {
-    {u"part",          AnalyseurLatex::CMD_PARAGRAPHE, 0},
-    {u"chapter",       AnalyseurLatex::CMD_PARAGRAPHE, 0},
-    {u"section",       AnalyseurLatex::CMD_PARAGRAPHE, 0},
-    {u"subsection",    AnalyseurLatex::CMD_PARAGRAPHE, 0},
-    {u"subsubsection", AnalyseurLatex::CMD_PARAGRAPHE, 0},
-    {u"paragraph",     AnalyseurLatex::CMD_PARAGRAPHE, 0},
-    {u"subparagraph",  AnalyseurLatex::CMD_PARAGRAPHE, 0},
-    {u"footnote",      AnalyseurLatex::CMD_PARAGRAPHE, 0},
-    {u"marginnote",    AnalyseurLatex::CMD_PARAGRAPHE, 0},
-    {u"footnotetext",  AnalyseurLatex::CMD_PARAGRAPHE, 0},
-    {u"title",         AnalyseurLatex::CMD_PARAGRAPHE, 0},
-    {u"shorttitle",    AnalyseurLatex::CMD_PARAGRAPHE, 0},
-    {u"author",        AnalyseurLatex::CMD_PARAGRAPHE, 0},
-    {u"shortauthor",   AnalyseurLatex::CMD_PARAGRAPHE, 0},
-    {u"date",          AnalyseurLatex::CMD_PARAGRAPHE, 0},
-    {u"thanks",        AnalyseurLatex::CMD_PARAGRAPHE, 0},
+    {u"part",          Analyseur::CMD_PARAGRAPHE, 0},
+    {u"chapter",       Analyseur::CMD_PARAGRAPHE, 0},
+    {u"section",       Analyseur::CMD_PARAGRAPHE, 0},
+    {u"subsection",    Analyseur::CMD_PARAGRAPHE, 0},
+    {u"subsubsection", Analyseur::CMD_PARAGRAPHE, 0},
+    {u"paragraph",     Analyseur::CMD_PARAGRAPHE, 0},
+    {u"subparagraph",  Analyseur::CMD_PARAGRAPHE, 0},
+    {u"footnote",      Analyseur::CMD_PARAGRAPHE, 0},
+    {u"marginnote",    Analyseur::CMD_PARAGRAPHE, 0},
+    {u"footnotetext",  Analyseur::CMD_PARAGRAPHE, 0},
+    {u"title",         Analyseur::CMD_PARAGRAPHE, 0},
+    {u"shorttitle",    Analyseur::CMD_PARAGRAPHE, 0},
+    {u"author",        Analyseur::CMD_PARAGRAPHE, 0},
+    {u"shortauthor",   Analyseur::CMD_PARAGRAPHE, 0},
+    {u"date",          Analyseur::CMD_PARAGRAPHE, 0},
+    {u"thanks",        Analyseur::CMD_PARAGRAPHE, 0},
     {u"emph",          0, STYLE_ITALIQUE},
     {u"textit",        0, STYLE_ITALIQUE},
     {u"textsl",        0, STYLE_ITALIQUE},
@@ -170,15 +170,15 @@ constexpr DrapeauxAttendus DRAPEAUX_COMMANDES[] = {
     {u"citeauthor",    0, STYLE_HORS_PROSE},
     {u"citeyear",      0, STYLE_HORS_PROSE},
     {u"citeapos",      0, STYLE_HORS_PROSE},
-    {u"textcolor",     AnalyseurLatex::CMD_MASQUE_UN, 0},
-    {u"colorbox",      AnalyseurLatex::CMD_MASQUE_UN, 0},
-    {u"fcolorbox",     AnalyseurLatex::CMD_MASQUE_DEUX, 0},
+    {u"textcolor",     Analyseur::CMD_MASQUE_UN, 0},
+    {u"colorbox",      Analyseur::CMD_MASQUE_UN, 0},
+    {u"fcolorbox",     Analyseur::CMD_MASQUE_DEUX, 0},
 };
 static_assert(std::size(DRAPEAUX_COMMANDES) == 36);
 
 TEST(TablesCommandes, SeulesLesLignesAttenduesOntDesDrapeauxOuUnStyle) {
     size_t trouves = 0;
-    for (const AnalyseurLatex::Commande& ligne : AnalyseurLatex::COMMANDES) {
+    for (const Analyseur::Commande& ligne : Analyseur::COMMANDES) {
         uint32_t drapeaux = 0;
         uint32_t style = 0;
         for (const DrapeauxAttendus& attendu : DRAPEAUX_COMMANDES) {
@@ -198,8 +198,8 @@ TEST(TablesCommandes, UnNomAvecSautDeParagrapheEstAssezLongPourLePorter) {
     // The two line feeds of the break are written over the last two code
     // units of the masked name, which must hold them even without a star or
     // a space after it.
-    for (const AnalyseurLatex::Commande& ligne : AnalyseurLatex::COMMANDES) {
-        if ((ligne.drapeaux & AnalyseurLatex::CMD_PARAGRAPHE) != 0) {
+    for (const Analyseur::Commande& ligne : Analyseur::COMMANDES) {
+        if ((ligne.drapeaux & Analyseur::CMD_PARAGRAPHE) != 0) {
             EXPECT_GE(ligne.nom.Longueur(), 2u) << Lisible(ligne.nom);
         }
     }
@@ -209,8 +209,8 @@ TEST(TablesCommandes, SeulsItemEtMathbbSontAussiDesSymboles) {
     // A name that is also a symbol is converted first, so its row only serves
     // the starred form; any other overlap would silently disable a row.
     std::set<std::string> communs;
-    for (const AnalyseurLatex::Commande& ligne : AnalyseurLatex::COMMANDES) {
-        if (AnalyseurLatex::SYMBOLES.count(ligne.nom) != 0) communs.insert(Lisible(ligne.nom));
+    for (const Analyseur::Commande& ligne : Analyseur::COMMANDES) {
+        if (Analyseur::SYMBOLES.count(ligne.nom) != 0) communs.insert(Lisible(ligne.nom));
     }
     EXPECT_EQ(communs, (std::set<std::string>{"item", "mathbb"}));
 }
@@ -219,7 +219,7 @@ TEST(TablesCommandes, SeulsItemEtMathbbSontAussiDesSymboles) {
 // Delimited regions.
 
 template <size_t N>
-void VerifieOuvrants(const AnalyseurLatex::Balise (&table)[N], const char* nom) {
+void VerifieOuvrants(const Analyseur::Balise (&table)[N], const char* nom) {
     for (size_t i = 0; i < N; ++i) {
         EXPECT_GT(table[i].ouvrant.Longueur(), 0u) << nom << " row " << i;
         EXPECT_GT(table[i].fermant.Longueur(), 0u) << nom << " row " << i;
@@ -232,8 +232,8 @@ void VerifieOuvrants(const AnalyseurLatex::Balise (&table)[N], const char* nom) 
 }
 
 TEST(TablesBalises, AucunOuvrantNEstVideNiPrefixeDUnAutre) {
-    VerifieOuvrants(AnalyseurLatex::BALISES_ENVIRONNEMENTS, "BALISES_ENVIRONNEMENTS");
-    VerifieOuvrants(AnalyseurLatex::BALISES_MATHS, "BALISES_MATHS");
+    VerifieOuvrants(Analyseur::BALISES_ENVIRONNEMENTS, "BALISES_ENVIRONNEMENTS");
+    VerifieOuvrants(Analyseur::BALISES_MATHS, "BALISES_MATHS");
 }
 
 struct EnvironnementAttendu {
@@ -242,38 +242,38 @@ struct EnvironnementAttendu {
 };
 
 constexpr EnvironnementAttendu ENVIRONNEMENTS[] = {
-    {u"equation",    AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"equation*",   AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"align",       AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"align*",      AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"alignat",     AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"alignat*",    AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"gather",      AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"gather*",     AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"eqnarray",    AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"eqnarray*",   AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"multline",    AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"multline*",   AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"flalign",     AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"flalign*",    AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"cases",       AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"cases*",      AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"dcases",      AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"dcases*",     AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"program",     AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"algorithm",   AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"algorithmic", AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"lstlisting",  AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"picture",     AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"tikzpicture", AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"displaymath", AnalyseurLatex::REGION_PARAGRAPHE | AnalyseurLatex::REGION_MASQUEE},
-    {u"math",        AnalyseurLatex::REGION_HORS_PROSE},
+    {u"equation",    Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"equation*",   Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"align",       Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"align*",      Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"alignat",     Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"alignat*",    Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"gather",      Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"gather*",     Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"eqnarray",    Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"eqnarray*",   Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"multline",    Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"multline*",   Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"flalign",     Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"flalign*",    Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"cases",       Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"cases*",      Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"dcases",      Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"dcases*",     Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"program",     Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"algorithm",   Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"algorithmic", Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"lstlisting",  Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"picture",     Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"tikzpicture", Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"displaymath", Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
+    {u"math",        Analyseur::REGION_HORS_PROSE},
 };
-static_assert(std::size(ENVIRONNEMENTS) == AnalyseurLatex::NB_BALISES_ENVIRONNEMENTS);
+static_assert(std::size(ENVIRONNEMENTS) == Analyseur::NB_BALISES_ENVIRONNEMENTS);
 
 TEST(TablesBalises, LesEnvironnementsSOuvrentEtSeFermentSurLeurNom) {
     for (size_t i = 0; i < std::size(ENVIRONNEMENTS); ++i) {
-        const AnalyseurLatex::Balise& ligne = AnalyseurLatex::BALISES_ENVIRONNEMENTS[i];
+        const Analyseur::Balise& ligne = Analyseur::BALISES_ENVIRONNEMENTS[i];
         const std::u16string nom(ENVIRONNEMENTS[i].nom);
         EXPECT_EQ(Lisible(ligne.ouvrant), Lisible(u"\\begin{" + nom + u"}")) << "row " << i;
         EXPECT_EQ(Lisible(ligne.fermant), Lisible(u"\\end{" + nom + u"}")) << "row " << i;
@@ -284,17 +284,17 @@ TEST(TablesBalises, LesEnvironnementsSOuvrentEtSeFermentSurLeurNom) {
 TEST(TablesBalises, MathsDollarEtCommentaire) {
     struct Cas {
         const char* ligne;
-        const AnalyseurLatex::Balise* balise;
+        const Analyseur::Balise* balise;
         u16string_view ouvrant;
         u16string_view fermant;
         uint32_t drapeaux;
     };
     const Cas cas[] = {
-        {"display maths", &AnalyseurLatex::BALISES_MATHS[0], u"\\[", u"\\]", AnalyseurLatex::REGION_MASQUEE},
-        {"inline maths", &AnalyseurLatex::BALISES_MATHS[1], u"\\(", u"\\)", AnalyseurLatex::REGION_HORS_PROSE},
-        {"dollar", &AnalyseurLatex::BALISE_DOLLAR, u"$", u"$", AnalyseurLatex::REGION_HORS_PROSE},
-        {"comment", &AnalyseurLatex::BALISE_COMMENTAIRE, u"%", u"\n",
-         AnalyseurLatex::REGION_MASQUEE | AnalyseurLatex::REGION_FERMANT_VISIBLE},
+        {"display maths", &Analyseur::BALISES_MATHS[0], u"\\[", u"\\]", Analyseur::REGION_MASQUEE},
+        {"inline maths", &Analyseur::BALISES_MATHS[1], u"\\(", u"\\)", Analyseur::REGION_HORS_PROSE},
+        {"dollar", &Analyseur::BALISE_DOLLAR, u"$", u"$", Analyseur::REGION_HORS_PROSE},
+        {"comment", &Analyseur::BALISE_COMMENTAIRE, u"%", u"\n",
+         Analyseur::REGION_MASQUEE | Analyseur::REGION_FERMANT_VISIBLE},
     };
     for (const Cas& c : cas) {
         EXPECT_EQ(Lisible(c.balise->ouvrant), Lisible(c.ouvrant)) << c.ligne;
@@ -311,7 +311,7 @@ struct ConversionAttendue {
     u16string_view cible;
 };
 
-void VerifieLigne(const AnalyseurLatex::ConversionDirecte& ligne, const ConversionAttendue& attendu, size_t i) {
+void VerifieLigne(const Analyseur::ConversionDirecte& ligne, const ConversionAttendue& attendu, size_t i) {
     EXPECT_EQ(Lisible(ligne.source), Lisible(attendu.source)) << "row " << i;
     EXPECT_EQ(Lisible(ligne.cible), Lisible(attendu.cible)) << "row " << i;
 }
@@ -323,7 +323,7 @@ TEST(TablesConversionsDirectes, CaracteresSpeciauxEtEspacements) {
         {u"\\}", u"}"},   {u"\\-", u""},    {u"\\/", u""},   {u"\\,", u"\u2009"},
     };
     for (size_t i = 0; i < std::size(attendues); ++i) {
-        VerifieLigne(AnalyseurLatex::CONVERSIONS_DIRECTES[i], attendues[i], i);
+        VerifieLigne(Analyseur::CONVERSIONS_DIRECTES[i], attendues[i], i);
     }
 }
 
@@ -348,8 +348,8 @@ TEST(TablesConversionsDirectes, LettresAccentueesNuesPuisEntreAccolades) {
         const std::u16string montre(1, a.montre);
         const std::u16string nue{u'\\', a.accent, a.lettre};
         const std::u16string entreAccolades{u'\\', a.accent, u'{', a.lettre, u'}'};
-        VerifieLigne(AnalyseurLatex::CONVERSIONS_DIRECTES[14 + k], {nue, montre}, 14 + k);
-        VerifieLigne(AnalyseurLatex::CONVERSIONS_DIRECTES[42 + k], {entreAccolades, montre}, 42 + k);
+        VerifieLigne(Analyseur::CONVERSIONS_DIRECTES[14 + k], {nue, montre}, 14 + k);
+        VerifieLigne(Analyseur::CONVERSIONS_DIRECTES[42 + k], {entreAccolades, montre}, 42 + k);
     }
 }
 
@@ -360,12 +360,12 @@ TEST(TablesConversionsDirectes, IsansPoint) {
         {68, {u"\\^{\\i}", u"\u00EE"}},
         {69, {u"\\\"{\\i}", u"\u00EF"}},
     };
-    for (const auto& [i, attendu] : attendues) VerifieLigne(AnalyseurLatex::CONVERSIONS_DIRECTES[i], attendu, i);
+    for (const auto& [i, attendu] : attendues) VerifieLigne(Analyseur::CONVERSIONS_DIRECTES[i], attendu, i);
 }
 
 TEST(TablesConversionsDirectes, SourcesDebutantParUnBackslashEtCiblesQuiTiennent) {
-    for (size_t i = 0; i < AnalyseurLatex::NB_CONVERSIONS_DIRECTES; ++i) {
-        const AnalyseurLatex::ConversionDirecte& ligne = AnalyseurLatex::CONVERSIONS_DIRECTES[i];
+    for (size_t i = 0; i < Analyseur::NB_CONVERSIONS_DIRECTES; ++i) {
+        const Analyseur::ConversionDirecte& ligne = Analyseur::CONVERSIONS_DIRECTES[i];
         ASSERT_GT(ligne.source.Longueur(), 1u) << "row " << i;
         EXPECT_EQ(ligne.source[0], L'\\') << "row " << i << ": " << Lisible(ligne.source);
         EXPECT_LE(ligne.cible.Longueur(), ligne.source.Longueur()) << "row " << i << ": " << Lisible(ligne.source);
@@ -375,7 +375,7 @@ TEST(TablesConversionsDirectes, SourcesDebutantParUnBackslashEtCiblesQuiTiennent
 TEST(TablesConversionsDirectes, SeulBackslashTiretPrefixeUneAutreSourceEtVientApres) {
     // \- (row 11) begins \-/ (row 3): tried first, it would hide it.
     const std::set<std::pair<size_t, size_t>> attendues{{11, 3}};
-    EXPECT_EQ(PrefixesEntreSources(AnalyseurLatex::CONVERSIONS_DIRECTES, AnalyseurLatex::NB_CONVERSIONS_DIRECTES),
+    EXPECT_EQ(PrefixesEntreSources(Analyseur::CONVERSIONS_DIRECTES, Analyseur::NB_CONVERSIONS_DIRECTES),
               attendues);
 }
 
@@ -387,22 +387,22 @@ TEST(TablesAutresConversions, LignesDansLOrdreDEssai) {
         {u"---", u"\u2014"}, {u"--", u"\u2013"}, {u"``", u"\u201C"}, {u"''", u"\u201D"}, {u"`", u"\u2018"},
         {u"'", u"\u2019"},   {u"<<", u"\u00AB"}, {u">>", u"\u00BB"}, {u"~", u"\u00A0"},
     };
-    static_assert(std::size(attendues) == AnalyseurLatex::NB_AUTRES_CONVERSIONS);
+    static_assert(std::size(attendues) == Analyseur::NB_AUTRES_CONVERSIONS);
     for (size_t i = 0; i < std::size(attendues); ++i) {
-        VerifieLigne(AnalyseurLatex::AUTRES_CONVERSIONS[i], attendues[i], i);
+        VerifieLigne(Analyseur::AUTRES_CONVERSIONS[i], attendues[i], i);
     }
 }
 
 TEST(TablesAutresConversions, UneSourceLonguePrecedeLaCourteQuiLaCommence) {
     // Every prefix relation runs from a later, shorter row to an earlier one.
     const std::set<std::pair<size_t, size_t>> attendues{{1, 0}, {4, 2}, {5, 3}};
-    EXPECT_EQ(PrefixesEntreSources(AnalyseurLatex::AUTRES_CONVERSIONS, AnalyseurLatex::NB_AUTRES_CONVERSIONS),
+    EXPECT_EQ(PrefixesEntreSources(Analyseur::AUTRES_CONVERSIONS, Analyseur::NB_AUTRES_CONVERSIONS),
               attendues);
 }
 
 TEST(TablesAutresConversions, CiblesDUneSeuleUnite) {
-    for (size_t i = 0; i < AnalyseurLatex::NB_AUTRES_CONVERSIONS; ++i) {
-        const AnalyseurLatex::ConversionDirecte& ligne = AnalyseurLatex::AUTRES_CONVERSIONS[i];
+    for (size_t i = 0; i < Analyseur::NB_AUTRES_CONVERSIONS; ++i) {
+        const Analyseur::ConversionDirecte& ligne = Analyseur::AUTRES_CONVERSIONS[i];
         EXPECT_EQ(ligne.cible.Longueur(), 1u) << "row " << i;
         EXPECT_LE(ligne.cible.Longueur(), ligne.source.Longueur()) << "row " << i;
     }
@@ -410,12 +410,12 @@ TEST(TablesAutresConversions, CiblesDUneSeuleUnite) {
 
 TEST(TablesAutresConversions, LesCaracteresDeDepartSontLesPremieresUnitesDesSources) {
     std::u16string premieres;
-    for (const AnalyseurLatex::ConversionDirecte& ligne : AnalyseurLatex::AUTRES_CONVERSIONS) {
+    for (const Analyseur::ConversionDirecte& ligne : Analyseur::AUTRES_CONVERSIONS) {
         ASSERT_GT(ligne.source.Longueur(), 0u);
         const char16_t c = ligne.source.Vue()[0];
         if (premieres.find(c) == std::u16string::npos) premieres += c;
     }
-    const u16string_view cars = AnalyseurLatex::CARS_AUTRES_CONVERSIONS.Vue();
+    const u16string_view cars = Analyseur::CARS_AUTRES_CONVERSIONS.Vue();
     EXPECT_EQ(std::set<char16_t>(cars.begin(), cars.end()), std::set<char16_t>(premieres.begin(), premieres.end()));
     EXPECT_EQ(cars.size(), premieres.size()) << "a code unit is listed twice";
     EXPECT_EQ(Lisible(cars), Lisible(u"-`'<>~"));
@@ -425,19 +425,19 @@ TEST(TablesAutresConversions, LesCaracteresDeDepartSontLesPremieresUnitesDesSour
 // Symbols.
 
 TEST(TablesSymboles, ValeursNonVidesEtPasPlusLonguesQueLeurCle) {
-    for (const auto& [cle, valeur] : AnalyseurLatex::SYMBOLES) {
+    for (const auto& [cle, valeur] : Analyseur::SYMBOLES) {
         EXPECT_GT(valeur.Longueur(), 0u) << Lisible(cle);
         EXPECT_LE(valeur.Longueur(), cle.Longueur()) << Lisible(cle);
     }
 }
 
 TEST(TablesSymboles, ClesEnLettresAsciiSaufLesDeuxCedilles) {
-    for (const auto& [cle, valeur] : AnalyseurLatex::SYMBOLES) {
+    for (const auto& [cle, valeur] : Analyseur::SYMBOLES) {
         if (cle.Vue() == u"c{c}" || cle.Vue() == u"c{C}") continue;
         EXPECT_TRUE(EstUnNom(cle.Vue())) << Lisible(cle);
     }
-    EXPECT_EQ(AnalyseurLatex::SYMBOLES.count(ChaineN(u"c{c}")), 1u);
-    EXPECT_EQ(AnalyseurLatex::SYMBOLES.count(ChaineN(u"c{C}")), 1u);
+    EXPECT_EQ(Analyseur::SYMBOLES.count(ChaineN(u"c{c}")), 1u);
+    EXPECT_EQ(Analyseur::SYMBOLES.count(ChaineN(u"c{C}")), 1u);
 }
 
 TEST(TablesSymboles, Echantillon) {
@@ -479,8 +479,8 @@ TEST(TablesSymboles, Echantillon) {
         {u"arccos", {u'a', u'r', u'c', u'c', u'o', u's'}},
     };
     for (const Cas& c : cas) {
-        auto it = AnalyseurLatex::SYMBOLES.find(c.cle);
-        ASSERT_NE(it, AnalyseurLatex::SYMBOLES.end()) << Lisible(c.cle);
+        auto it = Analyseur::SYMBOLES.find(c.cle);
+        ASSERT_NE(it, Analyseur::SYMBOLES.end()) << Lisible(c.cle);
         EXPECT_EQ(Lisible(it->second), Lisible(u16string_view(c.unites.data(), c.unites.size()))) << Lisible(c.cle);
     }
 }
@@ -488,7 +488,7 @@ TEST(TablesSymboles, Echantillon) {
 TEST(TablesSymboles, NomsSansEntree) {
     // A starred name, a bare c, and a name that merely begins a longer key.
     for (u16string_view cle : {u"alpha*", u"c", u"c{a}", u"int", u"begin", u"Item", u"l", u"text", u""}) {
-        EXPECT_EQ(AnalyseurLatex::SYMBOLES.count(cle), 0u) << Lisible(cle);
+        EXPECT_EQ(Analyseur::SYMBOLES.count(cle), 0u) << Lisible(cle);
     }
 }
 
@@ -747,10 +747,10 @@ TEST(TablesSymboles, LaTableTientExactementLesEntreesAttendues) {
     for (const auto& [cle, valeur] : SYMBOLES_ATTENDUS) EXPECT_TRUE(cles.insert(cle).second) << Lisible(cle);
     ASSERT_EQ(std::size(SYMBOLES_ATTENDUS), 247u);
 
-    EXPECT_EQ(AnalyseurLatex::SYMBOLES.size(), std::size(SYMBOLES_ATTENDUS));
+    EXPECT_EQ(Analyseur::SYMBOLES.size(), std::size(SYMBOLES_ATTENDUS));
     for (const auto& [cle, valeur] : SYMBOLES_ATTENDUS) {
-        auto it = AnalyseurLatex::SYMBOLES.find(cle);
-        if (it == AnalyseurLatex::SYMBOLES.end()) {
+        auto it = Analyseur::SYMBOLES.find(cle);
+        if (it == Analyseur::SYMBOLES.end()) {
             ADD_FAILURE() << "missing: " << Lisible(cle);
             continue;
         }

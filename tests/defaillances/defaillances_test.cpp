@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "analyser/analyseur_latex.h"
+#include "analyser/analyseur.h"
 #include "host/defaillances.h"
 #include "tests/aide/textes.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analyser/analyseur_latex.h"
+#include "analyser/analyseur.h"
 #include "host/defaillances.h"
 #include "tests/aide/invariants.h"
 #include "tests/aide/textes.h"
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, EntreesAdverses, testing::ValuesIn(ADVERSES),
 
 // Every region of the tables, opened and never closed, with text after it.
 TEST(EntreesAdverses, RegionsNonFermees) {
-    using A = AnalyseurLatex;
+    using A = Analyseur;
     std::vector<const A::Balise*> balises = {&A::BALISES_MATHS[0], &A::BALISES_MATHS[1], &A::BALISE_DOLLAR,
                                              &A::BALISE_COMMENTAIRE};
     for (const A::Balise& b : A::BALISES_ENVIRONNEMENTS) balises.push_back(&b);

@@ -2,13 +2,13 @@
 // the built-in tables of the analyser (they are data) but none of its logic.
 #include "reference.h"
 
-#include "analyser/analyseur_latex.h"
+#include "analyser/analyseur.h"
 #include "host/info_uni_caractere.h"
 
 namespace reference {
 namespace {
 
-using A = AnalyseurLatex;
+using A = Analyseur;
 constexpr char16_t MASQUE = 0x0007;
 constexpr size_t AUCUNE = std::u16string::npos;
 

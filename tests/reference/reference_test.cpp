@@ -9,7 +9,7 @@
 
 #include "../aide/jetons.h"
 #include "../aide/textes.h"
-#include "analyser/analyseur_latex.h"
+#include "analyser/analyseur.h"
 #include "host/utf.h"
 #include "reference.h"
 

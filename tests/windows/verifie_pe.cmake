@@ -5,7 +5,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(EXPORTS_ATTENDUS
-  _ZN14AnalyseurLatex16FiltrerEnPartiesERN3kvo27ChaineTemplateAvecAttributsINS0_7ChaineNEEERKSt6vectorIySaIyEE
+  _ZN14AnalyseurLatex18FiltrerEnParalleleERN3kvo27ChaineTemplateAvecAttributsINS0_7ChaineNEEEj
   _ZN14AnalyseurLatex7FiltrerERN3kvo27ChaineTemplateAvecAttributsINS0_7ChaineNEEE
   filtre_latex_filtrer
   filtre_latex_message
