@@ -8,13 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "acces.h"
 #include "analyseur_latex.h"
 #include "correspondances.h"
 
 using kvo::ChaineN;
 using kvo::ChaineTemplateAvecAttributs;
-
-class FiltrageEnParties;
 
 class Analyseur {
 public:
@@ -31,6 +30,34 @@ public:
     // The plain scan of the whole text, comments first. False when a host
     // operation failed: the text keeps the edits made before it.
     static bool FiltreTout(ChaineTemplateAvecAttributs<ChaineN>& texte);
+
+    // The scan of [debut, fin), through an Acces over fenetre (null for the
+    // plain scan of a range). What follows is what the parts' engine asks
+    // of it; each may throw what the host throws, and Acces::HorsFenetre.
+    Analyseur(ChaineTemplateAvecAttributs<ChaineN>& texte, size_t debut, size_t fin, Fenetre* fenetre = nullptr)
+        : acces_(texte, fenetre), debut(debut), fin(fin) {}
+    // A long scan gets room for its bracket answers and style spans at once,
+    // in proportion to the n code units it covers (what real documents need,
+    // at most). Only a hint.
+    void Prevois(size_t n) noexcept {
+        if (n < (size_t{1} << 20)) return;
+        memoires_[0].Prevois(n / 32);
+        acces_.Prevois(n);
+    }
+    // Scans the range from depart at the top level; where the scan stopped:
+    // fin, the window's end, or where the Acces stopped it.
+    size_t ScanneDepuis(size_t depart) {
+        AnalyseBloc(depart);
+        return atteint_;
+    }
+    // Masks the comments of the range, alone.
+    void FiltreCommentaires() { FiltreBalisePartout(BALISE_COMMENTAIRE); }
+    // The brace group from o to f, as the scan would open it with no command
+    // before it; whether its inside is left to scan.
+    bool OuvreGroupe(size_t o, size_t f) {
+        OuvreBloc(&COMMANDE_GROUPE, o, f, EstVisible(&COMMANDE_GROUPE, false, 1));
+        return blocOuvert_;
+    }
 
     // A command whose arguments may be prose.
     struct Commande {
@@ -111,24 +138,6 @@ private:
         SuiteCommande suite;
     };
 
-    Analyseur(ChaineTemplateAvecAttributs<ChaineN>& texte, size_t debut, size_t fin)
-        : texte(texte), debut(debut), fin(fin) {}
-    // A long scan gets room for its bracket answers and style spans at once,
-    // in proportion to the n code units it covers (what real documents need,
-    // at most). Only a hint.
-    void Prevois(size_t n) noexcept {
-        if (n < (size_t{1} << 20)) return;
-        memoires_[0].Prevois(n / 32);
-        if (poses_ == nullptr) {
-            texte.PrevoisAttributs(n / 64);
-            return;
-        }
-        try {
-            poses_->reserve(n / 64);
-        } catch (...) {
-        }
-    }
-
     // Scanner and groups.
     bool Analyse();
     void AnalyseBloc(size_t depart);
@@ -143,48 +152,21 @@ private:
     bool EstBlocOuvert() const { return blocOuvert_; }
 
     // Primitive edits: the only writers of the text.
-    // Masks [d, f); nothing when d >= f. Scanning one part, what the span
-    // held is noted first, so that the step can be undone (parties.cpp).
-    // Inline: it is the most frequent edit, most often of one code unit.
-    void MasqueIntervalle(size_t d, size_t f) {
-        if (d >= f) return;
-        Verifie(d, f);
-        if (poses_ != nullptr) NoteMasque(d, f);
-        if (f == d + 1)
-            texte.MetsCarAIndex(CAR_MASQUE, d);  // a bracket, a backslash
-        else
-            texte.MetsCarSurIntervalle(CAR_MASQUE, d, f - d);
-    }
+    void MasqueIntervalle(size_t d, size_t f) { acces_.Masque(d, f); }
     void RemplaceIntervalle(size_t d, size_t f, const ChaineN& r);
-    void MetsStyle(size_t d, size_t f, unsigned style);
+    void MetsStyle(size_t d, size_t f, unsigned style) { acces_.MetsStyle(d, f, style); }
 
-    // Reads of the text. Scanning one part, every access outside the part's
-    // window [bas_, haut_) throws HorsFenetre, before anything is read or
-    // written there; scanning the whole text, the window is unbounded.
-    struct HorsFenetre {};
-    [[noreturn]] static void SortDeLaFenetre();  // out of line: the checks stay small where they are inlined
-    void Verifie(size_t d, size_t f) const {
-        if (d < bas_ || f > haut_) [[unlikely]] SortDeLaFenetre();
-    }
-    wchar_t Lis(size_t k) const {
-        if (k - bas_ >= largeur_) [[unlikely]] SortDeLaFenetre();  // k < bas_ wraps round
-        return texte[k];
-    }
-    std::u16string_view LisPlage(size_t d, size_t n) const {
-        Verifie(d, d + n);
-        return texte.SousVue(d, n);
-    }
-    bool EstALaPos(const ChaineN& s, size_t pos) const {
-        Verifie(pos, pos + s.Longueur());
-        return texte.ContientALaPos(s, pos, ChaineN::MALGRAY_EXACT);
-    }
-    // Where the scan of the range stops: fin, or the window's end before it.
-    size_t Borne() const { return fin < haut_ ? fin : haut_; }
-    // A search over [depart, fin) that found nothing before the window's end
-    // would have gone on past it.
-    void VerifieRecherche(bool trouve) const {
-        if (!trouve && haut_ < fin) [[unlikely]] SortDeLaFenetre();
-    }
+    // Reads of the text, within the range.
+    wchar_t Lis(size_t k) const { return acces_.Lis(k); }
+    std::u16string_view LisPlage(size_t d, size_t n) const { return acces_.LisPlage(d, n); }
+    bool EstALaPos(const ChaineN& s, size_t pos) const { return acces_.EstALaPos(s, pos); }
+    void Verifie(size_t d, size_t f) const { acces_.Verifie(d, f); }
+    // Where the scan of the range stops (fin, unless the Acces says sooner).
+    size_t Borne() const { return acces_.Borne(fin); }
+    // A search over the range that found nothing before Borne: whether the
+    // text beyond it could have held what was searched for is the Acces's
+    // to judge.
+    void VerifieRecherche(bool trouve) const { acces_.VerifieRecherche(trouve, fin); }
 
     // Commands.
     void TraiteCommande(size_t& pos, unsigned style);
@@ -215,9 +197,10 @@ private:
     bool ConvertisCommande(size_t debutNom, size_t finNom, size_t& finConversion, unsigned style);
     bool AutresConversions(size_t& pos);
 
-    ChaineTemplateAvecAttributs<ChaineN>& texte;
+    Acces acces_;
     size_t debut;
     size_t fin;
+    size_t atteint_ = 0;  // where the scan of the outermost range stopped
 
     // The inside of the visible group that a handler has just opened, to be
     // scanned next.
@@ -242,52 +225,4 @@ private:
         size_t depuis;
     };
     std::vector<SansFermant> sansFermant_;
-
-    // Scanning one part (parties.cpp): its window, the edits and styles of
-    // the current top-level step, so that a step that leaves the window can
-    // be undone, and the styles kept in order until they are applied.
-    friend class FiltrageEnParties;
-    using Pose = ChaineTemplateAvecAttributs<ChaineN>::Pose;
-    struct Journal {
-        // A step that masks more spans than this is given up, undone, and
-        // left to a scan that needs no journal: it costs the memory of its
-        // journal, and is most likely to leave its window anyway.
-        static constexpr size_t MAX_ETAPE = size_t{1} << 15;
-        std::vector<std::pair<size_t, size_t>> plages;  // masked spans, in order
-        std::u16string anciens;                         // what they held before
-        size_t plagesEtape = 0;                         // the current step's first
-    };
-    // A top-level step boundary of a part's scan with no edit made past it:
-    // the scan from there depends on nothing before it but the code unit
-    // just before, which is kept. A later scan in order that reaches the
-    // same boundary, with the same unit before it, goes on as that part did.
-    struct Point {
-        size_t pos;
-        size_t poses;  // how many styles were kept before it
-        char16_t avant;
-    };
-    struct Rejoint {};
-    size_t bas_ = 0;
-    size_t haut_ = SIZE_MAX;
-    size_t largeur_ = SIZE_MAX;  // haut_ - bas_
-    Journal* journal_ = nullptr;
-    size_t ecritJusqua_ = 0;  // the end of the furthest edit
-    std::vector<Point>* points_ = nullptr;
-    size_t prochainPoint_ = 0;
-    const std::vector<Point>* rejoindre_ = nullptr;
-    size_t pointSuivant_ = 0;
-    std::vector<Pose>* poses_ = nullptr;
-    size_t etape_ = 0;       // where the current top-level step began
-    size_t posesEtape_ = 0;  // how many styles were kept before it
-    size_t atteint_ = 0;     // where the scan of the outermost range stopped
-    void CommenceEtape(size_t p);
-    void NoteMasque(size_t d, size_t f);
-    // In a scan in order to the end of a text filtered in parts, the long
-    // inside of a group that a top-level step opens is filtered in parts of
-    // its own while the step waits, and the scan goes on after it as after
-    // any group it had scanned itself; the closing of a long group about to
-    // be masked whole is searched for on all threads.
-    FiltrageEnParties* enParties_ = nullptr;
-    bool FiltreAPart();
-    size_t FermantAPart(size_t ouverture, wchar_t a);
 };

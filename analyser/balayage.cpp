@@ -11,7 +11,9 @@
 // order of the edits is exactly that of a recursive scan, at any depth.
 //
 // The scan starts at depart in the outermost range; where it stops there is
-// kept in atteint_ (fin, or the window's end when one part is scanned).
+// kept in atteint_ (fin, or the window's end when one part is scanned). The
+// Acces is told where each top-level step begins, and may stop the scan
+// there, or take over the inside of a group that such a step opens.
 void Analyseur::AnalyseBloc(size_t depart) {
     std::vector<Cadre> pile;
     pile.push_back({debut, fin, depart});
@@ -27,7 +29,7 @@ void Analyseur::AnalyseBloc(size_t depart) {
         }
         for (;;) {
             while (!blocOuvert_ && (p = SauteLaProse(p)) < Borne()) {
-                if (poses_ != nullptr && niveau_ == 1) CommenceEtape(p);
+                if (niveau_ == 1 && !acces_.CommenceEtape(p)) return;
                 TraiteCode(p);
             }
             // A group that ends its range, with no command waiting on it:
@@ -46,7 +48,10 @@ void Analyseur::AnalyseBloc(size_t depart) {
             pile.back() = {debut, fin, p};
             if (suiteEnAttente_.enAttente) suites_.push_back({niveau_, suiteEnAttente_});
             suiteEnAttente_ = {};
-            if (niveau_ == 1 && enParties_ != nullptr && FiltreAPart()) continue;
+            if (niveau_ == 1 && acces_.FiltreDedansAPart(enfant_.debut, enfant_.fin)) {
+                if (acces_.Interrompue()) return;
+                continue;
+            }
             pile.push_back(enfant_);
         } else {
             if (niveau_ == 1) atteint_ = p;
@@ -62,8 +67,8 @@ void Analyseur::AnalyseBloc(size_t depart) {
 // The skip also stops at the end of the window of a part.
 size_t Analyseur::SauteLaProse(size_t pos) const {
     const size_t borne = Borne();
-#if defined(FILTRE_PROSE_SSE2) && !defined(KVO_INJECTION_DEFAILLANCES)
-    const char16_t* const d = texte.Vue().data();
+#if defined(FILTRE_PROSE_SSE2)
+    const char16_t* const d = acces_.Unites();
     // A stop right there, the common case between two pieces of markup.
     if (pos < borne && d[pos] != u' ' && EstPris(d[pos])) return pos;
 #ifdef FILTRE_PROSE_SSSE3
@@ -76,9 +81,8 @@ size_t Analyseur::SauteLaProse(size_t pos) const {
     for (; pos + 17 <= borne; pos += 16)
         if (const unsigned arrets = ArretsDeProse16(d + pos)) return pos + static_cast<size_t>(std::countr_zero(arrets));
 #endif
-    // One code unit at a time near the end of the range; always where every
-    // read of the text counts as a host operation that may fail. Only a
-    // space needs the code unit after it.
+    // One code unit at a time near the end of the range. Only a space needs
+    // the code unit after it.
     for (; pos < borne; ++pos) {
         const auto c = static_cast<char16_t>(Lis(pos));
         if (!EstPris(c)) continue;

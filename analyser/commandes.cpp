@@ -11,8 +11,8 @@ bool Analyseur::EstUneLettreASCII(wchar_t c) {
 size_t Analyseur::TrouveFinCommande(size_t pos) const {
     const size_t borne = Borne();
     Lis(pos);  // within the window: so is all up to borne
-    while (pos < borne && EstUneLettreASCII(texte[pos])) ++pos;
-    if (pos == borne && borne < fin) SortDeLaFenetre();  // the name may go on past the window
+    while (pos < borne && EstUneLettreASCII(acces_.LisDedans(pos))) ++pos;
+    VerifieRecherche(pos < borne);  // the name may go on past the window
     return pos;
 }
 

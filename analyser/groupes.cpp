@@ -87,14 +87,10 @@ size_t Analyseur::TrouveFermant(size_t ouverture, wchar_t a, bool retenir) {
     const ChaineN& jeu = a == L'{' ? ACCOLADES : CROCHETS;
     const auto ouvrante = static_cast<char16_t>(a);
     const char16_t fermante = a == L'{' ? u'}' : u']';
-#ifdef KVO_INJECTION_DEFAILLANCES
-    const auto lis = [this](size_t i) { return static_cast<char16_t>(texte[i]); };  // each read a host operation
-#else
-    const char16_t* const d = texte.Vue().data();
+    const char16_t* const d = acces_.Unites();
     const auto lis = [d](size_t i) { return d[i]; };
-#endif
-    if (memoire == nullptr && enParties_ != nullptr)
-        if (const size_t f = FermantAPart(ouverture, a); f != SIZE_MAX) return f;
+    if (memoire == nullptr)
+        if (const size_t f = acces_.FermantAPart(ouverture, fin, a); f != SIZE_MAX) return f;
     const size_t base = memoire != nullptr ? memoire->Commence() : 0;
     const size_t borne = Borne();
     size_t k = ouverture;
@@ -104,7 +100,7 @@ size_t Analyseur::TrouveFermant(size_t ouverture, wchar_t a, bool retenir) {
         if (depart < borne && (lis(depart) == ouvrante || lis(depart) == fermante)) {
             k = depart;
         } else {
-            const bool vu = texte.ContientUnCarDeAvant(jeu, &k, depart, borne);
+            const bool vu = acces_.ChercheUnCarDe(jeu, &k, depart, borne);
             VerifieRecherche(vu);
             if (!vu) break;
         }

@@ -6,7 +6,7 @@
 // so is only known once the part before it is done: its scan must stop
 // exactly at the part's first code unit, at the top level. A part's scan is
 // confined to its window: any read or edit outside it throws before it is
-// made (Analyseur::Verifie), and the top-level step that tried it is
+// made (Acces::Verifie), and the top-level step that tried it is
 // undone. So a part never sees what another part is editing, and a part
 // that stopped early is exactly the scan of the whole text up to the start
 // of that step. Styles are only written, never read by the scan: each part
@@ -31,6 +31,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -47,8 +48,6 @@ constexpr unsigned NB_FILS_MAX = 16;
 // How many parts a step that reaches past its window again puts aside at
 // most before it is given the rest of the text.
 constexpr size_t PAS_MAX = 8;
-// How far apart the points of a part's scan are noted, at least.
-constexpr size_t ECART_POINTS = 512;
 // How far after its ideal place a cut is looked for.
 constexpr size_t RECHERCHE_COUPE = size_t{1} << 14;
 // How many insides of groups are filtered in parts one within the other at
@@ -141,7 +140,7 @@ struct Decompte {
 class FiltrageEnParties {
 public:
     using Texte = ChaineTemplateAvecAttributs<ChaineN>;
-    using Pose = Analyseur::Pose;
+    using Pose = Fenetre::Pose;
 
     // The whole text, comments first, at depth 0; or, once they are masked,
     // the range [debut, fin) scanned as a range of its own, the inside of a
@@ -195,14 +194,21 @@ public:
             tampon_.reserve(plusLongue);  // no swap of a part then needs memory
             if (avant_ != nullptr) suite = PARTIES;
         };
-        EnEtapes(nb, 3, etape, entre);
-        if (suite == PARTIES) return Raccorde();
-        if (suite == ARRET) return false;
+        const std::exception_ptr echec = EnEtapes(nb, 3, etape, entre);
+        if (suite == PARTIES) {
+            try {
+                if (echec == nullptr) return Raccorde();
+            } catch (...) {
+            }
+            RemetLesPartiesEnAvance();
+            return false;
+        }
+        if (suite == ARRET || echec != nullptr) return false;
         // One part: the plain scan of the range.
         Analyseur analyseur(texte_, debut_, fin_);
         analyseur.Prevois(fin_ - debut_);
         try {
-            analyseur.AnalyseBloc(debut_);
+            analyseur.ScanneDepuis(debut_);
         } catch (...) {
             return false;
         }
@@ -229,7 +235,7 @@ public:
         const auto etape = [&](unsigned, unsigned f) {
             decomptes[f] = Decompte::De(texte_, bornes[f], bornes[f + 1], 0, ouvrante, false);
         };
-        EnEtapes(nb, 1, etape, [](unsigned) {});
+        if (const std::exception_ptr echec = EnEtapes(nb, 1, etape, [](unsigned) {})) std::rethrow_exception(echec);
         long ouverts = 0;
         for (unsigned g = 0; g < nb; ++g) {
             if (ouverts + decomptes[g].minimum < 0)
@@ -274,8 +280,9 @@ private:
         Partie(size_t d, size_t f) : debut(d), fin(f), arret(d) {}
         size_t debut, fin;
         std::vector<Pose> poses;
-        std::vector<Analyseur::Point> points;
+        std::vector<Fenetre::Point> points;
         size_t ecrit = 0;         // the end of the furthest edit of its scan ahead
+        bool enAvance = false;    // it holds what its scan ahead made of it, not yet taken
         bool atteinte = false;    // its scan stopped at its end, at the top level
         size_t arret;             // otherwise, where the step it could not finish began
     };
@@ -322,8 +329,20 @@ private:
     // k, on nb - 1 threads of their own and this one: every share of a stage
     // is done before any of the next, and entre(k) runs in between, on one
     // thread. A thread that cannot be had leaves its shares to this one.
+    // What the first share to throw threw, null if none did: every share is
+    // still run, and every thread joined.
     template <class Etape, class Entre>
-    static void EnEtapes(unsigned nb, unsigned nbEtapes, const Etape& etape, const Entre& entre) {
+    static std::exception_ptr EnEtapes(unsigned nb, unsigned nbEtapes, const Etape& etape, const Entre& entre) {
+        std::exception_ptr echec;
+        std::mutex verrouEchec;
+        const auto fais = [&](unsigned k, unsigned g) noexcept {
+            try {
+                etape(k, g);
+            } catch (...) {
+                const std::lock_guard<std::mutex> verrou(verrouEchec);
+                if (echec == nullptr) echec = std::current_exception();
+            }
+        };
         unsigned phase = 0;
         const auto apres = [&]() noexcept {
             try {
@@ -335,7 +354,7 @@ private:
         Barriere<decltype(apres)> barriere(nb, apres);
         const auto equipier = [&](unsigned f) {
             for (unsigned k = 0; k < nbEtapes; ++k) {
-                etape(k, f);
+                fais(k, f);
                 barriere.Attends();
             }
         };
@@ -347,11 +366,12 @@ private:
         }
         if (f < nb) barriere.Reduis(f);
         for (unsigned k = 0; k < nbEtapes; ++k) {
-            for (unsigned g = f; g < nb; ++g) etape(k, g);
-            etape(k, 0);
+            for (unsigned g = f; g < nb; ++g) fais(k, g);
+            fais(k, 0);
             barriere.Attends();
         }
         for (std::thread& t : fils) t.join();
+        return echec;
     }
 
     // The bounds of nb shares of the text, cut at line starts, for the
@@ -374,7 +394,7 @@ private:
         if (d >= e) return true;
         try {
             Analyseur analyseur(texte_, d, e);
-            analyseur.FiltreBalisePartout(Analyseur::BALISE_COMMENTAIRE);
+            analyseur.FiltreCommentaires();
             return true;
         } catch (...) {
             return false;
@@ -404,10 +424,11 @@ private:
     size_t Haut(size_t m) const { return m + 1 < parties_.size() ? parties_[m].fin : SIZE_MAX; }
 
     // On any thread: part j from its start, confined to itself.
-    void ScanneALAvance(size_t j) noexcept {
+    void ScanneALAvance(size_t j) {
         Partie& p = parties_[j];
         const std::u16string_view vue = texte_.Vue().substr(p.debut, p.fin - p.debut);
         std::copy(vue.begin(), vue.end(), Avant(p.debut));
+        p.enAvance = true;
         p.atteinte = Scanne(p.debut, Haut(j), p.debut, p.poses, p.arret, p.ecrit, &p.points, nullptr) == Issue::ATTEINTE;
     }
 
@@ -420,6 +441,7 @@ private:
         size_t j = 0, dejaPosees = 0;
         size_t ecrit = 0;  // the end of the furthest edit of the scan in order
         while (j < parties_.size()) {
+            parties_[j].enAvance = false;
             Applique(parties_[j].poses, dejaPosees);
             dejaPosees = 0;
             ecrit = std::max(ecrit, parties_[j].ecrit);
@@ -428,7 +450,7 @@ private:
                 continue;
             }
             size_t depart = parties_[j].arret, m = j, pas = 0;
-            std::vector<Analyseur::Point> points;  // those of the parts put aside
+            std::vector<Fenetre::Point> points;  // those of the parts put aside
             for (;;) {
                 // The step that could not be finished opens a brace group.
                 if (texte_.Vue()[depart] == u'{' && !PasseLeGroupe(depart, m, ecrit, points)) return Arrete(m);
@@ -464,7 +486,7 @@ private:
     }
 
     // Up to nb parts after m put aside, their points added.
-    void MetsDeCote(size_t& m, size_t nb, std::vector<Analyseur::Point>& points) {
+    void MetsDeCote(size_t& m, size_t nb, std::vector<Fenetre::Point>& points) {
         for (size_t k = 0; k < nb && m + 1 < parties_.size(); ++k) {
             MetsDeCote(++m);
             points.insert(points.end(), parties_[m].points.begin(), parties_[m].points.end());
@@ -478,22 +500,23 @@ private:
     // spans many parts is thus never scanned on one thread, nor tried again
     // and again in windows too short for it. depart ends past the group, m
     // at the part that holds its closing.
-    bool PasseLeGroupe(size_t& depart, size_t& m, size_t& ecrit, std::vector<Analyseur::Point>& points) {
+    bool PasseLeGroupe(size_t& depart, size_t& m, size_t& ecrit, std::vector<Fenetre::Point>& points) {
         const size_t o = depart, f = FermantAuLoin(o, m, points);
         std::vector<Pose> poses;
-        Analyseur analyseur(texte_, debut_, fin_);
-        analyseur.poses_ = &poses;
-        analyseur.ecritJusqua_ = ecrit;
-        const bool visible = Analyseur::EstVisible(&Analyseur::COMMANDE_GROUPE, false, 1);
+        Fenetre fenetre;
+        fenetre.poses = &poses;
+        fenetre.ecritJusqua = ecrit;
+        Analyseur analyseur(texte_, debut_, fin_, &fenetre);
+        bool dedans = false;
         try {
-            analyseur.OuvreBloc(&Analyseur::COMMANDE_GROUPE, o, f, visible);
+            dedans = analyseur.OuvreGroupe(o, f);
         } catch (...) {
             return false;
         }
         Applique(poses, 0);
         depart = f + 1;
-        ecrit = std::max(analyseur.ecritJusqua_, depart);
-        return !analyseur.blocOuvert_ || FiltreDedans(o + 1, f);
+        ecrit = std::max(fenetre.ecritJusqua, depart);
+        return !dedans || FiltreDedans(o + 1, f);
     }
 
 
@@ -501,7 +524,7 @@ private:
     // finds it (fin_ - 1 when none does), searched for window after window:
     // each time the search reaches the end of part m, the next part is put
     // back as it was, which is what the scan of the whole text would see.
-    size_t FermantAuLoin(size_t o, size_t& m, std::vector<Analyseur::Point>& points) {
+    size_t FermantAuLoin(size_t o, size_t& m, std::vector<Fenetre::Point>& points) {
         long ouverts = 0;
         for (size_t k = o + 1;;) {
             const size_t haut = std::min(Haut(m), fin_);
@@ -529,45 +552,45 @@ private:
     // stops where it meets one of the points in cible, at arret. ecrit is
     // the end of the furthest edit before the scan, then after it.
     Issue Scanne(size_t bas, size_t haut, size_t depart, std::vector<Pose>& poses, size_t& arret, size_t& ecrit,
-                 std::vector<Analyseur::Point>* points, const std::vector<Analyseur::Point>* cible) noexcept {
-        Analyseur analyseur(texte_, debut_, fin_);
-        const auto issue = [&](Issue i) {
-            arret = analyseur.etape_;
-            ecrit = analyseur.ecritJusqua_;
-            return i;
-        };
-        Analyseur::Journal journal;
-        analyseur.ecritJusqua_ = ecrit;
-        analyseur.bas_ = bas;
-        analyseur.haut_ = haut;
-        analyseur.largeur_ = haut == SIZE_MAX ? SIZE_MAX : haut - bas;
+                 std::vector<Fenetre::Point>* points, const std::vector<Fenetre::Point>* cible) noexcept {
         // A scan in order to the end of the text is never undone, and may
         // have the long insides of its groups filtered in parts.
         const bool jusquAuBout = points == nullptr && haut == SIZE_MAX;
-        analyseur.journal_ = jusquAuBout ? nullptr : &journal;
-        analyseur.enParties_ = jusquAuBout ? this : nullptr;
-        analyseur.poses_ = &poses;
-        analyseur.points_ = points;
-        analyseur.rejoindre_ = cible;
-        analyseur.etape_ = depart;
-        analyseur.posesEtape_ = poses.size();
-        analyseur.Prevois(std::min(haut, fin_) - depart);
+        Fenetre::Journal journal;
+        Fenetre fenetre;
+        fenetre.bas = bas;
+        fenetre.haut = haut;
+        fenetre.journal = jusquAuBout ? nullptr : &journal;
+        fenetre.enParties = jusquAuBout ? this : nullptr;
+        fenetre.poses = &poses;
+        fenetre.points = points;
+        fenetre.rejoindre = cible;
+        fenetre.ecritJusqua = ecrit;
+        fenetre.etape = depart;
+        fenetre.posesEtape = poses.size();
+        const auto issue = [&](Issue i) {
+            arret = fenetre.etape;
+            ecrit = fenetre.ecritJusqua;
+            return i;
+        };
         try {
-            analyseur.AnalyseBloc(depart);
-            if (analyseur.atteint_ == std::min(haut, fin_)) return issue(Issue::ATTEINTE);
-        } catch (const Analyseur::HorsFenetre&) {
-        } catch (const Analyseur::Rejoint&) {
-            return issue(Issue::REJOINTE);
+            Analyseur analyseur(texte_, debut_, fin_, &fenetre);
+            analyseur.Prevois(std::min(haut, fin_) - depart);
+            const size_t atteint = analyseur.ScanneDepuis(depart);
+            if (fenetre.rejointe) return issue(Issue::REJOINTE);
+            if (fenetre.defaillance) return issue(Issue::DEFAILLANCE);
+            if (atteint == std::min(haut, fin_)) return issue(Issue::ATTEINTE);
+        } catch (const Acces::HorsFenetre&) {
         } catch (...) {
             if (points == nullptr) return issue(Issue::DEFAILLANCE);
         }
         Defais(journal);
-        poses.resize(analyseur.posesEtape_);
+        poses.resize(fenetre.posesEtape);
         return issue(Issue::SORTIE);
     }
 
     // The masks of the step, undone from the last.
-    void Defais(const Analyseur::Journal& journal) noexcept {
+    void Defais(const Fenetre::Journal& journal) noexcept {
         size_t fin = journal.anciens.size();
         for (size_t i = journal.plages.size(); i-- > journal.plagesEtape;) {
             const auto [d, f] = journal.plages[i];
@@ -585,11 +608,24 @@ private:
 
     // Part q as it was before its scan ahead: its text and avant_'s swap
     // places, and avant_ keeps what the scan ahead made of it.
-    void MetsDeCote(size_t q) { Echange(parties_[q].debut, parties_[q].fin); }
+    void MetsDeCote(size_t q) {
+        Echange(parties_[q].debut, parties_[q].fin);
+        parties_[q].enAvance = false;
+    }
+
+    // The filtering ends early: every part that holds what its scan ahead
+    // made of it, which no scan in order has taken, is put back as it was.
+    void RemetLesPartiesEnAvance() noexcept {
+        try {
+            for (size_t q = 0; q < parties_.size(); ++q)
+                if (parties_[q].enAvance) MetsDeCote(q);
+        } catch (...) {
+        }
+    }
 
     // [d, f) of the text and of avant_ swap places, through tampon_, whose
     // room was taken for the longest part.
-    void Echange(size_t d, size_t f) noexcept {
+    void Echange(size_t d, size_t f) {
         tampon_.assign(texte_.Vue().substr(d, f - d));
         texte_.Remplace(d, f - d, std::u16string_view(Avant(d), f - d));
         std::copy(tampon_.begin(), tampon_.end(), Avant(d));
@@ -605,9 +641,12 @@ private:
         // The text from pos on is as the part was before its scan ahead: no
         // edit of the scan in order reaches past pos.
         Echange(pos, p.fin);
-        if (pos == p.debut) return 0;
+        if (pos == p.debut) {
+            parties_[m].enAvance = true;
+            return 0;
+        }
         const auto point = std::lower_bound(p.points.begin(), p.points.end(), pos,
-                                            [](const Analyseur::Point& a, size_t b) { return a.pos < b; });
+                                            [](const Fenetre::Point& a, size_t b) { return a.pos < b; });
         return point->poses;
     }
 
@@ -622,58 +661,20 @@ private:
     std::u16string tampon_;
 };
 
-void Analyseur::SortDeLaFenetre() { throw HorsFenetre{}; }
-
-// The inside of the group just opened by a top-level step, filtered apart
-// when it is worth it; a host operation that failed there ends the scan.
-bool Analyseur::FiltreAPart() {
-    if (!enParties_->VautLaPeine(enfant_.debut, enfant_.fin)) return false;
-    if (!enParties_->FiltreDedans(enfant_.debut, enfant_.fin)) throw std::bad_alloc();
+// The inside of the group just opened by a top-level step of the scan in
+// order to the end, filtered apart when it is worth it.
+bool Acces::FiltreDedansAPart(size_t d, size_t f) {
+    if (fenetre_ == nullptr || fenetre_->enParties == nullptr || !fenetre_->enParties->VautLaPeine(d, f)) return false;
+    if (!fenetre_->enParties->FiltreDedans(d, f)) fenetre_->defaillance = true;
     return true;
 }
 
 // The closing of a group about to be masked whole, searched for on all
-// threads when the range is long; SIZE_MAX when it is not worth it.
-size_t Analyseur::FermantAPart(size_t ouverture, wchar_t a) {
-    if (!enParties_->VautLaPeine(ouverture + 1, fin)) return SIZE_MAX;
-    return enParties_->FermantEnParallele(ouverture, fin, static_cast<char16_t>(a));
-}
-
-// What a mask writes over, and how far the edits reach.
-void Analyseur::NoteMasque(size_t d, size_t f) {
-    ecritJusqua_ = std::max(ecritJusqua_, f);
-    if (journal_ == nullptr) return;
-    if (journal_->plages.size() - journal_->plagesEtape >= Journal::MAX_ETAPE) SortDeLaFenetre();
-    journal_->plages.emplace_back(d, f);
-    if (f == d + 1) journal_->anciens.push_back(texte.Vue()[d]);
-    else journal_->anciens.append(texte.Vue().substr(d, f - d));
-}
-
-// Where the current top-level step begins. What the steps before it edited
-// is forgotten now and then, in one go. A boundary with no edit past it is
-// noted as a point, or met as one.
-void Analyseur::CommenceEtape(size_t p) {
-    etape_ = p;
-    posesEtape_ = poses_->size();
-    if (journal_ != nullptr) {
-        Journal& j = *journal_;
-        if (j.plages.size() > 4096) {
-            j.plages.clear();
-            j.anciens.clear();
-        }
-        j.plagesEtape = j.plages.size();
-    }
-    if (ecritJusqua_ > p || p <= bas_) return;
-    const auto avant = static_cast<char16_t>(texte[p - 1]);
-    if (points_ != nullptr && p >= prochainPoint_) {
-        points_->push_back({p, poses_->size(), avant});
-        prochainPoint_ = p + ECART_POINTS;
-    }
-    if (rejoindre_ != nullptr) {
-        const std::vector<Point>& r = *rejoindre_;
-        while (pointSuivant_ < r.size() && r[pointSuivant_].pos < p) ++pointSuivant_;
-        if (pointSuivant_ < r.size() && r[pointSuivant_].pos == p && r[pointSuivant_].avant == avant) throw Rejoint{};
-    }
+// threads when the range is long.
+size_t Acces::FermantAPart(size_t ouverture, size_t fin, wchar_t a) {
+    if (fenetre_ == nullptr || fenetre_->enParties == nullptr || !fenetre_->enParties->VautLaPeine(ouverture + 1, fin))
+        return SIZE_MAX;
+    return fenetre_->enParties->FermantEnParallele(ouverture, fin, static_cast<char16_t>(a));
 }
 
 bool Analyseur::FiltrerEnParties(ChaineTemplateAvecAttributs<ChaineN>& texte, const std::vector<size_t>& coupes) {

@@ -2,15 +2,11 @@
 #include "analyseur.h"
 #include "index_lignes.h"
 
-namespace {
-constexpr auto EXACT = ChaineN::MALGRAY_EXACT;
-}
-
 // First occurrence of s at or after depart that ends within the range,
 // escaped or not.
 bool Analyseur::Cherche(const ChaineN& s, ChaineN::Plage& plage, size_t depart) const {
     Verifie(depart, depart);
-    const bool trouve = texte.ContientAvant(s, &plage, depart, Borne(), EXACT);
+    const bool trouve = acces_.Cherche(s, &plage, depart, Borne());
     VerifieRecherche(trouve);
     return trouve;
 }
@@ -121,7 +117,7 @@ bool Analyseur::FiltreBalisesALaPos(size_t& pos, const Balise* premiere, const B
                                        [](const Balise& b) -> const ChaineN& { return b.ouvrant; });
         const size_t k = pos + index.Decalage();
         // Past the end of the text only the rows too short to reach k can match.
-        const char16_t u = k < texte.Longueur() ? static_cast<char16_t>(Lis(k)) : u'\0';
+        const char16_t u = k < acces_.Longueur() ? static_cast<char16_t>(Lis(k)) : u'\0';
         for (size_t r : index.Lignes(u))
             if (FiltreBaliseALaPos(premiere[r], pos)) return true;
         return false;

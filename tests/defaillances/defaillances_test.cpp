@@ -91,7 +91,7 @@ void VerifieChaquePanne(const std::u16string& source) {
     AnalyseurLatex::Filtrer(complet);
     const size_t operations = kvo::defaillances::compteur;
     const std::vector<Ecriture> ecritures = std::move(journal.ecritures);
-    ASSERT_GT(operations, 100u);
+    ASSERT_GT(operations, 50u);
     // The journal accounts for the whole result.
     ASSERT_EQ(Rejoue(source, ecritures, operations + 1), DonneEtat(complet));
     const Etat final = DonneEtat(complet);
@@ -178,6 +178,66 @@ TEST(Defaillances, EditionsAvantLaPanneGardees) {
     kvo::defaillances::Desarme();
     EXPECT_EQ(texte.Vue().substr(0, 6), std::u16string(6, u'\a'));
     EXPECT_NE(texte.Vue(), original.Vue());
+}
+
+// A text of some 300,000 code units filtered in parts with small cuts, on
+// many threads, with host operations made to fail here and there: the
+// parts' scans ahead, their undoing, the scan in order and the insides
+// filtered apart all meet failures. A filtering that says it completed gives
+// exactly the full result; one that says it did not has each code unit as
+// the source had it, masked, or final, and no style bit the full run does
+// not set. Either way, the writes noted account for the whole text.
+TEST(Defaillances, EnPartiesSurPlusieursFils) {
+    std::u16string source;
+    while (source.size() < 150000) source += std::u16string(FIXTURES[0]) + u"\n\n" + FIXTURES[1] + u"\n\n";
+    // A group over many parts, whose inside is filtered apart.
+    source += u"\\textbf{";
+    while (source.size() < 250000) source += u"Le chat \\emph{dort} sur $x^2$.\n\nUn autre paragraphe.\n\n";
+    source += u"}\n\n";
+    while (source.size() < 300000) source += std::u16string(FIXTURES[1]) + u"\n\n";
+    std::vector<size_t> coupes;
+    for (size_t c = 4096; c < source.size(); c += 4096) coupes.push_back(c);
+
+    const Texte original{ChaineN(source)};
+    Texte complet = original;
+    kvo::defaillances::Desarme();
+    AnalyseurLatex::Filtrer(complet);
+    const Etat final = DonneEtat(complet);
+    Texte enParties = original;
+    ASSERT_TRUE(Analyseur::FiltrerEnParties(enParties, coupes));
+    ASSERT_EQ(DonneEtat(enParties), final);
+    const size_t operations = kvo::defaillances::compteur;
+    ASSERT_GT(operations, source.size());
+
+    constexpr size_t ESSAIS = 120;
+    size_t inacheves = 0;
+    for (size_t i = 0; i < ESSAIS; ++i) {
+        // The first operations, then spread over the whole run.
+        const size_t k = i < 20 ? i + 1 : 1 + (operations - 1) / (ESSAIS - 20) * (i - 20);
+        Texte texte = original;
+        Journal journal;
+        kvo::defaillances::Arme(k);
+        bool acheve = false;
+        EXPECT_NO_THROW(acheve = Analyseur::FiltrerEnParties(texte, coupes)) << k;
+        kvo::defaillances::Desarme();
+        ASSERT_EQ(texte.Longueur(), original.Longueur()) << k;
+        const Etat etat = DonneEtat(texte);
+        ASSERT_EQ(etat, Rejoue(source, journal.ecritures, SIZE_MAX)) << "operation " << k;
+        if (acheve) {
+            ASSERT_EQ(etat, final) << "operation " << k;
+            continue;
+        }
+        ++inacheves;
+        for (size_t p = 0; p < texte.Longueur(); ++p) {
+            const char16_t c = etat.texte[p];
+            ASSERT_TRUE(c == source[p] || c == u'\a' || c == final.texte[p]) << "operation " << k << ", position " << p;
+            ASSERT_EQ(etat.bits[p] & ~final.bits[p], 0u) << "operation " << k << ", position " << p;
+        }
+    }
+    // Some faults ended the filtering; others, in a scan ahead, only made a
+    // step be done again, with the full result.
+    EXPECT_GT(inacheves, 0u);
+    EXPECT_LT(inacheves, ESSAIS);
 }
 
 }  // namespace
