@@ -1,32 +1,87 @@
-// FiltrerEnParties: the scan of a long text split into parts scanned at the
-// same time, with the result of one scan of the whole text.
+// The parts' engine: the scan of a long text split into parts scanned at the
+// same time, with the result of one scan of the whole text. It is behind
+// AnalyseurLatex::FiltrerEnParallele and Analyseur::FiltrerEnParties; it
+// drives plain Analyseur scans, each through an Acces over a Fenetre that
+// the engine sets up (acces.h), and nothing else of theirs.
 //
-// Each part is scanned from its first code unit as if the scan of the whole
-// text stood there, at the top level, with nothing pending. Whether that is
-// so is only known once the part before it is done: its scan must stop
-// exactly at the part's first code unit, at the top level. A part's scan is
-// confined to its window: any read or edit outside it throws before it is
-// made (Acces::Verifie), and the top-level step that tried it is
-// undone. So a part never sees what another part is editing, and a part
-// that stopped early is exactly the scan of the whole text up to the start
-// of that step. Styles are only written, never read by the scan: each part
-// keeps them in order, and they are set part after part.
+// Terms
+// - cut, part: the text is cut at increasing positions into parts; each is
+//   first scanned on a thread of its own.
+// - step: one turn of the scanner's dispatch at the top level of the text
+//   (the outermost range), with everything it does before the next turn,
+//   the groups it opens and their insides included.
+// - window: the span [bas, haut) a scan may read and edit; a part's scan
+//   ahead has its part as window, the scan in order has a window that ends
+//   at the end of a part, or none.
+// - scan ahead: a part's first scan, from its start as if the scan of the
+//   whole text stood there at the top level with nothing pending, confined to
+//   the part, on any thread.
+// - scan in order: the scan on from where a part's scan ahead stopped early,
+//   once every part before it is done, on one thread.
+// - put aside: a part's text swaps places with its copy from before its scan
+//   ahead (avant_): the part is as it was, its scan ahead kept aside. Put
+//   back: the swap again, from a position on, so that the part holds what
+//   its scan ahead made of it.
+// - point: a step boundary of a scan ahead with no edit made past it, noted
+//   with the code unit before it and how many styles were kept before it.
+//   A scan in order that begins a step at a point of a part put aside, with
+//   the same unit before it, meets it (rejoint): from there on, that part's
+//   scan ahead is its result, and it is put back.
+// - done apart: a step that opens a brace group too long for its window;
+//   the engine finds the closing itself, masks the brackets as the scan
+//   would, and filters the inside as a range of its own, in parts.
 //
-// Once every part has stopped, the parts are taken in order. A part that
-// stopped early is scanned on from its last step, now with nothing before
-// it to wait for, its window reaching the end of its part; if it must go
-// further, the next part is put back as it was and the window grows over
-// it, and so on. That scan in order stops at the end of a part, or where it
-// meets a point of a part put back, a boundary where that part's own scan
-// stood in the same state: from there, the part's result is taken back.
-// A step that could not be finished and opens a brace group, most often
-// one that a stray brace has left open far beyond its part, is done apart:
-// its closing is found, its brackets masked, and its inside, a range that
-// the scan covers as it would a text of its own, is filtered in parts the
-// same way.
-// The answers of the bracket and region searches that a fresh scan forgets
-// at a part's start are only remembered searches: the scan of a part finds
-// the same by searching again, within its window.
+// Invariants, each with where it is enforced and the tests that hold it.
+// I1. A read or edit outside the window throws Acces::HorsFenetre before it
+//     is made (Acces::Lis, Verifie, Borne, VerifieRecherche; a search that
+//     finds nothing before the window's end throws too, for it would have
+//     gone on). Tests: EnParties.ChaqueCoupeDesFixtures cuts every fixture
+//     at every position; EnParties.MelangesAleatoires; the fuzz target.
+// I2. A step that throws is undone exactly: every mask of the step noted
+//     what it wrote over (Fenetre::Journal, Acces::NoteMasque), Defais
+//     writes it back from the last, and the step's styles are dropped
+//     (poses kept up to Fenetre::posesEtape). So a part that stopped early
+//     holds exactly the scan of the whole text up to the start of that
+//     step, provided its start was right (I3). A step too large for its
+//     journal (Journal::MAX_ETAPE masks) is given up the same way.
+//     Tests: as I1, and Defaillances.EnPartiesSurPlusieursFils.
+// I3. The scan from a step boundary at the top level, with nothing pending,
+//     depends only on the text from there on and the code unit just before
+//     (whether a delimiter there is escaped): the handlers read nothing
+//     further back, and the memories only save searches (I4). So a scan that
+//     begins a step at position p, with the same unit before p and no edit
+//     of its own made past p, goes on exactly as another scan did from p
+//     (Acces::NoteEtape notes and meets points; Raccorde, RemetLaSuite).
+//     Likewise a part's scan ahead is right when the scan before it stops
+//     exactly at its start, at the top level. Tests: EnParties.ReprisesEtRencontres,
+//     EnParties.GroupesSurPlusieursParties, and the reference tests below.
+// I4. The bracket memory (correspondances.h) and the regions' memory of
+//     searches that found no closing (Analyseur::TrouveFermantDeRegion) are
+//     caches: each answer equals what a fresh search within the window
+//     would find now, whatever was edited since (why, where they are kept).
+//     A scan that starts with them empty finds the same. Tests: Reference.*
+//     holds the analyser to a plain filter with no memory, on fixtures,
+//     costly shapes and random mixes.
+// I5. Styles are only written, never read by any scan: each scan keeps
+//     them in order (Fenetre::poses) and the engine sets them part after
+//     part, in the order of the whole scan (Applique).
+// I6. Only parts whose start is proven right keep what their scan ahead
+//     made: the others are put aside before a scan in order reads them, and
+//     a part is put back only from a point met (I3) or from its start when
+//     the scan in order stops exactly there. When the filtering ends early
+//     (a host operation failed), the scan in order keeps its edits, as a
+//     plain scan would, and every part that still holds an unproven scan
+//     ahead is put back as it was (Arrete, RemetLesPartiesEnAvance).
+//     Tests: Defaillances.EnPartiesSurPlusieursFils.
+// I7. A step done apart edits what the plain scan would: the closing is
+//     found by the same count of unescaped brackets as the scan's search
+//     (Decompte, FermantAuLoin), the brackets are masked by the analyser's
+//     own OuvreGroupe, and the inside is a range the plain scan covers as a
+//     text of its own (balayage.cpp scans a visible group's inside with
+//     nothing pending from outside it). Tests: EnParties.GroupesSurPlusieursParties,
+//     EnParties.GroupesImbriquesParParagraphes.
+// Together: FiltrerEnParties and FiltrerEnParallele give Filtrer's result,
+// code unit for code unit and bit for bit, wherever the cuts fall.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>

@@ -34,18 +34,34 @@ std::string Montre(std::u16string_view s) {
     return r;
 }
 
-// True when both filters agree; a failure shows the source.
-testing::AssertionResult Concordent(const std::u16string& source) {
-    Texte rapide{ChaineN(source)};
-    AnalyseurLatex::Filtrer(rapide);
+// The cuts of a text into four parts, as the tests of the parts make them.
+std::vector<size_t> EnQuatre(size_t n) {
+    std::vector<size_t> coupes;
+    for (size_t k = 1; k < 4; ++k)
+        if (const size_t c = n * k / 4; c > 0 && (coupes.empty() || c > coupes.back())) coupes.push_back(c);
+    return coupes;
+}
+
+// True when the filter, plain and, unless told otherwise, in parts, agrees
+// with the reference; a failure shows the source. (The tests of the parts
+// hold the parts to the plain filter on many more random texts.)
+testing::AssertionResult Concordent(const std::u16string& source, bool aussiEnParties = true) {
     reference::Texte lent{source, {}};
     reference::Filtre(lent);
-    const std::u16string_view obtenu = rapide.Vue();
-    if (obtenu != lent.unites)
-        return testing::AssertionFailure() << "source [" << Montre(source) << "]\n  filtre:    [" << Montre(obtenu)
-                                           << "]\n  reference: [" << Montre(lent.unites) << "]";
-    if (rapide.DonnePlagesAttributs() != Plages(lent.attributs))
-        return testing::AssertionFailure() << "styles differ for [" << Montre(source) << "]";
+    for (const bool enParties : {false, true}) {
+        if (enParties && !aussiEnParties) break;
+        Texte rapide{ChaineN(source)};
+        if (enParties) Analyseur::FiltrerEnParties(rapide, EnQuatre(source.size()));
+        else AnalyseurLatex::Filtrer(rapide);
+        const char* const comment = enParties ? "in parts" : "plain";
+        const std::u16string_view obtenu = rapide.Vue();
+        if (obtenu != lent.unites)
+            return testing::AssertionFailure() << comment << ", source [" << Montre(source)
+                                               << "]\n  filtre:    [" << Montre(obtenu) << "]\n  reference: ["
+                                               << Montre(lent.unites) << "]";
+        if (rapide.DonnePlagesAttributs() != Plages(lent.attributs))
+            return testing::AssertionFailure() << comment << ", styles differ for [" << Montre(source) << "]";
+    }
     return testing::AssertionSuccess();
 }
 
@@ -122,7 +138,7 @@ TEST(Reference, MelangesAleatoires) {
     for (int i = 0; i < 20000; ++i) {
         const size_t n = std::uniform_int_distribution<size_t>(1, i % 10 == 0 ? 400 : 40)(gen);
         const std::u16string source = TexteAleatoire(gen, n);
-        ASSERT_TRUE(Concordent(source)) << "draw " << i;
+        ASSERT_TRUE(Concordent(source, i % 20 == 0)) << "draw " << i;
     }
 }
 
@@ -140,7 +156,7 @@ TEST(Reference, ImbricationsAleatoires) {
         std::u16string s;
         const size_t n = std::uniform_int_distribution<size_t>(1, 300)(gen);
         for (size_t k = 0; k < n; ++k) s += jetons[choix(gen)];
-        ASSERT_TRUE(Concordent(s)) << "draw " << i;
+        ASSERT_TRUE(Concordent(s, i % 10 == 0)) << "draw " << i;
     }
 }
 
