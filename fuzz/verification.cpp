@@ -66,7 +66,11 @@ std::string DonneDictionnaire() {
     const auto ajoute = [&](const ChaineN& s) {
         if (s.Longueur() != 0) chaines.emplace(s.Vue());
     };
-    const auto ajouteCommande = [&](const ChaineN& nom) { chaines.emplace(u"\\" + std::u16string(nom.Vue())); };
+    // By append: `u"\\" + temporary` inserts in front, which GCC 12 at -O3
+    // takes for an overlapping copy (a false -Wrestrict).
+    const auto ajouteCommande = [&](const ChaineN& nom) {
+        chaines.emplace(std::u16string(u"\\").append(nom.Vue()));
+    };
     for (const auto& c : A::COMMANDES) ajouteCommande(c.nom);
     for (const auto& [cle, valeur] : A::SYMBOLES) ajouteCommande(cle);
     ajouteCommande(A::MOT_BEGIN);

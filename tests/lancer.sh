@@ -12,18 +12,29 @@ paquets+=(chromium)
 paquets+=(hunspell-fr hunspell-en-us python3-grammalecte)
 # Installed-tree consumers, and the Windows cross build run under Wine.
 paquets+=(pkg-config g++-mingw-w64-x86-64-posix wine wine64)
-# The fuzz target: clang and its libFuzzer runtime.
+# The clang build and the fuzz target: clang and its libFuzzer runtime.
 paquets+=(clang libclang-rt-14-dev)
 installe_paquets "${paquets[@]}"
 
 jobs=$(nproc)
-for preset in release asan; do
+# `clang`: the release build with clang, whose warnings are not GCC's.
+for preset in release asan clang; do
   echo "== $preset: build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# The build a packager or a newcomer types first, without a preset: GCC at
+# -O3, which no preset uses and which warns where -O2 does not; here the
+# warnings are errors, so that none comes back. The whole suite, as it takes
+# seconds.
+echo "== plain: build"
+cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=Release -DFILTRE_LATEX_WERROR=ON >/dev/null
+cmake --build build/plain -j "$jobs"
+echo "== plain: tests"
+ctest --test-dir build/plain -j "$jobs" --output-on-failure
 
 # Windows: the DLL, filtre-latex.exe and the unit tests, cross-built with
 # mingw-w64 and run under Wine. One persistent wineserver serves every test

@@ -79,7 +79,8 @@ TEST(Commandes, ChaqueLigneTrouveeParSonNom) {
     for (const Analyseur::Commande& ligne : Analyseur::COMMANDES) {
         const std::u16string_view nom = ligne.nom.Vue();
         if (!vus.insert(nom).second || Analyseur::SYMBOLES.count(ligne.nom) != 0) continue;
-        const std::u16string source = u"\\" + std::u16string(nom) + u"{a}{b}{c}";
+        // By append: GCC 12 at -O3 takes `u"\\" + temporary` for an overlapping copy.
+        const std::u16string source = std::u16string(u"\\").append(nom) + u"{a}{b}{c}";
         const aide::Texte texte = aide::Filtre(source);
         const uint32_t d = ligne.drapeaux;
         for (size_t k = 1; k <= 3; ++k) {

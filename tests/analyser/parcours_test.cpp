@@ -71,7 +71,9 @@ TEST(Parcours, ExposantsImbriques) {
 
 TEST(Parcours, DeclarationsSuivies) {
     // A declaration after a deep group still styles to the end of its range.
-    const std::u16string source = u"{" + Repete(u"{", PROFONDEUR) + Repete(u"}", PROFONDEUR) + u"\\bf x}";
+    // By append: GCC 12 at -O3 takes `u"{" + temporary` for an overlapping copy.
+    const std::u16string source =
+        std::u16string(u"{").append(Repete(u"{", PROFONDEUR)) + Repete(u"}", PROFONDEUR) + u"\\bf x}";
     const auto texte = aide::Filtre(source);
     const auto plages = texte.DonnePlagesAttributs();
     ASSERT_EQ(plages.size(), 1u);

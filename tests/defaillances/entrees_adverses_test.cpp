@@ -53,6 +53,9 @@ void PrintTo(const Adverse& cas, std::ostream* flux) { *flux << cas.nom; }
 
 std::u16string ToutMasque(const std::u16string& source) { return std::u16string(source.size(), u'\a'); }
 
+// A text that starts with a literal is built by append: `u"x" + temporary`
+// inserts in front, and GCC 12 at -O3 takes that copy for an overlapping one
+// (a false -Wrestrict).
 const Adverse ADVERSES[] = {
     {"accolades_imbriquees", [] { return Repete(u"{", MILLION) + u"a" + Repete(u"}", MILLION); },
      [](const std::u16string& s) {
@@ -66,16 +69,19 @@ const Adverse ADVERSES[] = {
     // level searched its whole inside again (quadratic; the small case fails
     // on the bound rather than running for hours).
     {"accolades_ouvertes_20000", [] { return Repete(u"{", 20000) + u"a"; }, ToutMasque},
-    {"accolades_ouvertes_puis_fermees", [] { return u"x" + Repete(u"{", MILLION) + u"a}b"; }, nullptr},
-    {"crochets_imbriques", [] { return u"\\emph" + Repete(u"[", MILLION) + u"a" + Repete(u"]", MILLION); },
+    {"accolades_ouvertes_puis_fermees", [] { return std::u16string(u"x").append(Repete(u"{", MILLION)) + u"a}b"; },
+     nullptr},
+    {"crochets_imbriques",
+     [] { return std::u16string(u"\\emph").append(Repete(u"[", MILLION)) + u"a" + Repete(u"]", MILLION); },
      ToutMasque},
-    {"crochets_ouverts", [] { return u"\\emph" + Repete(u"[", MILLION); }, ToutMasque},
+    {"crochets_ouverts", [] { return std::u16string(u"\\emph").append(Repete(u"[", MILLION)); }, ToutMasque},
     {"accolades_et_crochets", [] { return Repete(u"\\emph{[", MILLION / 2) + Repete(u"]}", MILLION / 2); },
      nullptr},
     {"ligne_sans_fin",
      [] { return Remplit(u"Le \\emph{chat} co\\^ute 5~\\%, voir $x^2$ --- ``oui'' \\alpha{} ", MILLION); },
      nullptr},
-    {"commentaire_sans_fin", [] { return u"%" + Remplit(u"texte \\emph{x} ", MILLION); }, ToutMasque},
+    {"commentaire_sans_fin", [] { return std::u16string(u"%").append(Remplit(u"texte \\emph{x} ", MILLION)); },
+     ToutMasque},
     {"barres_obliques_inverses", [] { return Repete(u"\\", MILLION); },
      [](const std::u16string& s) {
          std::u16string r = s;

@@ -118,7 +118,8 @@ TEST(Reference, FormesCouteuses) {
         Repete(u"{", 1500) + u"a",
         Repete(u"\\emph{", 800) + u"x" + Repete(u"}", 800),
         Repete(u"\\foo[", 800) + u"x" + Repete(u"]", 800),
-        u"{" + Repete(u"\\bf a ", 1000) + u"}",
+        // By append: GCC 12 at -O3 takes `u"{" + temporary` for an overlapping copy.
+        std::u16string(u"{").append(Repete(u"\\bf a ", 1000)) + u"}",
         Repete(u"{\\begin{equation} x \\[ y $ z}", 300),
         Repete(u"\\", 3001) + u"{a}",
         Repete(u"texte % note\n", 300),
