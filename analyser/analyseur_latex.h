@@ -17,6 +17,8 @@ constexpr unsigned STYLE_EXPOSANT = 4;
 constexpr unsigned STYLE_INDICE = 8;
 constexpr unsigned STYLE_HORS_PROSE = 16;  // visible, but not prose: inline maths, citation keys
 
+class Vocabulaire;
+
 class AnalyseurLatex {
 public:
     using Texte = kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>;
@@ -37,6 +39,12 @@ public:
     // be completed (a host operation failed): the text then keeps its length
     // and the edits made so far.
     FILTRE_LATEX_API static bool FiltrerEnParallele(Texte& texte, unsigned nbFils);
+
+    // Filtrer, with the commands and environments of vocabulaire looked up
+    // before the built-in tables (vocabulaire.h). The same contract as
+    // Filtrer; false when the filtering could not be completed.
+    FILTRE_LATEX_API static bool Filtrer(Texte& texte, const Vocabulaire& vocabulaire);
+    FILTRE_LATEX_API static bool FiltrerEnParallele(Texte& texte, const Vocabulaire& vocabulaire, unsigned nbFils);
 
     AnalyseurLatex() = delete;
 };

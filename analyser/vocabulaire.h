@@ -1,0 +1,92 @@
+// Vocabulaire: commands and environments a caller adds to the built-in tables.
+//
+// AnalyseurLatex::Filtrer(texte, vocabulaire) looks a name up in the
+// vocabulary before the built-in tables, so a row can also change what a
+// built-in name does. A vocabulary is read-only while a text is filtered
+// with it; one vocabulary may serve any number of calls at once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export.h"
+
+class FILTRE_LATEX_API Vocabulaire {
+public:
+    // What a brace argument of a command shows.
+    enum class Argument : uint8_t {
+        PROSE,       // visible, with the row's style
+        HORS_PROSE,  // visible, marked STYLE_HORS_PROSE: keys, units, code
+        MASQUE,      // hidden: labels, URLs, file names, lengths
+    };
+
+    struct Commande {
+        std::u16string nom;  // without the backslash; `\nom*` finds the same row
+        // The brace arguments, in order. Past the list, every further brace
+        // group that follows directly is an argument of the kind suivants,
+        // as with the built-in rows, unless argumentsFinis: then the groups
+        // that follow are ordinary groups of the text.
+        std::vector<Argument> arguments;
+        Argument suivants = Argument::PROSE;
+        bool argumentsFinis = false;
+        bool optionsVisibles = false;  // arguments in brackets are prose, not hidden
+        bool paragraphe = false;       // the masked name ends in a paragraph break, as a heading's
+        unsigned style = 0;            // STYLE_… of its PROSE arguments
+        unsigned declaration = 0;      // STYLE_… from after the name to the end of the group, with no brace argument
+        // Written over the end of the command's masked span when nothing of
+        // it stays visible, if it fits there, with the style styleRemplacement:
+        // a replacement (`\LaTeX` → "LaTeX") or a placeholder that keeps the
+        // sentence whole (`\cref{fig:x}` → a neutral word, STYLE_HORS_PROSE).
+        // A command with no argument (argumentsFinis, empty list) writes it
+        // over its name, and leaves the spaces after the name as they are.
+        std::u16string remplacement;
+        unsigned styleRemplacement = 0;
+        // Like `\verb|…|`: after its options and its arguments, one more
+        // argument delimited by the code unit that follows (or by braces,
+        // balanced), read as no markup at all, shown as argumentVerbatim
+        // (HORS_PROSE or MASQUE). Without its closing delimiter on the same
+        // line, it runs to the end of that line.
+        bool verbatim = false;
+        Argument argumentVerbatim = Argument::MASQUE;
+    };
+
+    struct Environnement {
+        std::u16string nom;  // as in `\begin{nom}`, star included
+        // Hidden whole, from `\begin{nom}` to `\end{nom}` (verbatim, code,
+        // drawings), leaving a paragraph break; or its text kept as prose,
+        // with the first argumentsMasques brace arguments after
+        // `\begin{nom}` hidden, and any options (`\begin{tabular}{lcr}`).
+        bool masque = false;
+        unsigned argumentsMasques = 0;
+    };
+
+    Vocabulaire();
+    ~Vocabulaire();
+    Vocabulaire(const Vocabulaire&);
+    Vocabulaire& operator=(const Vocabulaire&);
+    Vocabulaire(Vocabulaire&&) noexcept;
+    Vocabulaire& operator=(Vocabulaire&&) noexcept;
+
+    // A row whose name the vocabulary already holds replaces it. An empty
+    // name is ignored.
+    void Ajoute(Commande commande);
+    void Ajoute(Environnement environnement);
+    // The rows in force, one per name, in the order their names came first.
+    const std::vector<Commande>& Commandes() const;
+    const std::vector<Environnement>& Environnements() const;
+    const Commande* TrouveCommande(std::u16string_view nom) const;
+    const Environnement* TrouveEnvironnement(std::u16string_view nom) const;
+
+    // The built-in command table written as rows: filtering with it gives
+    // exactly what Filtrer gives with no vocabulary.
+    static Vocabulaire Integre();
+
+    struct Index;  // what the scanner looks names up in
+    const Index& DonneIndex() const { return *index_; }
+
+private:
+    std::unique_ptr<Index> index_;
+};
