@@ -1,7 +1,7 @@
 # Sourced by the project's scripts: installs the Debian packages it is given
 # that are missing (apt-get, with sudo when not root).
 # Packages that building the library, the command line and `check` needs.
-PAQUETS_CONSTRUCTION=(cmake g++ make libgtest-dev python3 libcli11-dev libhunspell-dev nlohmann-json3-dev)
+PAQUETS_CONSTRUCTION=(cmake g++ make libgtest-dev python3 libcli11-dev libhunspell-dev nlohmann-json3-dev libtomlplusplus-dev)
 
 installe_paquets() {
   local manquants=() p sudo_=""
