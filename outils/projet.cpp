@@ -1,0 +1,162 @@
+// The project file: found from the document's folder upwards, read with toml++.
+#include "projet.h"
+
+#include <toml++/toml.h>
+
+#include <cctype>
+#include <system_error>
+
+#include "lecture.h"
+
+namespace outils {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lieu(const std::string& fichier, const toml::source_region& r) {
+    return fichier + ":" + std::to_string(r.begin.line) + ":" + std::to_string(r.begin.column) + ": ";
+}
+
+bool Echoue(std::string& erreur, const std::string& fichier, const toml::source_region& r, const std::string& message) {
+    erreur = Lieu(fichier, r) + message;
+    return false;
+}
+
+bool EstVerificateur(std::string_view s) { return s == "grammalecte" || s == "hunspell" || s == "all"; }
+
+// "grammalecte", "hunspell" or "all", from a string or a list of them.
+bool LisVerificateurs(const toml::node& n, const std::string& fichier, std::string& choix, std::string& erreur) {
+    constexpr const char* ATTENDU = "checkers: \"grammalecte\", \"hunspell\", \"all\" or a list of them";
+    if (const auto* s = n.as_string()) {
+        if (!EstVerificateur(s->get())) return Echoue(erreur, fichier, n.source(), ATTENDU);
+        choix = s->get();
+        return true;
+    }
+    const auto* liste = n.as_array();
+    if (!liste || liste->empty()) return Echoue(erreur, fichier, n.source(), ATTENDU);
+    bool grammalecte = false, hunspell = false;
+    for (const toml::node& e : *liste) {
+        const auto* s = e.as_string();
+        if (!s || !EstVerificateur(s->get())) return Echoue(erreur, fichier, e.source(), ATTENDU);
+        grammalecte = grammalecte || s->get() != "hunspell";
+        hunspell = hunspell || s->get() != "grammalecte";
+    }
+    choix = grammalecte && hunspell ? "all" : grammalecte ? "grammalecte" : "hunspell";
+    return true;
+}
+
+bool LisRegles(const toml::node& n, const std::string& fichier, std::vector<std::string>& regles, std::string& erreur) {
+    constexpr const char* ATTENDU = "disable: a list of rule names (RULE or CHECKER/RULE)";
+    const auto* liste = n.as_array();
+    if (!liste) return Echoue(erreur, fichier, n.source(), ATTENDU);
+    for (const toml::node& e : *liste) {
+        const auto* s = e.as_string();
+        if (!s || s->get().empty()) return Echoue(erreur, fichier, e.source(), ATTENDU);
+        regles.push_back(s->get());
+    }
+    return true;
+}
+
+bool EstCodeLangue(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+    return true;
+}
+
+}  // namespace
+
+bool LisProjet(std::string_view texte, const std::string& fichier, Projet& projet, std::string& erreur) {
+    toml::table table;
+    try {
+        table = toml::parse(texte, fichier);
+    } catch (const toml::parse_error& e) {
+        return Echoue(erreur, fichier, e.source(), std::string(e.description()));
+    }
+    projet.fichier = fichier;
+    for (const auto& [cle, valeur] : table) {
+        const std::string_view nom = cle.str();
+        if (nom == "language") {
+            const auto* s = valeur.as_string();
+            if (!s || !EstCodeLangue(s->get()))
+                return Echoue(erreur, fichier, valeur.source(), "language: a language code such as \"fr\" or \"en_US\"");
+            projet.langue = s->get();
+        } else if (nom == "checkers") {
+            if (!LisVerificateurs(valeur, fichier, projet.verificateurs, erreur)) return false;
+        } else if (nom == "disable") {
+            if (!LisRegles(valeur, fichier, projet.reglesCoupees, erreur)) return false;
+        } else if (nom == "words") {
+            const auto* s = valeur.as_string();
+            if (!s || s->get().empty())
+                return Echoue(erreur, fichier, valeur.source(), "words: the path of a word list, one word a line");
+            const fs::path chemin(s->get());
+            projet.fichierMots = chemin.is_absolute() ? chemin.string() : (fs::path(fichier).parent_path() / chemin).string();
+        } else {
+            return Echoue(erreur, fichier, cle.source(),
+                          "unknown key '" + std::string(nom) +
+                              "' (known: language, checkers, disable, words, [command.NAME], [environment.NAME])");
+        }
+    }
+    return true;
+}
+
+bool ChargeProjet(const std::string& chemin, Projet& projet, std::string& erreur) {
+    std::string octets;
+    if (!LisOctets(chemin, octets, erreur)) return false;
+    return LisProjet(octets, chemin, projet, erreur);
+}
+
+std::optional<fs::path> TrouveFichierProjet(const fs::path& dossier) {
+    std::error_code ec;
+    fs::path d = fs::absolute(dossier, ec).lexically_normal();
+    if (ec) return std::nullopt;
+    for (;;) {
+        const fs::path candidat = d / NOM_FICHIER_PROJET;
+        if (fs::is_regular_file(candidat, ec)) return candidat;
+        if (!d.has_relative_path()) return std::nullopt;  // the root
+        fs::path parent = d.parent_path();
+        if (parent == d) return std::nullopt;
+        d = std::move(parent);
+    }
+}
+
+bool Projets::Charge(const std::vector<std::string>& documents, std::string& erreur) {
+    if (options_.sansConfig) return true;
+    const auto lis = [&](const std::string& chemin) -> const Projet* {
+        auto& p = parFichier_[chemin];
+        if (!p) {
+            p = std::make_unique<Projet>();
+            if (!ChargeProjet(chemin, *p, erreur)) {
+                parFichier_.erase(chemin);
+                return nullptr;
+            }
+        }
+        return p.get();
+    };
+    if (!options_.config.empty()) {
+        const Projet* p = lis(options_.config);
+        if (!p) return false;
+        for (const std::string& d : documents) parDocument_[d] = p;
+        return true;
+    }
+    std::map<fs::path, std::optional<fs::path>> parDossier;
+    for (const std::string& d : documents) {
+        if (parDocument_.count(d)) continue;
+        std::error_code ec;
+        const fs::path dossier = d == "-" ? fs::current_path(ec) : fs::absolute(d, ec).parent_path();
+        auto [it, nouveau] = parDossier.try_emplace(dossier);
+        if (nouveau) it->second = TrouveFichierProjet(dossier);
+        if (!it->second) continue;
+        const Projet* p = lis(it->second->string());
+        if (!p) return false;
+        parDocument_[d] = p;
+    }
+    return true;
+}
+
+const Projet* Projets::Pour(const std::string& document) const {
+    const auto it = parDocument_.find(document);
+    return it == parDocument_.end() ? nullptr : it->second;
+}
+
+}  // namespace outils

@@ -1,0 +1,74 @@
+// The project file, `.filtre-latex.toml`: the settings and the rows of
+// vocabulary shared by the documents of a folder and of the folders below.
+//
+//   language = "fr"                    # as check's --lang
+//   checkers = ["grammalecte", "hunspell"]   # or "grammalecte", "hunspell", "all"
+//   disable = ["nbsp_avant_deux_points"]     # as check's --disable
+//   words = "mots.txt"                 # as check's --words, relative to this file's folder
+//   [command.foo]                      # rows, in the form of the bundled package files
+//   args = ["prose"]
+//
+// A document takes the nearest such file in its folder or above it (the
+// current folder for standard input); the command line can name one, or
+// none, and its options win over the file's.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace outils {
+
+inline constexpr const char* NOM_FICHIER_PROJET = ".filtre-latex.toml";
+
+struct Projet {
+    std::string fichier;                     // the path it was read from
+    std::string langue;                      // empty: not given
+    std::string verificateurs;               // "grammalecte", "hunspell" or "all"; empty: not given
+    std::vector<std::string> reglesCoupees;  // RULE or CHECKER/RULE
+    std::string fichierMots;                 // path of the word list, resolved; empty: not given
+};
+
+// Reads the project file whose text is texte; fichier names it in the
+// messages and is the folder words is relative to. On error gives false
+// with "FILE:LINE:COLUMN: …" in erreur.
+bool LisProjet(std::string_view texte, const std::string& fichier, Projet& projet, std::string& erreur);
+
+// Reads the file at chemin as a project file.
+bool ChargeProjet(const std::string& chemin, Projet& projet, std::string& erreur);
+
+// The nearest project file in dossier or in a folder above it, up to the
+// root of the filesystem.
+std::optional<std::filesystem::path> TrouveFichierProjet(const std::filesystem::path& dossier);
+
+// Where the project files of a run come from.
+struct OptionsProjet {
+    std::string config;       // --config FILE: this file for every document, no search
+    bool sansConfig = false;  // --no-config: no project file at all
+};
+
+// The project files of the documents of one run, each read once. Charge
+// is called on one thread before the documents are filtered; Pour may then
+// be called from any number of threads.
+class Projets {
+public:
+    explicit Projets(OptionsProjet options = {}) : options_(std::move(options)) {}
+
+    // Finds and reads the project file of every document ("-" for standard
+    // input). False at the first file that cannot be read, with its message.
+    bool Charge(const std::vector<std::string>& documents, std::string& erreur);
+
+    // The project of a document given to Charge; null when it has none.
+    const Projet* Pour(const std::string& document) const;
+
+private:
+    OptionsProjet options_;
+    std::map<std::string, std::unique_ptr<Projet>> parFichier_;  // read once, by path
+    std::map<std::string, const Projet*> parDocument_;
+};
+
+}  // namespace outils

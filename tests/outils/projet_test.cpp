@@ -1,0 +1,236 @@
+// The project file (its keys, its errors, where it is found) and the
+// `% filtre-latex:` directives of a document.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "analyser/analyseur_latex.h"
+#include "commentaires_magiques.h"
+#include "host/utf.h"
+#include "projet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using outils::CommentairesMagiques;
+using outils::Projet;
+
+TEST(Projet, Cles) {
+    Projet p;
+    std::string erreur;
+    ASSERT_TRUE(outils::LisProjet("language = \"en_US\"\n"
+                                  "checkers = [\"hunspell\"]\n"
+                                  "disable = [\"nbsp_avant_deux_points\", \"hunspell/MOT\"]\n"
+                                  "words = \"dico/mots.txt\"\n",
+                                  "/tmp/these/.filtre-latex.toml", p, erreur))
+        << erreur;
+    EXPECT_EQ(p.fichier, "/tmp/these/.filtre-latex.toml");
+    EXPECT_EQ(p.langue, "en_US");
+    EXPECT_EQ(p.verificateurs, "hunspell");
+    EXPECT_EQ(p.reglesCoupees, (std::vector<std::string>{"nbsp_avant_deux_points", "hunspell/MOT"}));
+    EXPECT_EQ(p.fichierMots, "/tmp/these/dico/mots.txt");  // relative to the project file's folder
+
+    Projet absolu;
+    ASSERT_TRUE(outils::LisProjet("words = \"/usr/share/mots\"", "a/.filtre-latex.toml", absolu, erreur));
+    EXPECT_EQ(absolu.fichierMots, "/usr/share/mots");
+    EXPECT_TRUE(absolu.langue.empty());
+    EXPECT_TRUE(absolu.verificateurs.empty());
+}
+
+TEST(Projet, Verificateurs) {
+    const std::pair<const char*, const char*> cas[] = {
+        {"\"grammalecte\"", "grammalecte"},
+        {"\"all\"", "all"},
+        {"[\"grammalecte\", \"hunspell\"]", "all"},
+        {"[\"hunspell\", \"hunspell\"]", "hunspell"},
+        {"[\"grammalecte\"]", "grammalecte"},
+        {"[\"all\"]", "all"},
+    };
+    for (const auto& [valeur, attendu] : cas) {
+        Projet p;
+        std::string erreur;
+        ASSERT_TRUE(outils::LisProjet(std::string("checkers = ") + valeur, "p.toml", p, erreur)) << valeur << erreur;
+        EXPECT_EQ(p.verificateurs, attendu) << valeur;
+    }
+}
+
+// Every error names the file, the line and the column of what is wrong.
+TEST(Projet, Erreurs) {
+    const std::pair<const char*, const char*> cas[] = {
+        {"language = \"fr\"\nlangue = \"fr\"\n", "p.toml:2:1: unknown key 'langue'"},
+        {"language = 3\n", "p.toml:1:12: language:"},
+        {"language = \"fr FR\"\n", "p.toml:1:12: language:"},
+        {"checkers = \"aspell\"\n", "p.toml:1:12: checkers:"},
+        {"checkers = [\"hunspell\",\n  \"aspell\"]\n", "p.toml:2:3: checkers:"},
+        {"checkers = []\n", "p.toml:1:12: checkers:"},
+        {"disable = \"regle\"\n", "p.toml:1:11: disable:"},
+        {"disable = [\"a\", 2]\n", "p.toml:1:17: disable:"},
+        {"words = \"\"\n", "p.toml:1:9: words:"},
+        {"\n\nlanguage = \"fr\n", "p.toml:3:"},  // a string not closed: toml++'s own message
+        {"language = \"fr\"\nlanguage = \"en\"\n", "p.toml:2:"},
+    };
+    for (const auto& [texte, debut] : cas) {
+        Projet p;
+        std::string erreur;
+        EXPECT_FALSE(outils::LisProjet(texte, "p.toml", p, erreur)) << texte;
+        EXPECT_EQ(erreur.rfind(debut, 0), 0u) << texte << "\n -> " << erreur;
+    }
+}
+
+class RechercheProjet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        racine_ = fs::temp_directory_path() /
+                  ("projet_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(racine_);
+        fs::create_directories(racine_);
+    }
+    void TearDown() override { fs::remove_all(racine_); }
+    static void Ecris(const fs::path& chemin, const std::string& texte) {
+        fs::create_directories(chemin.parent_path());
+        std::ofstream(chemin, std::ios::binary) << texte;
+    }
+    fs::path racine_;
+};
+
+TEST_F(RechercheProjet, LePlusProcheGagne) {
+    const fs::path haut = racine_ / "these" / outils::NOM_FICHIER_PROJET;
+    const fs::path bas = racine_ / "these" / "annexes" / outils::NOM_FICHIER_PROJET;
+    Ecris(haut, "language = \"fr\"\n");
+    Ecris(bas, "language = \"en\"\n");
+    fs::create_directories(racine_ / "these" / "chapitres" / "un");
+    fs::create_directories(racine_ / "these" / "annexes" / "a");
+    EXPECT_EQ(outils::TrouveFichierProjet(racine_ / "these" / "chapitres" / "un"), haut);
+    EXPECT_EQ(outils::TrouveFichierProjet(racine_ / "these"), haut);
+    EXPECT_EQ(outils::TrouveFichierProjet(racine_ / "these" / "annexes" / "a"), bas);
+    EXPECT_EQ(outils::TrouveFichierProjet(racine_ / "these" / "annexes" / ".." / "chapitres"), haut);
+    // Above the tree, whatever the machine has there.
+    EXPECT_EQ(outils::TrouveFichierProjet(racine_), outils::TrouveFichierProjet(racine_.parent_path()));
+}
+
+TEST_F(RechercheProjet, ProjetsDesDocuments) {
+    Ecris(racine_ / "a" / outils::NOM_FICHIER_PROJET, "language = \"fr\"\n");
+    Ecris(racine_ / "b" / outils::NOM_FICHIER_PROJET, "language = \"de\"\n");
+    Ecris(racine_ / "autre.toml", "language = \"en_GB\"\n");
+    Ecris(racine_ / "faux.toml", "language = \"en_GB\"\nlanguge = 1\n");
+    const std::vector<std::string> documents = {(racine_ / "a" / "x.tex").string(), (racine_ / "a" / "y.tex").string(),
+                                                (racine_ / "b" / "c" / "z.tex").string()};
+
+    outils::Projets recherche;
+    std::string erreur;
+    ASSERT_TRUE(recherche.Charge(documents, erreur)) << erreur;
+    ASSERT_NE(recherche.Pour(documents[0]), nullptr);
+    EXPECT_EQ(recherche.Pour(documents[0]), recherche.Pour(documents[1]));  // read once
+    EXPECT_EQ(recherche.Pour(documents[0])->langue, "fr");
+    ASSERT_NE(recherche.Pour(documents[2]), nullptr);
+    EXPECT_EQ(recherche.Pour(documents[2])->langue, "de");
+    EXPECT_EQ(recherche.Pour("ailleurs.tex"), nullptr);
+
+    outils::Projets nomme({.config = (racine_ / "autre.toml").string()});
+    ASSERT_TRUE(nomme.Charge(documents, erreur)) << erreur;
+    for (const std::string& d : documents) {
+        ASSERT_NE(nomme.Pour(d), nullptr);
+        EXPECT_EQ(nomme.Pour(d)->langue, "en_GB");
+    }
+
+    outils::Projets aucun({.config = (racine_ / "autre.toml").string(), .sansConfig = true});
+    ASSERT_TRUE(aucun.Charge(documents, erreur));
+    for (const std::string& d : documents) EXPECT_EQ(aucun.Pour(d), nullptr);
+
+    outils::Projets faux({.config = (racine_ / "faux.toml").string()});
+    EXPECT_FALSE(faux.Charge(documents, erreur));
+    EXPECT_EQ(erreur, (racine_ / "faux.toml").string() + ":2:1: unknown key 'languge' (known: language, checkers, "
+                                                         "disable, words, [command.NAME], [environment.NAME])");
+    outils::Projets absent({.config = (racine_ / "absent.toml").string()});
+    EXPECT_FALSE(absent.Charge(documents, erreur));
+    EXPECT_NE(erreur.find("absent.toml"), std::string::npos) << erreur;
+}
+
+TEST(CommentairesMagiques, Directives) {
+    const std::u16string source =
+        u"Texte.\n"                                       // 1
+        u"% filtre-latex: disable nbsp_avant_deux_points\n"  // 2
+        u"  %%  filtre-latex:   ignore   begin  \r\n"     // 3
+        u"cach\u00e9\n"                                   // 4
+        u"% filtre-latex: ignore end\n"                   // 5
+        u"% filtre-latex: ignore end\n"                   // 6: none open
+        u"\\% filtre-latex: ignore begin\n"               // 7: not a comment
+        u"texte % filtre-latex: ignore begin\n"           // 8: not a line of its own
+        u"% filtre-latex: disable a, grammalecte/b,c\n"   // 9
+        u"% filtre-latex: disable\n"                      // 10
+        u"% filtre-latex: ignorer tout\n"                 // 11
+        u"% filtre-latex : ignore begin\n"                // 12: not the mark
+        u"% filtre-latex: ignore begin\n"                 // 13
+        u"% filtre-latex: ignore begin\n"                 // 14: already open
+        u"fin";
+    const CommentairesMagiques c = outils::LisCommentairesMagiques(source, "doc.tex");
+    EXPECT_EQ(c.reglesCoupees, (std::vector<std::string>{"nbsp_avant_deux_points", "a", "grammalecte/b", "c"}));
+    ASSERT_EQ(c.ignorees.size(), 2u);
+    const size_t debut3 = source.find(u"  %%"), fin5 = source.find(u"% filtre-latex: ignore end\n") + 27;
+    EXPECT_EQ(c.ignorees[0].debut, debut3);
+    EXPECT_EQ(c.ignorees[0].fin, fin5);
+    EXPECT_TRUE(c.ignorees[0].fermee);
+    EXPECT_EQ(source.substr(fin5, 6), u"% filt");  // line 6 starts there
+    EXPECT_EQ(c.ignorees[1].debut, source.rfind(u"% filtre-latex: ignore begin\n% filtre-latex: ignore begin"));
+    EXPECT_EQ(c.ignorees[1].fin, source.size());
+    EXPECT_FALSE(c.ignorees[1].fermee);
+    const std::vector<std::string> avertissements = {
+        "doc.tex:6: 'ignore end' without 'ignore begin'",
+        "doc.tex:10: 'disable' names no rule",
+        "doc.tex:11: unknown filtre-latex directive 'ignorer tout' (known: ignore begin, ignore end, disable RULE)",
+        "doc.tex:14: 'ignore begin' inside the region ignored from line 13",
+        "doc.tex:13: 'ignore begin' without 'ignore end': ignored to the end of the file",
+    };
+    EXPECT_EQ(c.avertissements, avertissements);
+    EXPECT_TRUE(outils::LisCommentairesMagiques(u"% filtre-latex\n%filtre-latex:\n", "x").ignorees.empty());
+}
+
+// The region leaves nothing visible and no style, a paragraph break at each
+// end; what is around it is the filter's own output, styles included.
+TEST(CommentairesMagiques, Masquage) {
+    const std::u16string source =
+        u"Avant \\emph{lui}.\n"
+        u"% filtre-latex: ignore begin\n"
+        u"Un \\emph{mot} cach\\'e.\n"
+        u"\n"
+        u"% filtre-latex: ignore end\n"
+        u"Apr\\`es \\textbf{elle}.";
+    AnalyseurLatex::Texte reference{std::u16string(source)};
+    AnalyseurLatex::Filtrer(reference);
+    AnalyseurLatex::Texte texte = reference;
+    const CommentairesMagiques c = outils::LisCommentairesMagiques(source, "doc.tex");
+    ASSERT_EQ(c.ignorees.size(), 1u);
+    outils::MasqueRegionsIgnorees(texte, c.ignorees);
+
+    const size_t debut = c.ignorees[0].debut, fin = c.ignorees[0].fin;
+    ASSERT_EQ(texte.Longueur(), source.size());
+    std::u16string attendu = reference.Unites();
+    attendu.replace(debut, fin - debut, fin - debut, AnalyseurLatex::CAR_MASQUE);
+    attendu.replace(debut, 2, u"\n\n");
+    attendu.replace(fin - 2, 2, u"\n\n");
+    EXPECT_EQ(kvo::EncodeUtf8(texte.Unites()), kvo::EncodeUtf8(attendu));
+
+    std::vector<kvo::PlageAttribut> styles;
+    for (const kvo::PlageAttribut& p : reference.DonnePlagesAttributs())
+        if (p.fin <= debut || p.debut >= fin) styles.push_back(p);
+    ASSERT_EQ(styles.size(), 2u);  // \emph{lui} and \textbf{elle}, not \emph{mot}
+    EXPECT_EQ(texte.DonnePlagesAttributs(), styles);
+
+    // A style run that crosses the region is cut at its ends.
+    AnalyseurLatex::Texte long_{std::u16string(source)};
+    long_.MetsAttribut(2, source.size() - 4, STYLE_GRAS);
+    outils::MasqueRegionsIgnorees(long_, c.ignorees);
+    const std::vector<kvo::PlageAttribut> coupee = {{2, debut, STYLE_GRAS}, {fin, source.size() - 2, STYLE_GRAS}};
+    EXPECT_EQ(long_.DonnePlagesAttributs(), coupee);
+
+    // Not closed: masked to the end, a break at the start only.
+    AnalyseurLatex::Texte ouvert{std::u16string(u"Un.\n% filtre-latex: ignore begin\nDeux.")};
+    const CommentairesMagiques o = outils::LisCommentairesMagiques(ouvert.Unites(), "doc.tex");
+    outils::MasqueRegionsIgnorees(ouvert, o.ignorees);
+    EXPECT_EQ(ouvert.Unites(), u"Un.\n\n\n" + std::u16string(29 + 5 - 2, AnalyseurLatex::CAR_MASQUE));
+}
+
+}  // namespace
