@@ -67,12 +67,9 @@ bool EstCodeLangue(std::string_view s) {
 }  // namespace
 
 bool LisProjet(std::string_view texte, const std::string& fichier, Projet& projet, std::string& erreur) {
-    toml::table table;
-    try {
-        table = toml::parse(texte, fichier);
-    } catch (const toml::parse_error& e) {
-        return Echoue(erreur, fichier, e.source(), std::string(e.description()));
-    }
+    toml::parse_result lu = toml::parse(texte, fichier);
+    if (!lu) return Echoue(erreur, fichier, lu.error().source(), std::string(lu.error().description()));
+    const toml::table& table = lu.table();
     projet.fichier = fichier;
     for (const auto& [cle, valeur] : table) {
         const std::string_view nom = cle.str();
