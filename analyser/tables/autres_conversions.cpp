@@ -3,6 +3,7 @@
 // Rows are tried in this order and the first that applies wins, so a longer
 // run always comes before the shorter run it begins with.
 #include "analyser/analyseur.h"
+#include "analyser/porte_typographie.h"
 
 const Analyseur::ConversionDirecte Analyseur::AUTRES_CONVERSIONS[NB_AUTRES_CONVERSIONS] = {
     {ChaineN(u"---"), ChaineN(u"\u2014")},
@@ -17,4 +18,4 @@ const Analyseur::ConversionDirecte Analyseur::AUTRES_CONVERSIONS[NB_AUTRES_CONVE
 };
 
 // The first code units of the sources above, tested before any row is tried.
-const ChaineN Analyseur::CARS_AUTRES_CONVERSIONS(u"-`'<>~");
+const ChaineN Analyseur::CARS_AUTRES_CONVERSIONS(OUVREURS_DE_CONVERSION);
