@@ -10,7 +10,7 @@
 // The code units with a case of their own in the scanner's dispatch (TraiteCode).
 inline constexpr std::u16string_view PRIS_PAR_LE_BRANCHEMENT = u"\\{$^_";
 // The code units that can open a typographic run: the first code units of
-// the sources of Analyseur::AUTRES_CONVERSIONS (checked where they are written).
+// the sources of Analyseur::AUTRES_CONVERSIONS (a static_assert beside them checks it).
 inline constexpr std::u16string_view OUVREURS_DE_CONVERSION = u"-`'<>~";
 // Whitespace, handed to TraiteBlancs: the code units the character table
 // flags INFO_BLANC (a test checks it over every code unit).
