@@ -10,7 +10,8 @@ over filtre-latex's: above 1, filtre-latex is faster.
 
 Prints a table by size, the median ratio over all files and over those of
 100 kB or more, the files of 100 kB or more slower than untex, the slowest
-ratios and the total times.
+ratios and the total times; each tool's start-up, its time on an empty
+file, and the ratio of a file net of the start-ups.
 
 Usage: bench/documents.py [FILTRE_LATEX] [--corpus DIR] [--runs N]
            [--taskset CPUS] [--args "-j 1"] [--detex]
@@ -27,6 +28,7 @@ import shlex
 import shutil
 import statistics
 import sys
+import tempfile
 import time
 
 KO = 1000
@@ -116,6 +118,9 @@ def main():
         outils["detex"] = lambda f, d=Programme("detex"): [d, "-n", "-l", f]
 
     lance = Lanceur()
+    # The cost of starting each tool: best of 10 on an empty file.
+    with tempfile.NamedTemporaryFile(suffix=".tex") as vide:
+        depart = {n: min(lance(outils[n](vide.name))[0] for _ in range(10)) for n in outils}
     debut = time.monotonic()
     lignes = []  # (path, bytes, {tool: (best wall ns, CPU s of that run)})
     echecs = []
@@ -163,18 +168,22 @@ def main():
           "per file; CPU/wall: the median per file for filtre-latex)")
 
     grands = [l for l in lignes if l[1] >= 100 * KO]
+    print("start-up (an empty file, best of 10): " + ", ".join(f"{n} {depart[n] / 1e6:.2f} ms" for n in outils))
     print(f"median untex/ours: {statistics.median(Rapport(l) for l in lignes):.2f} over all files; "
           + (f"{statistics.median(Rapport(l) for l in grands):.2f} over the {len(grands)} of 100 kB or more"
              if grands else "no file of 100 kB or more"))
     lents = sorted((l for l in grands if Rapport(l) < 1), key=Rapport)
     print(f"files of 100 kB or more slower than untex: {len(lents)}")
+    def Ligne(l):
+        nous, eux = l[2]["ours"][0], l[2]["untex"][0]
+        net = (eux - depart["untex"]) / max(nous - depart["ours"], 1)
+        print(f"   {Rapport(l):5.2f}x  {l[1] / KO:8.1f} kB  ours {nous / 1e6:7.2f} ms  untex {eux / 1e6:7.2f} ms  "
+              f"net of start-up {net:5.2f}x  {l[0]}")
     for l in lents:
-        print(f"   {Rapport(l):5.2f}x  {l[1] / KO:8.1f} kB  ours {l[2]['ours'][0] / 1e6:7.2f} ms  "
-              f"untex {l[2]['untex'][0] / 1e6:7.2f} ms  {l[0]}")
+        Ligne(l)
     print("slowest ratios overall:")
     for l in sorted(lignes, key=Rapport)[:5]:
-        print(f"   {Rapport(l):5.2f}x  {l[1] / KO:8.1f} kB  ours {l[2]['ours'][0] / 1e6:7.2f} ms  "
-              f"untex {l[2]['untex'][0] / 1e6:7.2f} ms  {l[0]}")
+        Ligne(l)
     totaux = ", ".join(f"{n} {sum(l[2][n][0] for l in lignes) / 1e9:.2f} s" for n in outils)
     print(f"total of the best times: {totaux}; the whole bench took {duree:.0f} s")
 

@@ -48,14 +48,14 @@ def Lance(argv, nul, coeurs):
 
 
 def Croisement(tailles, un_fil, autre):
-    """The smallest size from which autre beats un_fil at every size, or None."""
+    """The smallest size from which autre beats un_fil at every size, or
+    None; and every size where it beats it."""
     croise = None
     for t in reversed(tailles):
-        if autre[t] < un_fil[t]:
-            croise = t
-        else:
+        if autre[t] >= un_fil[t]:
             break
-    return croise
+        croise = t
+    return croise, [t for t in tailles if autre[t] < un_fil[t]]
 
 
 def main():
@@ -85,8 +85,8 @@ def main():
                 sortie = subprocess.run(argv, check=True, capture_output=True, text=True).stdout
                 for ligne in sortie.splitlines():
                     if ligne.startswith("#"):
-                        if tour == 0 and n == coeurs[0]:
-                            print(ligne)
+                        if tour == 0 and n == coeurs[0] and ";" in ligne:
+                            print(f"== {ligne[2:].split(';')[0]}; {os.cpu_count()} cores")
                         continue
                     champs = ligne.split()
                     taille, facon, ms = champs[0], champs[2], float(champs[4])
@@ -116,11 +116,14 @@ def main():
             for n in coeurs:
                 if facon == "parties" and n == 1:
                     continue
-                un = {t: meilleur[("un_fil", n, t)] for t in tailles}
-                autre = {t: meilleur[(facon, n, t)] for t in tailles}
-                c = Croisement(tailles, un, autre)
-                morceaux.append(f"{n} cores: {c or 'never'}")
-            print(f"crossover, {titre} beat one thread (same runs): " + "; ".join(morceaux))
+                # Below 2^18 code units, Filtrer is the plain scan itself.
+                ici = [t for t in tailles if facon == "parties" or unites[t] >= 1 << 18]
+                un = {t: meilleur[("un_fil", n, t)] for t in ici}
+                autre = {t: meilleur[(facon, n, t)] for t in ici}
+                c, gagnantes = Croisement(ici, un, autre)
+                morceaux.append(f"  {n:>2} cores: from {c or '-'} on (faster at: {' '.join(gagnantes) or 'none'})")
+            print(f"crossover, {titre} faster than one thread (same runs):")
+            print("\n".join(morceaux))
 
         untex = shutil.which("untex")
         filtre = os.path.realpath(a.filtre)
