@@ -15,8 +15,8 @@ file, and the ratio of a file net of the start-ups.
 
 Usage: bench/documents.py [FILTRE_LATEX] [--corpus DIR] [--runs N]
            [--taskset CPUS] [--args "-j 1"] [--detex]
-  FILTRE_LATEX  default build/release/outils/filtre-latex
-  --corpus      default $FILTRE_CORPUS, else ../shared/corpus
+  FILTRE_LATEX  default build/release/outils/filtre-latex of this repository
+  --corpus      default $FILTRE_CORPUS, else ../shared/corpus next to it
   --taskset     pins both programs to these cores (as taskset -c: "0", "0-3")
   --args        extra arguments for filtre-latex, before the file
   --detex       also times `detex -n -l FILE` (package texlive-binaries)
@@ -30,6 +30,8 @@ import statistics
 import sys
 import tempfile
 import time
+
+RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))  # the repository
 
 KO = 1000
 GROUPES = [("< 1 kB", 0, KO), ("1-10 kB", KO, 10 * KO), ("10-100 kB", 10 * KO, 100 * KO),
@@ -96,8 +98,8 @@ def Programme(nom):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    p.add_argument("filtre", nargs="?", default="build/release/outils/filtre-latex")
-    p.add_argument("--corpus", default=os.environ.get("FILTRE_CORPUS", "../shared/corpus"))
+    p.add_argument("filtre", nargs="?", default=os.path.join(RACINE, "build/release/outils/filtre-latex"))
+    p.add_argument("--corpus", default=os.environ.get("FILTRE_CORPUS", os.path.join(RACINE, "../shared/corpus")))
     p.add_argument("--runs", type=int, default=3)
     p.add_argument("--taskset", metavar="CPUS")
     p.add_argument("--args", default="", help="extra arguments for filtre-latex")

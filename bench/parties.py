@@ -14,8 +14,10 @@ Then, on the same texts written to files, the command line end to end:
 
 Usage: bench/parties.py [--cores 1,2,4,8,15] [--rounds 3] [--seconds 0.3]
            [--sizes 64K,...] [--filtre build/bench/outils/filtre-latex]
-Builds the bench preset first (cmake --preset bench && cmake --build
---preset bench). Needs untex for the end-to-end table.
+  --cores  default 1, 2, 4, 8 below the number of cores, and that number
+The corpus is $FILTRE_CORPUS, else ../shared/corpus next to the repository.
+Build the bench preset first (cmake --preset bench && cmake --build --preset
+bench). Needs untex for the end-to-end table.
 """
 import argparse
 import os
@@ -24,6 +26,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))  # the repository
 
 TAILLES = "64K,128K,256K,512K,1M,2M,4M,8M,20M"
 FACONS = ["un_fil", "parties", "filtrer"]
@@ -60,14 +64,15 @@ def Croisement(tailles, un_fil, autre):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    p.add_argument("--cores", default="1,2,4,8,15")
+    tous = os.cpu_count() or 1
+    p.add_argument("--cores", default=",".join(str(n) for n in [1, 2, 4, 8] if n < tous) + f",{tous}")
     p.add_argument("--rounds", type=int, default=3)
     p.add_argument("--seconds", default="0.3")
     p.add_argument("--sizes", default=TAILLES)
-    p.add_argument("--bench", default="build/bench/bench/bench_parties")
-    p.add_argument("--filtre", default="build/bench/outils/filtre-latex")
+    p.add_argument("--bench", default=os.path.join(RACINE, "build/bench/bench/bench_parties"))
+    p.add_argument("--filtre", default=os.path.join(RACINE, "build/bench/outils/filtre-latex"))
     a = p.parse_args()
-    coeurs = [int(n) for n in a.cores.split(",")]
+    coeurs = [int(n) for n in a.cores.lstrip(",").split(",")]
     tailles = a.sizes.split(",")
     for chemin in (a.bench, a.filtre):
         if not os.access(chemin, os.X_OK):
