@@ -33,8 +33,8 @@ bool Desechappe(std::u16string_view s, std::u16string& sortie) {
         for (size_t k = i + 3; k < fin; ++k) {
             const char16_t h = s[k];
             if (h > 0x7F || !std::isxdigit(static_cast<unsigned char>(h))) return false;
-            c = c * 16 + static_cast<char32_t>(std::isdigit(static_cast<unsigned char>(h)) ? h - u'0'
-                                                                                            : (h | 0x20) - u'a' + 10);
+            c = c * 16 +
+                static_cast<char32_t>(std::isdigit(static_cast<unsigned char>(h)) ? h - u'0' : (h | 0x20) - u'a' + 10);
         }
         if (c > 0x10FFFF) return false;
         if (c > 0xFFFF) {
@@ -69,7 +69,8 @@ Lecture LisExemples(std::string_view octets, const std::string& fichier) {
         ++numero;
         for (const char o : ligne) {
             const auto u = static_cast<unsigned char>(o);
-            if (u == '\r') return faute(numero, "carriage return (CRLF line ends?); write it \\u{D} in an escaped example");
+            if (u == '\r')
+                return faute(numero, "carriage return (CRLF line ends?); write it \\u{D} in an escaped example");
             if (u == '\t') return faute(numero, "tab; write it \\u{9} in an escaped example");
             if (u < 0x20 || u == 0x7F) return faute(numero, "control character; write it \\u{…} in an escaped example");
         }
@@ -107,8 +108,10 @@ Lecture LisExemples(std::string_view octets, const std::string& fichier) {
             for (bool premiere = true; i < lignes.size() && !estFin(lignes[i]); ++i, premiere = false) {
                 if (EstTitre(ligneUtf8(i))) return false;
                 if (!premiere) sortie += u'\n';
-                if (!echappe) sortie += lignes[i];
-                else if (!Desechappe(lignes[i], sortie)) return false;
+                if (!echappe)
+                    sortie += lignes[i];
+                else if (!Desechappe(lignes[i], sortie))
+                    return false;
             }
             return i < lignes.size();
         };
@@ -131,8 +134,8 @@ Lecture LisExemples(std::string_view octets, const std::string& fichier) {
         ++i;
         for (const char c : exemple.styles)
             if (CHIFFRES_DE_STYLE.find(c) == std::string_view::npos)
-                return faute(exemple.ligneStyles, std::string("style '") + c + "' is not one of \"" +
-                                                      std::string(CHIFFRES_DE_STYLE) + "\"");
+                return faute(exemple.ligneStyles,
+                             std::string("style '") + c + "' is not one of \"" + std::string(CHIFFRES_DE_STYLE) + "\"");
         if (!exemple.styles.empty() && exemple.styles.size() != exemple.source.size())
             return faute(exemple.ligneStyles, std::to_string(exemple.styles.size()) + " styles for " +
                                                   std::to_string(exemple.source.size()) + " code units of source");
@@ -167,7 +170,8 @@ std::string Montre(std::u16string_view s) {
         if (paire) {
             r += kvo::EncodeUtf8(s.substr(i, 2));
             ++i;
-        } else if (c == u'\n' || (c >= 0x20 && c != 0x7F && (c < 0xD800 || c >= 0xE000) && c != 0x2028 && c != 0x2029)) {
+        } else if (c == u'\n' ||
+                   (c >= 0x20 && c != 0x7F && (c < 0xD800 || c >= 0xE000) && c != 0x2028 && c != 0x2029)) {
             r += kvo::EncodeUtf8(s.substr(i, 1));
         } else {
             char code[12];

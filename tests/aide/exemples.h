@@ -10,13 +10,13 @@ namespace aide {
 
 // One example: a source and the exact view expected from it.
 struct Exemple {
-    std::string fichier;      // the file, as given to the reader
-    size_t ligne = 0;         // of the title line
+    std::string fichier;  // the file, as given to the reader
+    size_t ligne = 0;     // of the title line
     std::string titre;
     std::u16string source;
-    std::u16string vue;       // U+25AA ("▪") for each mask code unit
-    size_t ligneVue = 0;      // of the view's first line
-    std::string styles;       // one character per code unit; empty: no style anywhere
+    std::u16string vue;   // U+25AA ("▪") for each mask code unit
+    size_t ligneVue = 0;  // of the view's first line
+    std::string styles;   // one character per code unit; empty: no style anywhere
     size_t ligneStyles = 0;
 };
 

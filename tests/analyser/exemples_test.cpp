@@ -65,7 +65,8 @@ TEST_P(Exemple, Filtre) {
     const std::string attendus = e.styles.empty() ? std::string(e.source.size(), ' ') : e.styles;
     if (styles != attendus)
         ADD_FAILURE_AT(e.fichier.c_str(), e.ligneStyles)
-            << ou << " styles\n  expected: " << attendus << "|\n  actual:   " << styles << "|\n  view:\n" << aide::Montre(vue);
+            << ou << " styles\n  expected: " << attendus << "|\n  actual:   " << styles << "|\n  view:\n"
+            << aide::Montre(vue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Exemples, Exemple, testing::ValuesIn(LisToutesLesEntrees()),
@@ -142,9 +143,11 @@ void PrintTo(const Malforme& cas, std::ostream* flux) { *flux << cas.nom; }
 const Malforme MALFORMES[] = {
     {"ligne hors exemple", "## a\nx\n.\nx\n|\nx\n", "6: expected a title line"},
     {"titre colle", "##a\n", "1: expected a title line"},
-    {"source sans fin", "## a\nx\n", "3: the file ends before the \".\" line that ends the source of the example at line 1"},
+    {"source sans fin", "## a\nx\n",
+     "3: the file ends before the \".\" line that ends the source of the example at line 1"},
     {"vue sans styles", "## a\nx\n.\nx\n", "5: the file ends before the style line"},
-    {"titre dans la vue", "## a\nx\n.\nx\n## b\nx\n.\nx\n|\n", "5: a title line before the style line, ending in '|', of the example at line 1"},
+    {"titre dans la vue", "## a\nx\n.\nx\n## b\nx\n.\nx\n|\n",
+     "5: a title line before the style line, ending in '|', of the example at line 1"},
     {"titre dans la source", "## a\nx\n## b\n", "3: a title line before the \".\" line"},
     {"fins de ligne crlf", "## a\r\nx\r\n.\r\nx\r\n|\r\n", "1: carriage return (CRLF line ends?)"},
     {"tabulation", "## a\na\tb\n.\na b\n|\n", "2: tab;"},
@@ -156,7 +159,8 @@ const Malforme MALFORMES[] = {
     {"echappement trop grand", "## a (\\u)\n\\u{110000}\n.\nx\n|\n", "2: \"\\u{\" that is not an escape"},
     {"styles trop courts", "## a\nabc\n.\nabc\n  |\n", "5: 2 styles for 3 code units of source"},
     {"style inconnu", "## a\nab\n.\nab\nw |\n", "5: style 'w' is not one of"},
-    {"titres de meme nom", "## a b\nx\n.\nx\n|\n## a-b\nx\n.\nx\n|\n", "6: title \"a-b\" reads as the name of an example before"},
+    {"titres de meme nom", "## a b\nx\n.\nx\n|\n## a-b\nx\n.\nx\n|\n",
+     "6: title \"a-b\" reads as the name of an example before"},
     {"titre vide", "##  (\\u)\nx\n.\nx\n|\n", "1: empty title"},
 };
 
