@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -95,18 +96,16 @@ public:
 
     using TableSymboles = std::unordered_map<ChaineN, ChaineN, kvo::HacheChaineN, kvo::EgaleChaineN>;
 
-    // Built-in vocabulary, read-only after load.
-    static constexpr size_t NB_COMMANDES = 126;
-    static const Commande COMMANDES[NB_COMMANDES];
-    static constexpr size_t NB_BALISES_ENVIRONNEMENTS = 26;
-    static const Balise BALISES_ENVIRONNEMENTS[NB_BALISES_ENVIRONNEMENTS];
+    // Built-in vocabulary, read-only after load. A table is sized by its rows,
+    // in the file that writes them; its span is set before any initialiser
+    // runs (constinit), though its rows are not.
+    static const std::span<const Commande> COMMANDES;
+    static const std::span<const Balise> BALISES_ENVIRONNEMENTS;
     static const Balise BALISES_MATHS[2];
     static const Balise BALISE_DOLLAR;
     static const Balise BALISE_COMMENTAIRE;
-    static constexpr size_t NB_CONVERSIONS_DIRECTES = 70;
-    static const ConversionDirecte CONVERSIONS_DIRECTES[NB_CONVERSIONS_DIRECTES];
-    static constexpr size_t NB_AUTRES_CONVERSIONS = 9;
-    static const ConversionDirecte AUTRES_CONVERSIONS[NB_AUTRES_CONVERSIONS];
+    static const std::span<const ConversionDirecte> CONVERSIONS_DIRECTES;
+    static const std::span<const ConversionDirecte> AUTRES_CONVERSIONS;
     static const ChaineN CARS_AUTRES_CONVERSIONS;
     static const TableSymboles SYMBOLES;
 

@@ -92,7 +92,9 @@ size_t Analyseur::SauteLaProse(size_t pos) const {
 }
 
 // Hands the code unit at pos to the first handler that takes it; every
-// branch leaves pos further on.
+// branch leaves pos further on. The cases are those of the list the skip
+// over prose stops at; whitespace and the typographic openers go to default.
+static_assert(PRIS_PAR_LE_BRANCHEMENT == u"\\{$^_", "one case below per code unit of the list");
 void Analyseur::TraiteCode(size_t& pos) {
     int nbArguments = 0;
     const wchar_t c = Lis(pos);

@@ -72,7 +72,8 @@ void Analyseur::TraiteCommande(size_t& pos, unsigned style) {
     if (e - s == 5 && EstALaPos(MOT_BEGIN, s)) {
         paragraphe = true;
         if (vocabulaire_ != nullptr && EnvironnementDuVocabulaire(pos, e, ligne)) return;
-        if (FiltreBalisesALaPos(pos, BALISES_ENVIRONNEMENTS, BALISES_ENVIRONNEMENTS + NB_BALISES_ENVIRONNEMENTS))
+        if (FiltreBalisesALaPos(pos, BALISES_ENVIRONNEMENTS.data(),
+                                BALISES_ENVIRONNEMENTS.data() + BALISES_ENVIRONNEMENTS.size()))
             return;
     } else if (e - s == 3 && EstALaPos(MOT_END, s)) {
         paragraphe = true;

@@ -13,7 +13,7 @@ namespace {
 class IndexNoms {
 public:
     IndexNoms() {
-        const size_t nombre = Analyseur::NB_COMMANDES + Analyseur::SYMBOLES.size();
+        const size_t nombre = Analyseur::COMMANDES.size() + Analyseur::SYMBOLES.size();
         const size_t taille = std::bit_ceil(nombre * 3);  // at most a third full
         haches_.assign(taille, 0);
         cases_.resize(taille);
