@@ -3,22 +3,21 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <system_error>
+#include <tuple>
 
 #include "lecture.h"
+#include "vocabulaire/lecture_toml.h"
 
 namespace outils {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lieu(const std::string& fichier, const toml::source_region& r) {
-    return fichier + ":" + std::to_string(r.begin.line) + ":" + std::to_string(r.begin.column) + ": ";
-}
-
 bool Echoue(std::string& erreur, const std::string& fichier, const toml::source_region& r, const std::string& message) {
-    erreur = Lieu(fichier, r) + message;
+    erreur = Situe(fichier, r) + message;
     return false;
 }
 
@@ -71,7 +70,16 @@ bool LisProjet(std::string_view texte, const std::string& fichier, Projet& proje
     if (!lu) return Echoue(erreur, fichier, lu.error().source(), std::string(lu.error().description()));
     const toml::table& table = lu.table();
     projet.fichier = fichier;
-    for (const auto& [cle, valeur] : table) {
+    // In the order of the file, so that the first fault is the one reported.
+    std::vector<std::pair<const toml::key*, const toml::node*>> cles;
+    for (const auto& [cle, valeur] : table) cles.emplace_back(&cle, &valeur);
+    std::sort(cles.begin(), cles.end(), [](const auto& a, const auto& b) {
+        const toml::source_position &pa = a.first->source().begin, &pb = b.first->source().begin;
+        return std::tie(pa.line, pa.column) < std::tie(pb.line, pb.column);
+    });
+    for (const auto& [c, v] : cles) {
+        const toml::key& cle = *c;
+        const toml::node& valeur = *v;
         const std::string_view nom = cle.str();
         if (nom == "language") {
             const auto* s = valeur.as_string();
@@ -88,13 +96,13 @@ bool LisProjet(std::string_view texte, const std::string& fichier, Projet& proje
                 return Echoue(erreur, fichier, valeur.source(), "words: the path of a word list, one word a line");
             const fs::path chemin(s->get());
             projet.fichierMots = chemin.is_absolute() ? chemin.string() : (fs::path(fichier).parent_path() / chemin).string();
-        } else {
+        } else if (nom != "command" && nom != "environment") {
             return Echoue(erreur, fichier, cle.source(),
                           "unknown key '" + std::string(nom) +
                               "' (known: language, checkers, disable, words, [command.NAME], [environment.NAME])");
         }
     }
-    return true;
+    return LisLignesVocabulaire(table, fichier, projet.vocabulaire, erreur);
 }
 
 bool ChargeProjet(const std::string& chemin, Projet& projet, std::string& erreur) {

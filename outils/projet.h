@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "analyser/vocabulaire.h"
+
 namespace outils {
 
 inline constexpr const char* NOM_FICHIER_PROJET = ".filtre-latex.toml";
@@ -31,6 +33,7 @@ struct Projet {
     std::string verificateurs;               // "grammalecte", "hunspell" or "all"; empty: not given
     std::vector<std::string> reglesCoupees;  // RULE or CHECKER/RULE
     std::string fichierMots;                 // path of the word list, resolved; empty: not given
+    Vocabulaire vocabulaire;                 // its [command.NAME] and [environment.NAME] rows
 };
 
 // Reads the project file whose text is texte; fichier names it in the

@@ -39,6 +39,34 @@ TEST(Projet, Cles) {
     EXPECT_TRUE(absolu.verificateurs.empty());
 }
 
+// The rows, in the bundled files' form, beside the settings; a fault in a
+// row is located in the project file.
+TEST(Projet, Lignes) {
+    Projet p;
+    std::string erreur;
+    ASSERT_TRUE(outils::LisProjet("language = \"fr\"\n"
+                                  "[command.espece]\n"
+                                  "args = [\"prose\"]\n"
+                                  "style = \"italic\"\n"
+                                  "[environment.code]\n"
+                                  "hidden = true\n",
+                                  "p.toml", p, erreur))
+        << erreur;
+    EXPECT_EQ(p.langue, "fr");
+    const Vocabulaire::Commande* espece = p.vocabulaire.TrouveCommande(u"espece");
+    ASSERT_NE(espece, nullptr);
+    EXPECT_EQ(espece->arguments, std::vector<Vocabulaire::Argument>{Vocabulaire::Argument::PROSE});
+    EXPECT_EQ(espece->style, STYLE_ITALIQUE);
+    ASSERT_NE(p.vocabulaire.TrouveEnvironnement(u"code"), nullptr);
+    EXPECT_TRUE(p.vocabulaire.TrouveEnvironnement(u"code")->masque);
+    EXPECT_EQ(p.vocabulaire.Commandes().size(), 1u);
+
+    Projet faux;
+    EXPECT_FALSE(outils::LisProjet("words = \"m.txt\"\n[command.espece]\nargs = [\"prose\"]\nstyel = \"italic\"\n", "p.toml",
+                                   faux, erreur));
+    EXPECT_EQ(erreur.rfind("p.toml:4:1: ", 0), 0u) << erreur;
+}
+
 TEST(Projet, Verificateurs) {
     const std::pair<const char*, const char*> cas[] = {
         {"\"grammalecte\"", "grammalecte"},
