@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "acces.h"
 #include "analyseur_latex.h"
 #include "correspondances.h"
+#include "vocabulaire.h"
 
 using kvo::ChaineN;
 using kvo::ChaineTemplateAvecAttributs;
@@ -25,17 +27,20 @@ public:
     // once the parts before it are done. For the tests and the fuzzing, which
     // choose the cuts; FiltrerEnParallele chooses them itself. False when a
     // host operation failed.
-    static bool FiltrerEnParties(ChaineTemplateAvecAttributs<ChaineN>& texte, const std::vector<size_t>& coupes);
+    static bool FiltrerEnParties(ChaineTemplateAvecAttributs<ChaineN>& texte, const std::vector<size_t>& coupes,
+                                 const Vocabulaire::Index* vocabulaire = nullptr);
 
     // The plain scan of the whole text, comments first. False when a host
     // operation failed: the text keeps the edits made before it.
-    static bool FiltreTout(ChaineTemplateAvecAttributs<ChaineN>& texte);
+    static bool FiltreTout(ChaineTemplateAvecAttributs<ChaineN>& texte, const Vocabulaire::Index* vocabulaire = nullptr);
 
     // The scan of [debut, fin), through an Acces over fenetre (null for the
-    // plain scan of a range). What follows is what the parts' engine asks
-    // of it; each may throw what the host throws, and Acces::HorsFenetre.
-    Analyseur(ChaineTemplateAvecAttributs<ChaineN>& texte, size_t debut, size_t fin, Fenetre* fenetre = nullptr)
-        : acces_(texte, fenetre), debut(debut), fin(fin) {}
+    // plain scan of a range), with the rows of vocabulaire looked up before
+    // the built-in ones (null: none). What follows is what the parts' engine
+    // asks of it; each may throw what the host throws, and Acces::HorsFenetre.
+    Analyseur(ChaineTemplateAvecAttributs<ChaineN>& texte, size_t debut, size_t fin, Fenetre* fenetre = nullptr,
+              const Vocabulaire::Index* vocabulaire = nullptr)
+        : acces_(texte, fenetre), vocabulaire_(vocabulaire), debut(debut), fin(fin) {}
     // A long scan gets room for its bracket answers and style spans at once,
     // in proportion to the n code units it covers (what real documents need,
     // at most). Only a hint.
@@ -55,7 +60,7 @@ public:
     // The brace group from o to f, as the scan would open it with no command
     // before it; whether its inside is left to scan.
     bool OuvreGroupe(size_t o, size_t f) {
-        OuvreBloc(&COMMANDE_GROUPE, o, f, EstVisible(&COMMANDE_GROUPE, false, 1));
+        OuvreBloc(COMMANDE_GROUPE.style, o, f, EstVisible(&COMMANDE_GROUPE, false, 1));
         return blocOuvert_;
     }
 
@@ -64,6 +69,9 @@ public:
         ChaineN nom;         // without backslash or star
         uint32_t drapeaux;   // CMD_…
         uint32_t style;      // STYLE_…, 0 for none
+        // A row of a vocabulary: what its arguments show, and what else it
+        // does. Null for the built-in rows.
+        const Vocabulaire::Commande* regle = nullptr;
     };
     static constexpr uint32_t CMD_PARAGRAPHE = 1;   // the masked name ends in a paragraph break
     static constexpr uint32_t CMD_MASQUE_UN = 2;    // the first brace argument is hidden
@@ -88,18 +96,16 @@ public:
 
     using TableSymboles = std::unordered_map<ChaineN, ChaineN, kvo::HacheChaineN, kvo::EgaleChaineN>;
 
-    // Built-in vocabulary, read-only after load.
-    static constexpr size_t NB_COMMANDES = 126;
-    static const Commande COMMANDES[NB_COMMANDES];
-    static constexpr size_t NB_BALISES_ENVIRONNEMENTS = 26;
-    static const Balise BALISES_ENVIRONNEMENTS[NB_BALISES_ENVIRONNEMENTS];
+    // Built-in vocabulary, read-only after load. A table is sized by its rows,
+    // in the file that writes them; its span is set before any initialiser
+    // runs (constinit), though its rows are not.
+    static const std::span<const Commande> COMMANDES;
+    static const std::span<const Balise> BALISES_ENVIRONNEMENTS;
     static const Balise BALISES_MATHS[2];
     static const Balise BALISE_DOLLAR;
     static const Balise BALISE_COMMENTAIRE;
-    static constexpr size_t NB_CONVERSIONS_DIRECTES = 70;
-    static const ConversionDirecte CONVERSIONS_DIRECTES[NB_CONVERSIONS_DIRECTES];
-    static constexpr size_t NB_AUTRES_CONVERSIONS = 9;
-    static const ConversionDirecte AUTRES_CONVERSIONS[NB_AUTRES_CONVERSIONS];
+    static const std::span<const ConversionDirecte> CONVERSIONS_DIRECTES;
+    static const std::span<const ConversionDirecte> AUTRES_CONVERSIONS;
     static const ChaineN CARS_AUTRES_CONVERSIONS;
     static const TableSymboles SYMBOLES;
 
@@ -122,7 +128,10 @@ private:
         size_t apresBlancs = 0;  // just past the spaces after the name
         int nbArguments = 0;
         bool groupePris = false;  // any group, brace or bracket
+        bool visible = false;     // any group left visible
         bool enAttente = false;
+        size_t debut = 0;         // the backslash
+        size_t finNom = 0;        // past the name and its star
     };
     // One nested range on the explicit stack of the scan: the inside of a
     // visible group, and where its enclosing range goes on afterwards.
@@ -145,7 +154,8 @@ private:
     size_t SauteLaProse(size_t pos) const;
     void TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments);
     static bool EstVisible(const Commande* commande, bool option, int nbArguments);
-    void OuvreBloc(const Commande* commande, size_t o, size_t f, bool visible);
+    static unsigned StyleDuGroupe(const Commande* commande, bool option, int nbArguments);
+    void OuvreBloc(unsigned style, size_t o, size_t f, bool visible);
     void EntreDansLesGroupes(size_t& p);
     size_t TrouveFermant(size_t ouverture, wchar_t a, bool retenir);
     size_t ChercheFermant(size_t ouverture, wchar_t a, MemoireCorrespondances* memoire);
@@ -173,6 +183,11 @@ private:
     void PoursuisArguments(SuiteCommande suite, size_t& pos);
     size_t TrouveFinCommande(size_t pos) const;
     const Commande* DonneCommandeAffichable(size_t debutNom, size_t finNom) const;
+    bool EnvironnementDuVocabulaire(size_t& pos, size_t finNom, const Commande*& ligne);
+    bool ArgumentsFinis(const SuiteCommande& suite) const;
+    void TermineCommande(const SuiteCommande& suite, size_t pos);
+    void ConvertisRemplacement(const Commande& ligne, size_t& pos, size_t finNom, unsigned style);
+    void TraiteVerbatim(const Commande& ligne, size_t& pos);
     static bool EstUneLettreASCII(wchar_t c);
 
     // Subscripts, superscripts, whitespace.
@@ -198,6 +213,7 @@ private:
     bool AutresConversions(size_t& pos);
 
     Acces acces_;
+    const Vocabulaire::Index* vocabulaire_;
     size_t debut;
     size_t fin;
     size_t atteint_ = 0;  // where the scan of the outermost range stopped

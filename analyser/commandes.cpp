@@ -2,6 +2,7 @@
 #include "analyseur.h"
 
 #include "noms.h"
+#include "vocabulaire_interne.h"
 
 bool Analyseur::EstUneLettreASCII(wchar_t c) {
     return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
@@ -10,17 +11,38 @@ bool Analyseur::EstUneLettreASCII(wchar_t c) {
 // The first position at or after pos that is not an ASCII letter, or fin.
 size_t Analyseur::TrouveFinCommande(size_t pos) const {
     const size_t borne = Borne();
-    Lis(pos);  // within the window: so is all up to borne
+    Lis(pos);  // readable: so is all up to borne
     while (pos < borne && EstUneLettreASCII(acces_.LisDedans(pos))) ++pos;
-    VerifieRecherche(pos < borne);  // the name may go on past the window
+    VerifieRecherche(pos < borne);  // the name may go on past borne
     return pos;
 }
 
-// The row of COMMANDES named exactly [debutNom, finNom), or null. The name is
-// looked up in place, nothing is copied.
+// The row named exactly [debutNom, finNom), the vocabulary's first, then
+// COMMANDES', or null. The name is looked up in place, nothing is copied.
 const Analyseur::Commande* Analyseur::DonneCommandeAffichable(size_t debutNom, size_t finNom) const {
-    const SensDuNom* sens = TrouveNom(LisPlage(debutNom, finNom - debutNom));
+    const std::u16string_view nom = LisPlage(debutNom, finNom - debutNom);
+    if (vocabulaire_ != nullptr) [[unlikely]]
+        if (const Commande* ligne = vocabulaire_->Commande_(nom)) return ligne;
+    const SensDuNom* sens = TrouveNom(nom);
     return sens == nullptr ? nullptr : sens->commande;
+}
+
+// After `\begin`, whose name ends at finNom, an environment of the
+// vocabulary named in the braces that follow: a hidden one is filtered as a
+// region, true; for one whose text is prose, ligne becomes the row of
+// `\begin` that hides its first arguments.
+bool Analyseur::EnvironnementDuVocabulaire(size_t& pos, size_t finNom, const Commande*& ligne) {
+    constexpr size_t LONGUEUR_MAX = 64;  // of a name
+    if (finNom >= fin || Lis(finNom) != L'{') return false;
+    const size_t d = finNom + 1;
+    size_t f = d;
+    while (f < fin && f - d < LONGUEUR_MAX && Lis(f) != L'}') ++f;
+    if (f >= fin || f - d >= LONGUEUR_MAX) return false;
+    const Vocabulaire::Index::LigneEnvironnement* e = vocabulaire_->Environnement_(LisPlage(d, f - d));
+    if (e == nullptr) return false;
+    if (e->masque) return FiltreBaliseALaPos(e->balise, pos);
+    ligne = &e->ligne;
+    return false;
 }
 
 // Consumes the control sequence whose backslash stands at pos. A non-letter
@@ -49,19 +71,29 @@ void Analyseur::TraiteCommande(size_t& pos, unsigned style) {
     bool paragraphe = false;
     if (e - s == 5 && EstALaPos(MOT_BEGIN, s)) {
         paragraphe = true;
-        if (FiltreBalisesALaPos(pos, BALISES_ENVIRONNEMENTS, BALISES_ENVIRONNEMENTS + NB_BALISES_ENVIRONNEMENTS))
+        if (vocabulaire_ != nullptr && EnvironnementDuVocabulaire(pos, e, ligne)) return;
+        if (FiltreBalisesALaPos(pos, BALISES_ENVIRONNEMENTS.data(),
+                                BALISES_ENVIRONNEMENTS.data() + BALISES_ENVIRONNEMENTS.size()))
             return;
     } else if (e - s == 3 && EstALaPos(MOT_END, s)) {
         paragraphe = true;
     }
     MasqueIntervalle(b, s);
+    const Vocabulaire::Commande* regle = ligne != nullptr ? ligne->regle : nullptr;
     size_t finSymbole = e;
-    if (ConvertisCommande(s, e, finSymbole, style)) {
+    if (regle == nullptr && ConvertisCommande(s, e, finSymbole, style)) {
         pos = finSymbole;
         return;
     }
+    // With no argument and no declaration: a text, a paragraph break or
+    // nothing, the spaces after the name left as they are.
+    if (regle != nullptr && regle->argumentsFinis && regle->arguments.empty() && !regle->verbatim &&
+        regle->declaration == 0) {
+        ConvertisRemplacement(*ligne, pos, e, style);
+        return;
+    }
     size_t t = e;
-    while (t < fin && Lis(t) == L' ') ++t;
+    while (t < fin && Lis(t) == L' ' && (regle == nullptr || !regle->verbatim)) ++t;
     if (paragraphe || (ligne != nullptr && (ligne->drapeaux & CMD_PARAGRAPHE)))
         RemplaceIntervalle(s, t, SAUT_DE_PARAGRAPHE);
     else
@@ -69,6 +101,8 @@ void Analyseur::TraiteCommande(size_t& pos, unsigned style) {
     SuiteCommande suite;
     suite.ligne = ligne;
     suite.apresBlancs = t;
+    suite.debut = b;
+    suite.finNom = e;
     pos = e;
     PoursuisArguments(suite, pos);
 }
@@ -79,8 +113,10 @@ void Analyseur::TraiteCommande(size_t& pos, unsigned style) {
 // declaration style runs from after the spaces to fin when no brace group was
 // taken, and pos ends past the last group, or past the spaces if none.
 void Analyseur::PoursuisArguments(SuiteCommande suite, size_t& pos) {
-    while (pos < fin && (Lis(pos) == L'{' || Lis(pos) == L'[')) {
+    while (pos < fin && (Lis(pos) == L'{' || Lis(pos) == L'[') && !ArgumentsFinis(suite)) {
         suite.groupePris = true;
+        const bool option = Lis(pos) == L'[';
+        suite.visible = suite.visible || EstVisible(suite.ligne, option, suite.nbArguments + !option);
         TraiteBloc(suite.ligne, pos, suite.nbArguments);
         if (EstBlocOuvert()) {
             suite.enAttente = true;
@@ -88,7 +124,75 @@ void Analyseur::PoursuisArguments(SuiteCommande suite, size_t& pos) {
             return;
         }
     }
-    if (suite.nbArguments == 0 && suite.ligne != nullptr && suite.ligne->style != 0)
+    if (suite.ligne != nullptr && suite.ligne->regle != nullptr) [[unlikely]] {
+        TermineCommande(suite, pos);
+        if (suite.ligne->regle->verbatim) {
+            TraiteVerbatim(*suite.ligne, pos);
+            return;
+        }
+    } else if (suite.nbArguments == 0 && suite.ligne != nullptr && suite.ligne->style != 0) {
         MetsStyle(suite.apresBlancs, fin, suite.ligne->style);
+    }
     if (!suite.groupePris) pos = suite.apresBlancs;
+}
+
+// Whether a vocabulary's row has taken all its arguments: it takes no
+// group past them, brace or bracket.
+bool Analyseur::ArgumentsFinis(const SuiteCommande& suite) const {
+    const Vocabulaire::Commande* r = suite.ligne != nullptr ? suite.ligne->regle : nullptr;
+    return r != nullptr && (r->argumentsFinis || r->verbatim) &&
+           static_cast<size_t>(suite.nbArguments) >= r->arguments.size();
+}
+
+// The end of the arguments of a vocabulary's row: its declaration style
+// when no brace argument followed, and what it writes when nothing of it
+// stays visible, over the end of its span.
+void Analyseur::TermineCommande(const SuiteCommande& suite, size_t pos) {
+    const Vocabulaire::Commande& r = *suite.ligne->regle;
+    if (suite.nbArguments == 0 && r.declaration != 0) MetsStyle(suite.apresBlancs, fin, r.declaration);
+    if (r.remplacement.empty() || suite.visible || r.verbatim) return;
+    const size_t f = suite.groupePris ? pos : suite.finNom;
+    const size_t n = r.remplacement.size();
+    if (n > f - suite.debut) return;
+    RemplaceIntervalle(f - n, f, ChaineN(r.remplacement));
+    if (r.styleRemplacement != 0) MetsStyle(f - n, f, r.styleRemplacement);
+}
+
+// A row with no argument that stands for a text: like a symbol, the text
+// written over the end of the name, the spaces after it left as they are.
+void Analyseur::ConvertisRemplacement(const Commande& ligne, size_t& pos, size_t finNom, unsigned style) {
+    const Vocabulaire::Commande& r = *ligne.regle;
+    const size_t d = pos;
+    MasqueIntervalle(d, finNom);
+    const size_t n = r.remplacement.size();
+    if (n == 0 && r.paragraphe) {
+        RemplaceIntervalle(d, finNom, SAUT_DE_PARAGRAPHE);
+    } else if (n != 0 && n <= finNom - d) {
+        RemplaceIntervalle(finNom - n, finNom, ChaineN(r.remplacement));
+        if ((style | r.styleRemplacement) != 0) MetsStyle(finNom - n, finNom, style | r.styleRemplacement);
+    }
+    pos = finNom;
+}
+
+// The delimited argument of a verbatim-like row at pos, read as no markup:
+// from the code unit there to its next occurrence on the same line, or
+// between balanced braces. Without its closing, to the end of the line.
+void Analyseur::TraiteVerbatim(const Commande& ligne, size_t& pos) {
+    if (pos >= fin) return;
+    const size_t o = pos;
+    const wchar_t d = Lis(o);
+    if (d == L'\n' || d == L'\r' || d == L' ' || d == L'\t') return;
+    size_t c = o + 1;
+    if (d == L'{') {
+        c = TrouveFermant(o, L'{', false);
+        if (Lis(c) != L'}') ++c;  // none: the last position stands for it, and is content
+    } else {
+        while (c < fin && Lis(c) != d && Lis(c) != L'\n' && Lis(c) != L'\r') ++c;
+    }
+    const bool ferme = c < fin && Lis(c) == (d == L'{' ? L'}' : d);
+    MasqueIntervalle(o, o + 1);
+    if (ligne.regle->argumentVerbatim == Vocabulaire::Argument::MASQUE) MasqueIntervalle(o + 1, c);
+    else if (o + 1 < c) MetsStyle(o + 1, c, STYLE_HORS_PROSE);
+    if (ferme) MasqueIntervalle(c, c + 1);
+    pos = ferme ? c + 1 : c;
 }

@@ -7,7 +7,7 @@ namespace {
 // The rows of CONVERSIONS_DIRECTES by the code unit after the backslash (a
 // `\\` or a `\&` costs no row at all), built on first use, after the table.
 const IndexLignes& Index() {
-    static const IndexLignes index(Analyseur::CONVERSIONS_DIRECTES, Analyseur::NB_CONVERSIONS_DIRECTES, 1,
+    static const IndexLignes index(Analyseur::CONVERSIONS_DIRECTES.data(), Analyseur::CONVERSIONS_DIRECTES.size(), 1,
                                    [](const Analyseur::ConversionDirecte& c) -> const ChaineN& { return c.source; });
     return index;
 }

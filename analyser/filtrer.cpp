@@ -4,9 +4,13 @@
 
 void AnalyseurLatex::Filtrer(Texte& texte) { Analyseur::FiltreTout(texte); }
 
+bool AnalyseurLatex::Filtrer(Texte& texte, const Vocabulaire& vocabulaire) {
+    return Analyseur::FiltreTout(texte, &vocabulaire.DonneIndex());
+}
+
 // Every edit keeps the length, so the range stays exact for the whole call.
-bool Analyseur::FiltreTout(ChaineTemplateAvecAttributs<ChaineN>& texte) {
-    Analyseur analyseur(texte, 0, texte.Longueur());
+bool Analyseur::FiltreTout(ChaineTemplateAvecAttributs<ChaineN>& texte, const Vocabulaire::Index* vocabulaire) {
+    Analyseur analyseur(texte, 0, texte.Longueur(), nullptr, vocabulaire);
     analyseur.Prevois(texte.Longueur());
     return analyseur.Analyse();
 }

@@ -10,7 +10,7 @@
     if (!option) ++nbArguments;
     const bool visible = EstVisible(commande, option, nbArguments);
     const size_t f = TrouveFermant(o, a, visible);
-    OuvreBloc(commande, o, f, visible);
+    OuvreBloc(StyleDuGroupe(commande, option, nbArguments), o, f, visible);
     pos = f + 1;
 }
 
@@ -26,7 +26,7 @@
     while (p < Borne() && Lis(p) == L'{') {
         const size_t o = p;
         const size_t f = TrouveFermant(o, L'{', visible);
-        OuvreBloc(&COMMANDE_GROUPE, o, f, visible);
+        OuvreBloc(COMMANDE_GROUPE.style, o, f, visible);
         p = f + 1;
         if (!blocOuvert_ || p < Borne()) return;
         blocOuvert_ = false;
@@ -36,27 +36,51 @@
     }
 }
 
+namespace {
+
+// What the nbArguments-th brace argument of a vocabulary's row shows.
+Vocabulaire::Argument SorteDArgument(const Vocabulaire::Commande& regle, int nbArguments) {
+    const auto n = static_cast<size_t>(nbArguments);
+    return n >= 1 && n <= regle.arguments.size() ? regle.arguments[n - 1] : regle.suivants;
+}
+
+}  // namespace
+
 // Whether a group is visible: a brace group of a command that shows it,
 // the nbArguments-th of the command's, or one with no command before it.
-// An option in brackets, or a group of an unknown command, is hidden.
+// An option in brackets, or a group of an unknown command, is hidden. A
+// vocabulary's row says itself.
 bool Analyseur::EstVisible(const Commande* commande, bool option, int nbArguments) {
-    if (commande == nullptr || option) return false;
+    if (commande == nullptr) return false;
+    if (const Vocabulaire::Commande* r = commande->regle; r != nullptr) [[unlikely]]
+        return option ? r->optionsVisibles : SorteDArgument(*r, nbArguments) != Vocabulaire::Argument::MASQUE;
+    if (option) return false;
     const uint32_t d = commande->drapeaux;
     return !(d & (CMD_MASQUE_UN | CMD_MASQUE_DEUX)) || ((d & CMD_MASQUE_UN) && nbArguments > 1) ||
            ((d & CMD_MASQUE_DEUX) && nbArguments > 2);
 }
 
+// The style a visible group of commande takes: the command's, or, for an
+// argument that a vocabulary's row shows as not prose, that.
+unsigned Analyseur::StyleDuGroupe(const Commande* commande, bool option, int nbArguments) {
+    if (commande == nullptr) return 0;  // hidden
+    const Vocabulaire::Commande* r = commande->regle;
+    if (r == nullptr || option || SorteDArgument(*r, nbArguments) != Vocabulaire::Argument::HORS_PROSE) [[likely]]
+        return commande->style;
+    return STYLE_HORS_PROSE;
+}
+
 // The group from o to its closing bracket f (or what stands in for it). A
-// visible group has its brackets masked, its style set on the inside, and
+// visible group has its brackets masked, the style set on the inside, and
 // its inside handed to the scanner; a hidden group is masked whole.
-void Analyseur::OuvreBloc(const Commande* commande, size_t o, size_t f, bool visible) {
+void Analyseur::OuvreBloc(unsigned style, size_t o, size_t f, bool visible) {
     if (!visible) {
         MasqueIntervalle(o, f + 1);
         return;
     }
     MasqueIntervalle(o, o + 1);
     MasqueIntervalle(f, f + 1);
-    if (commande->style != 0 && o + 1 < f) MetsStyle(o + 1, f, commande->style);
+    if (style != 0 && o + 1 < f) MetsStyle(o + 1, f, style);
     if (o + 1 < f) {
         enfant_ = {o + 1, f, o + 1};
         blocOuvert_ = true;
@@ -105,7 +129,8 @@ size_t Analyseur::TrouveFermant(size_t ouverture, wchar_t a, bool retenir) {
             if (!vu) break;
         }
         depart = k + 1;
-        // Both k and k - 1, at or after the opening, are inside the window.
+        // Both k and k - 1, at or after the opening, are within what the
+        // Acces lets the scan read.
         // A masked backslash escapes nothing: the text is read as it stands.
         if (lis(k - 1) == u'\\') continue;
         if (lis(k) == ouvrante) {

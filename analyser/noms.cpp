@@ -13,7 +13,7 @@ namespace {
 class IndexNoms {
 public:
     IndexNoms() {
-        const size_t nombre = Analyseur::NB_COMMANDES + Analyseur::SYMBOLES.size();
+        const size_t nombre = Analyseur::COMMANDES.size() + Analyseur::SYMBOLES.size();
         const size_t taille = std::bit_ceil(nombre * 3);  // at most a third full
         haches_.assign(taille, 0);
         cases_.resize(taille);
@@ -40,20 +40,7 @@ private:
         SensDuNom sens;
     };
 
-    // The first and the last four code units, read as two words, and the
-    // length; never 0, which marks an empty slot.
-    static uint32_t Hache(std::u16string_view nom) {
-        const size_t n = nom.size();
-        uint64_t debut = 0, fin = 0;
-        if (n >= 4) {
-            std::memcpy(&debut, nom.data(), sizeof debut);
-            std::memcpy(&fin, nom.data() + n - 4, sizeof fin);
-        } else {
-            for (char16_t u : nom) debut = (debut << 16) | u;
-        }
-        const uint64_t h = (debut * 0x9E3779B97F4A7C15u) ^ (fin * 0xC2B2AE3D27D4EB4Fu) ^ n;
-        return static_cast<uint32_t>(h >> 32) | 1u;
-    }
+    static uint32_t Hache(std::u16string_view nom) { return HacheNom(nom); }
 
     SensDuNom& Place(std::u16string_view nom) {
         const uint32_t h = Hache(nom);

@@ -200,15 +200,23 @@ public:
     // The whole text, comments first, at depth 0; or, once they are masked,
     // the range [debut, fin) scanned as a range of its own, the inside of a
     // group, at the depth of the insides it is within.
-    FiltrageEnParties(Texte& texte, size_t debut, size_t fin, unsigned profondeur, unsigned nbFils)
-        : texte_(texte), debut_(debut), fin_(fin), profondeur_(profondeur), nbFils_(nbFils), commentaires_(profondeur == 0) {}
+    FiltrageEnParties(Texte& texte, size_t debut, size_t fin, unsigned profondeur, unsigned nbFils,
+                      const Vocabulaire::Index* vocabulaire)
+        : texte_(texte),
+          debut_(debut),
+          fin_(fin),
+          profondeur_(profondeur),
+          nbFils_(nbFils),
+          commentaires_(profondeur == 0),
+          vocabulaire_(vocabulaire) {}
 
     // Filtre on the whole text on up to nbFils threads, with any exception
     // dropped: the text keeps its length. False when the filtering ended
     // early.
-    static bool FiltreSansLever(Texte& texte, const std::vector<size_t>* coupes, unsigned nbFils) noexcept {
+    static bool FiltreSansLever(Texte& texte, const std::vector<size_t>* coupes, unsigned nbFils,
+                                const Vocabulaire::Index* vocabulaire) noexcept {
         try {
-            return FiltrageEnParties(texte, 0, texte.Longueur(), 0, nbFils).Filtre(coupes);
+            return FiltrageEnParties(texte, 0, texte.Longueur(), 0, nbFils, vocabulaire).Filtre(coupes);
         } catch (...) {
             return false;
         }
@@ -260,7 +268,7 @@ public:
         }
         if (suite == ARRET || echec != nullptr) return false;
         // One part: the plain scan of the range.
-        Analyseur analyseur(texte_, debut_, fin_);
+        Analyseur analyseur(texte_, debut_, fin_, nullptr, vocabulaire_);
         analyseur.Prevois(fin_ - debut_);
         try {
             analyseur.ScanneDepuis(debut_);
@@ -316,7 +324,7 @@ public:
             const bool enParties = profondeur_ < PROFONDEUR_MAX;
             const std::vector<size_t> dedans = coupes_ != nullptr && enParties ? CoupesDans(d, f) : std::vector<size_t>();
             const bool coupees = coupes_ != nullptr || !enParties;
-            return FiltrageEnParties(texte_, d, f, profondeur_ + 1, nbFils_).Filtre(coupees ? &dedans : nullptr);
+            return FiltrageEnParties(texte_, d, f, profondeur_ + 1, nbFils_, vocabulaire_).Filtre(coupees ? &dedans : nullptr);
         } catch (...) {
             return false;
         }
@@ -561,7 +569,7 @@ private:
         Fenetre fenetre;
         fenetre.poses = &poses;
         fenetre.ecritJusqua = ecrit;
-        Analyseur analyseur(texte_, debut_, fin_, &fenetre);
+        Analyseur analyseur(texte_, debut_, fin_, &fenetre, vocabulaire_);
         bool dedans = false;
         try {
             dedans = analyseur.OuvreGroupe(o, f);
@@ -629,7 +637,7 @@ private:
             return i;
         };
         try {
-            Analyseur analyseur(texte_, debut_, fin_, &fenetre);
+            Analyseur analyseur(texte_, debut_, fin_, &fenetre, vocabulaire_);
             analyseur.Prevois(std::min(haut, fin_) - depart);
             const size_t atteint = analyseur.ScanneDepuis(depart);
             if (fenetre.rejointe) return issue(Issue::REJOINTE);
@@ -710,6 +718,7 @@ private:
     const unsigned profondeur_;
     const unsigned nbFils_;
     const bool commentaires_;
+    const Vocabulaire::Index* const vocabulaire_;
     const std::vector<size_t>* coupes_ = nullptr;
     std::vector<Partie> parties_;
     std::unique_ptr<char16_t[]> avant_;
@@ -732,16 +741,27 @@ size_t Acces::FermantAPart(size_t ouverture, size_t fin, wchar_t a) {
     return fenetre_->enParties->FermantEnParallele(ouverture, fin, static_cast<char16_t>(a));
 }
 
-bool Analyseur::FiltrerEnParties(ChaineTemplateAvecAttributs<ChaineN>& texte, const std::vector<size_t>& coupes) {
-    return FiltrageEnParties::FiltreSansLever(texte, &coupes, NB_FILS_MAX);
+bool Analyseur::FiltrerEnParties(ChaineTemplateAvecAttributs<ChaineN>& texte, const std::vector<size_t>& coupes,
+                                 const Vocabulaire::Index* vocabulaire) {
+    return FiltrageEnParties::FiltreSansLever(texte, &coupes, NB_FILS_MAX, vocabulaire);
 }
+
+namespace {
 
 // Cuts are only made after a blank line: a text without one is scanned
 // plainly, without a team of threads that would find nothing to share.
-bool AnalyseurLatex::FiltrerEnParallele(Texte& texte, unsigned nbFils) {
+bool FiltreEnParallele(AnalyseurLatex::Texte& texte, const Vocabulaire::Index* vocabulaire, unsigned nbFils) {
     nbFils = std::min(nbFils, NB_FILS_MAX);
     if (nbFils > 1 && texte.Longueur() >= 2 * LONGUEUR_PARTIE &&
         texte.ContientAvant(Analyseur::SAUT_DE_PARAGRAPHE, nullptr, 0, texte.Longueur(), ChaineN::MALGRAY_EXACT))
-        return FiltrageEnParties::FiltreSansLever(texte, nullptr, nbFils);
-    return Analyseur::FiltreTout(texte);
+        return FiltrageEnParties::FiltreSansLever(texte, nullptr, nbFils, vocabulaire);
+    return Analyseur::FiltreTout(texte, vocabulaire);
+}
+
+}  // namespace
+
+bool AnalyseurLatex::FiltrerEnParallele(Texte& texte, unsigned nbFils) { return FiltreEnParallele(texte, nullptr, nbFils); }
+
+bool AnalyseurLatex::FiltrerEnParallele(Texte& texte, const Vocabulaire& vocabulaire, unsigned nbFils) {
+    return FiltreEnParallele(texte, &vocabulaire.DonneIndex(), nbFils);
 }

@@ -112,8 +112,8 @@ bool Analyseur::TrouveFermantDeRegion(const Balise& balise, ChaineN::Plage& ferm
 // For the whole table of environments, only the rows whose opening has the
 // code unit of the text after `\begin{` are tried: the others cannot be at pos.
 bool Analyseur::FiltreBalisesALaPos(size_t& pos, const Balise* premiere, const Balise* apres) {
-    if (premiere == BALISES_ENVIRONNEMENTS && apres == BALISES_ENVIRONNEMENTS + NB_BALISES_ENVIRONNEMENTS) {
-        static const IndexLignes index(BALISES_ENVIRONNEMENTS, NB_BALISES_ENVIRONNEMENTS, 7,
+    if (premiere == BALISES_ENVIRONNEMENTS.data() && apres == premiere + BALISES_ENVIRONNEMENTS.size()) {
+        static const IndexLignes index(BALISES_ENVIRONNEMENTS.data(), BALISES_ENVIRONNEMENTS.size(), 7,
                                        [](const Balise& b) -> const ChaineN& { return b.ouvrant; });
         const size_t k = pos + index.Decalage();
         // Past the end of the text only the rows too short to reach k can match.

@@ -9,7 +9,7 @@
 bool Analyseur::AutresConversions(size_t& pos) {
     const auto c = static_cast<char16_t>(Lis(pos));
     if (!EstOuvreurDeConversion(c)) return false;
-    static const IndexLignes index(AUTRES_CONVERSIONS, NB_AUTRES_CONVERSIONS, 0,
+    static const IndexLignes index(AUTRES_CONVERSIONS.data(), AUTRES_CONVERSIONS.size(), 0,
                                    [](const ConversionDirecte& conversion) -> const ChaineN& { return conversion.source; });
     for (size_t r : index.Lignes(c))
         if (ConvertisALaPos(AUTRES_CONVERSIONS[r], pos)) return true;

@@ -6,9 +6,16 @@
 // one row of a table can match at a position.
 #include "analyser/analyseur.h"
 
+namespace {
+
+// The flags, as the rows spell them.
+constexpr uint32_t REGION_PARAGRAPHE = Analyseur::REGION_PARAGRAPHE;
+constexpr uint32_t REGION_MASQUEE = Analyseur::REGION_MASQUEE;
+constexpr uint32_t REGION_HORS_PROSE = Analyseur::REGION_HORS_PROSE;
+
 // After \begin: masked whole, leaving a paragraph break in their place; the
 // contents of \begin{math} alone stay visible, marked as not prose.
-const Analyseur::Balise Analyseur::BALISES_ENVIRONNEMENTS[NB_BALISES_ENVIRONNEMENTS] = {
+const Analyseur::Balise ENVIRONNEMENTS[] = {
     {ChaineN(u"\\begin{equation}"),    ChaineN(u"\\end{equation}"),    REGION_PARAGRAPHE | REGION_MASQUEE},
     {ChaineN(u"\\begin{equation*}"),   ChaineN(u"\\end{equation*}"),   REGION_PARAGRAPHE | REGION_MASQUEE},
     {ChaineN(u"\\begin{align}"),       ChaineN(u"\\end{align}"),       REGION_PARAGRAPHE | REGION_MASQUEE},
@@ -36,6 +43,10 @@ const Analyseur::Balise Analyseur::BALISES_ENVIRONNEMENTS[NB_BALISES_ENVIRONNEME
     {ChaineN(u"\\begin{displaymath}"), ChaineN(u"\\end{displaymath}"), REGION_PARAGRAPHE | REGION_MASQUEE},
     {ChaineN(u"\\begin{math}"),        ChaineN(u"\\end{math}"),        REGION_HORS_PROSE},
 };
+
+}  // namespace
+
+constinit const std::span<const Analyseur::Balise> Analyseur::BALISES_ENVIRONNEMENTS = ENVIRONNEMENTS;
 
 // Displayed maths is masked whole, without a break; \( ... \) is inline maths.
 const Analyseur::Balise Analyseur::BALISES_MATHS[2] = {

@@ -4,7 +4,14 @@
 // order; no name occurs twice, so the order never changes which row matches.
 #include "analyser/analyseur.h"
 
-const Analyseur::Commande Analyseur::COMMANDES[NB_COMMANDES] = {
+namespace {
+
+// The flags, as the rows spell them.
+constexpr uint32_t CMD_PARAGRAPHE = Analyseur::CMD_PARAGRAPHE;
+constexpr uint32_t CMD_MASQUE_UN = Analyseur::CMD_MASQUE_UN;
+constexpr uint32_t CMD_MASQUE_DEUX = Analyseur::CMD_MASQUE_DEUX;
+
+const Analyseur::Commande LIGNES[] = {
     // nom                           drapeaux         style
     {ChaineN(u"part"),               CMD_PARAGRAPHE,  0},
     {ChaineN(u"chapter"),            CMD_PARAGRAPHE,  0},
@@ -133,3 +140,7 @@ const Analyseur::Commande Analyseur::COMMANDES[NB_COMMANDES] = {
     {ChaineN(u"colorbox"),           CMD_MASQUE_UN,   0},
     {ChaineN(u"fcolorbox"),          CMD_MASQUE_DEUX, 0},
 };
+
+}  // namespace
+
+constinit const std::span<const Analyseur::Commande> Analyseur::COMMANDES = LIGNES;

@@ -5,7 +5,9 @@
 // take its first two code units and leave the slash visible.
 #include "analyser/analyseur.h"
 
-const Analyseur::ConversionDirecte Analyseur::CONVERSIONS_DIRECTES[NB_CONVERSIONS_DIRECTES] = {
+namespace {
+
+const Analyseur::ConversionDirecte LIGNES[] = {
     // Special characters, kerning and spacing (rows 0 to 13); an empty target
     // leaves the whole form masked.
     {ChaineN(u"\\^{}"),     ChaineN(u"^")},
@@ -82,3 +84,7 @@ const Analyseur::ConversionDirecte Analyseur::CONVERSIONS_DIRECTES[NB_CONVERSION
     {ChaineN(u"\\^{\\i}"),  ChaineN(u"\u00EE")},
     {ChaineN(u"\\\"{\\i}"), ChaineN(u"\u00EF")},
 };
+
+}  // namespace
+
+constinit const std::span<const Analyseur::ConversionDirecte> Analyseur::CONVERSIONS_DIRECTES = LIGNES;

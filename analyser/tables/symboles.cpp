@@ -278,8 +278,6 @@ constexpr PaireSymbole PAIRES_SYMBOLES[] = {
     {u"fg",                 u"\u2009\u00BB"},
 };
 
-static_assert(std::size(PAIRES_SYMBOLES) == 247);
-
 }  // namespace
 
 const Analyseur::TableSymboles Analyseur::SYMBOLES = [] {

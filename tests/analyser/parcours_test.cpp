@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../aide/textes.h"
+#include "../aide/vue.h"
 #include "cas.h"
 
 namespace {

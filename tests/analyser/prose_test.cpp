@@ -16,6 +16,15 @@ TEST(Prose, UnitesPrisesParLeBalayage) {
     EXPECT_TRUE(ArreteLaProse(u'\n', u'a'));
 }
 
+// The gate lists whitespace apart from the character table that the
+// whitespace handler reads: they must agree on every code unit.
+TEST(Prose, LesBlancsListesSontCeuxDeLaTableDesCaracteres) {
+    for (unsigned u = 0; u < 0x10000; ++u) {
+        const auto c = static_cast<char16_t>(u);
+        ASSERT_EQ(EstBlancProse(c), BLANCS.find(c) != BLANCS.npos) << "unit " << u;
+    }
+}
+
 #ifdef FILTRE_PROSE_SSE2
 // Checks one sixteen-at-a-time form against the one-at-a-time rule.
 void VerifieSeizeALaFois(unsigned (*arretsDeProse)(const char16_t*)) {

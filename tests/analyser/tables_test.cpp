@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,10 +50,10 @@ bool EstUnNom(u16string_view s) {
 
 // Every ordered pair (i, j), i != j, where the source of row i is a prefix of
 // the source of row j.
-std::set<std::pair<size_t, size_t>> PrefixesEntreSources(const Analyseur::ConversionDirecte* lignes, size_t n) {
+std::set<std::pair<size_t, size_t>> PrefixesEntreSources(std::span<const Analyseur::ConversionDirecte> lignes) {
     std::set<std::pair<size_t, size_t>> paires;
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = 0; j < n; ++j) {
+    for (size_t i = 0; i < lignes.size(); ++i) {
+        for (size_t j = 0; j < lignes.size(); ++j) {
             if (i != j && lignes[j].source.Vue().starts_with(lignes[i].source.Vue())) paires.insert({i, j});
         }
     }
@@ -60,41 +61,32 @@ std::set<std::pair<size_t, size_t>> PrefixesEntreSources(const Analyseur::Conver
 }
 
 // ---------------------------------------------------------------------------
-// Sizes. A row left out of an array initialiser would be an empty default row,
-// so the rows are counted by their key, not by the array bound.
+// Sizes. Each table is sized by its own rows; the number of rows is checked
+// where the table is compared, row by row, with a list typed apart from it.
+// A row with an empty key would match everywhere or nowhere, and a row left
+// out of the initialiser of a fixed-size array would be an empty default row.
 
-template <class Ligne, size_t N, class Cle>
-size_t LignesRemplies(const Ligne (&table)[N], Cle cle) {
+template <class Table, class Cle>
+size_t LignesVides(const Table& table, Cle cle) {
     size_t n = 0;
-    for (const Ligne& ligne : table) {
-        if ((ligne.*cle).Longueur() > 0) ++n;
+    for (const auto& ligne : table) {
+        if ((ligne.*cle).Longueur() == 0) ++n;
     }
     return n;
 }
 
-TEST(Tables, ChaqueTableALeNombreDeLignesAttendu) {
-    struct Cas {
-        const char* table;
-        size_t lignes;
-        size_t attendu;
-    };
-    const Cas cas[] = {
-        {"COMMANDES", LignesRemplies(Analyseur::COMMANDES, &Analyseur::Commande::nom), 126},
-        {"BALISES_ENVIRONNEMENTS",
-         LignesRemplies(Analyseur::BALISES_ENVIRONNEMENTS, &Analyseur::Balise::ouvrant), 26},
-        {"BALISES_MATHS", LignesRemplies(Analyseur::BALISES_MATHS, &Analyseur::Balise::ouvrant), 2},
-        {"CONVERSIONS_DIRECTES",
-         LignesRemplies(Analyseur::CONVERSIONS_DIRECTES, &Analyseur::ConversionDirecte::source), 70},
-        {"AUTRES_CONVERSIONS",
-         LignesRemplies(Analyseur::AUTRES_CONVERSIONS, &Analyseur::ConversionDirecte::source), 9},
-        {"SYMBOLES", Analyseur::SYMBOLES.size(), 247},
-    };
-    for (const Cas& c : cas) EXPECT_EQ(c.lignes, c.attendu) << c.table;
+TEST(Tables, AucuneLigneALaCleVide) {
+    EXPECT_EQ(LignesVides(Analyseur::COMMANDES, &Analyseur::Commande::nom), 0u);
+    EXPECT_EQ(LignesVides(Analyseur::BALISES_ENVIRONNEMENTS, &Analyseur::Balise::ouvrant), 0u);
+    EXPECT_EQ(LignesVides(Analyseur::BALISES_MATHS, &Analyseur::Balise::ouvrant), 0u);
+    EXPECT_EQ(LignesVides(Analyseur::CONVERSIONS_DIRECTES, &Analyseur::ConversionDirecte::source), 0u);
+    EXPECT_EQ(LignesVides(Analyseur::AUTRES_CONVERSIONS, &Analyseur::ConversionDirecte::source), 0u);
 }
 
 // ---------------------------------------------------------------------------
 // Commands.
 
+// Typed apart from the table, so that a row changed by mistake is caught.
 constexpr u16string_view NOMS_COMMANDES[] = {
     u"part", u"chapter", u"section", u"subsection", u"subsubsection", u"paragraph", u"subparagraph",
     u"footnote", u"marginnote", u"footnotetext", u"item", u"itemize", u"cite", u"citet", u"citep",
@@ -113,10 +105,10 @@ constexpr u16string_view NOMS_COMMANDES[] = {
     u"ecvgender", u"ecvitem", u"ecvsection", u"ecvmothertongue", u"ecvlanguageheader", u"ecvlanguage",
     u"ecvlastlanguage", u"textcolor", u"colorbox", u"fcolorbox",
 };
-static_assert(std::size(NOMS_COMMANDES) == Analyseur::NB_COMMANDES);
 
 TEST(TablesCommandes, LesNomsSontCeuxAttendusDansLOrdre) {
-    for (size_t i = 0; i < Analyseur::NB_COMMANDES; ++i) {
+    ASSERT_EQ(Analyseur::COMMANDES.size(), std::size(NOMS_COMMANDES));
+    for (size_t i = 0; i < std::size(NOMS_COMMANDES); ++i) {
         EXPECT_EQ(Lisible(Analyseur::COMMANDES[i].nom), Lisible(NOMS_COMMANDES[i])) << "row " << i;
     }
 }
@@ -218,12 +210,11 @@ TEST(TablesCommandes, SeulsItemEtMathbbSontAussiDesSymboles) {
 // ---------------------------------------------------------------------------
 // Delimited regions.
 
-template <size_t N>
-void VerifieOuvrants(const Analyseur::Balise (&table)[N], const char* nom) {
-    for (size_t i = 0; i < N; ++i) {
+void VerifieOuvrants(std::span<const Analyseur::Balise> table, const char* nom) {
+    for (size_t i = 0; i < table.size(); ++i) {
         EXPECT_GT(table[i].ouvrant.Longueur(), 0u) << nom << " row " << i;
         EXPECT_GT(table[i].fermant.Longueur(), 0u) << nom << " row " << i;
-        for (size_t j = 0; j < N; ++j) {
+        for (size_t j = 0; j < table.size(); ++j) {
             if (i == j) continue;
             EXPECT_FALSE(table[j].ouvrant.Vue().starts_with(table[i].ouvrant.Vue()))
                 << nom << ": " << Lisible(table[i].ouvrant) << " begins " << Lisible(table[j].ouvrant);
@@ -241,6 +232,7 @@ struct EnvironnementAttendu {
     uint32_t drapeaux;
 };
 
+// Typed apart from the table, so that a row changed by mistake is caught.
 constexpr EnvironnementAttendu ENVIRONNEMENTS[] = {
     {u"equation",    Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
     {u"equation*",   Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
@@ -269,9 +261,9 @@ constexpr EnvironnementAttendu ENVIRONNEMENTS[] = {
     {u"displaymath", Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE},
     {u"math",        Analyseur::REGION_HORS_PROSE},
 };
-static_assert(std::size(ENVIRONNEMENTS) == Analyseur::NB_BALISES_ENVIRONNEMENTS);
 
 TEST(TablesBalises, LesEnvironnementsSOuvrentEtSeFermentSurLeurNom) {
+    ASSERT_EQ(Analyseur::BALISES_ENVIRONNEMENTS.size(), std::size(ENVIRONNEMENTS));
     for (size_t i = 0; i < std::size(ENVIRONNEMENTS); ++i) {
         const Analyseur::Balise& ligne = Analyseur::BALISES_ENVIRONNEMENTS[i];
         const std::u16string nom(ENVIRONNEMENTS[i].nom);
@@ -316,35 +308,52 @@ void VerifieLigne(const Analyseur::ConversionDirecte& ligne, const ConversionAtt
     EXPECT_EQ(Lisible(ligne.cible), Lisible(attendu.cible)) << "row " << i;
 }
 
+// The rows in three lists, typed apart from the table, so that a row changed
+// by mistake is caught: rows 0 to 13; the accented letters, bare from row 14
+// and braced from row 42; the dotless i, bare and braced.
+constexpr ConversionAttendue CARACTERES_SPECIAUX[] = {
+    {u"\\^{}", u"^"}, {u"\\~{}", u"~"}, {u"\\@", u""},   {u"\\-/", u"-"}, {u"\\=/", u" = "},
+    {u"\\#", u"#"},   {u"\\$", u"$"},   {u"\\%", u"%"},  {u"\\_", u"_"},  {u"\\{", u"{"},
+    {u"\\}", u"}"},   {u"\\-", u""},    {u"\\/", u""},   {u"\\,", u"\u2009"},
+};
+
+struct Accent {
+    char16_t accent;
+    char16_t lettre;
+    char16_t montre;
+};
+constexpr Accent ACCENTS[] = {
+    {u'`', u'a', 0x00E0}, {u'^', u'a', 0x00E2}, {u'`', u'e', 0x00E8}, {u'^', u'e', 0x00EA},
+    {u'\'', u'e', 0x00E9}, {u'"', u'e', 0x00EB}, {u'^', u'i', 0x00EE}, {u'"', u'i', 0x00EF},
+    {u'^', u'o', 0x00F4}, {u'"', u'o', 0x00F6}, {u'`', u'u', 0x00F9}, {u'^', u'u', 0x00FB},
+    {u'"', u'u', 0x00FC}, {u'`', u'A', 0x00C0}, {u'^', u'A', 0x00C2}, {u'`', u'E', 0x00C8},
+    {u'^', u'E', 0x00CA}, {u'\'', u'E', 0x00C9}, {u'"', u'E', 0x00CB}, {u'^', u'I', 0x00CE},
+    {u'"', u'I', 0x00CF}, {u'^', u'O', 0x00D4}, {u'"', u'O', 0x00D6}, {u'`', u'U', 0x00D9},
+    {u'^', u'U', 0x00DB}, {u'"', u'U', 0x00DC},
+};
+static_assert(std::size(ACCENTS) == 26);
+
+constexpr std::pair<size_t, ConversionAttendue> I_SANS_POINT[] = {
+    {40, {u"\\^\\i", u"\u00EE"}},
+    {41, {u"\\\"\\i", u"\u00EF"}},
+    {68, {u"\\^{\\i}", u"\u00EE"}},
+    {69, {u"\\\"{\\i}", u"\u00EF"}},
+};
+
+TEST(TablesConversionsDirectes, AutantDeLignesQueDansLesListes) {
+    EXPECT_EQ(Analyseur::CONVERSIONS_DIRECTES.size(),
+              std::size(CARACTERES_SPECIAUX) + 2 * std::size(ACCENTS) + std::size(I_SANS_POINT));
+}
+
 TEST(TablesConversionsDirectes, CaracteresSpeciauxEtEspacements) {
-    const ConversionAttendue attendues[] = {
-        {u"\\^{}", u"^"}, {u"\\~{}", u"~"}, {u"\\@", u""},   {u"\\-/", u"-"}, {u"\\=/", u" = "},
-        {u"\\#", u"#"},   {u"\\$", u"$"},   {u"\\%", u"%"},  {u"\\_", u"_"},  {u"\\{", u"{"},
-        {u"\\}", u"}"},   {u"\\-", u""},    {u"\\/", u""},   {u"\\,", u"\u2009"},
-    };
-    for (size_t i = 0; i < std::size(attendues); ++i) {
-        VerifieLigne(Analyseur::CONVERSIONS_DIRECTES[i], attendues[i], i);
+    for (size_t i = 0; i < std::size(CARACTERES_SPECIAUX); ++i) {
+        VerifieLigne(Analyseur::CONVERSIONS_DIRECTES[i], CARACTERES_SPECIAUX[i], i);
     }
 }
 
 TEST(TablesConversionsDirectes, LettresAccentueesNuesPuisEntreAccolades) {
-    struct Accent {
-        char16_t accent;
-        char16_t lettre;
-        char16_t montre;
-    };
-    const Accent accents[] = {
-        {u'`', u'a', 0x00E0}, {u'^', u'a', 0x00E2}, {u'`', u'e', 0x00E8}, {u'^', u'e', 0x00EA},
-        {u'\'', u'e', 0x00E9}, {u'"', u'e', 0x00EB}, {u'^', u'i', 0x00EE}, {u'"', u'i', 0x00EF},
-        {u'^', u'o', 0x00F4}, {u'"', u'o', 0x00F6}, {u'`', u'u', 0x00F9}, {u'^', u'u', 0x00FB},
-        {u'"', u'u', 0x00FC}, {u'`', u'A', 0x00C0}, {u'^', u'A', 0x00C2}, {u'`', u'E', 0x00C8},
-        {u'^', u'E', 0x00CA}, {u'\'', u'E', 0x00C9}, {u'"', u'E', 0x00CB}, {u'^', u'I', 0x00CE},
-        {u'"', u'I', 0x00CF}, {u'^', u'O', 0x00D4}, {u'"', u'O', 0x00D6}, {u'`', u'U', 0x00D9},
-        {u'^', u'U', 0x00DB}, {u'"', u'U', 0x00DC},
-    };
-    static_assert(std::size(accents) == 26);
-    for (size_t k = 0; k < std::size(accents); ++k) {
-        const Accent& a = accents[k];
+    for (size_t k = 0; k < std::size(ACCENTS); ++k) {
+        const Accent& a = ACCENTS[k];
         const std::u16string montre(1, a.montre);
         const std::u16string nue{u'\\', a.accent, a.lettre};
         const std::u16string entreAccolades{u'\\', a.accent, u'{', a.lettre, u'}'};
@@ -354,17 +363,11 @@ TEST(TablesConversionsDirectes, LettresAccentueesNuesPuisEntreAccolades) {
 }
 
 TEST(TablesConversionsDirectes, IsansPoint) {
-    const std::pair<size_t, ConversionAttendue> attendues[] = {
-        {40, {u"\\^\\i", u"\u00EE"}},
-        {41, {u"\\\"\\i", u"\u00EF"}},
-        {68, {u"\\^{\\i}", u"\u00EE"}},
-        {69, {u"\\\"{\\i}", u"\u00EF"}},
-    };
-    for (const auto& [i, attendu] : attendues) VerifieLigne(Analyseur::CONVERSIONS_DIRECTES[i], attendu, i);
+    for (const auto& [i, attendu] : I_SANS_POINT) VerifieLigne(Analyseur::CONVERSIONS_DIRECTES[i], attendu, i);
 }
 
 TEST(TablesConversionsDirectes, SourcesDebutantParUnBackslashEtCiblesQuiTiennent) {
-    for (size_t i = 0; i < Analyseur::NB_CONVERSIONS_DIRECTES; ++i) {
+    for (size_t i = 0; i < Analyseur::CONVERSIONS_DIRECTES.size(); ++i) {
         const Analyseur::ConversionDirecte& ligne = Analyseur::CONVERSIONS_DIRECTES[i];
         ASSERT_GT(ligne.source.Longueur(), 1u) << "row " << i;
         EXPECT_EQ(ligne.source[0], L'\\') << "row " << i << ": " << Lisible(ligne.source);
@@ -375,8 +378,7 @@ TEST(TablesConversionsDirectes, SourcesDebutantParUnBackslashEtCiblesQuiTiennent
 TEST(TablesConversionsDirectes, SeulBackslashTiretPrefixeUneAutreSourceEtVientApres) {
     // \- (row 11) begins \-/ (row 3): tried first, it would hide it.
     const std::set<std::pair<size_t, size_t>> attendues{{11, 3}};
-    EXPECT_EQ(PrefixesEntreSources(Analyseur::CONVERSIONS_DIRECTES, Analyseur::NB_CONVERSIONS_DIRECTES),
-              attendues);
+    EXPECT_EQ(PrefixesEntreSources(Analyseur::CONVERSIONS_DIRECTES), attendues);
 }
 
 // ---------------------------------------------------------------------------
@@ -387,7 +389,7 @@ TEST(TablesAutresConversions, LignesDansLOrdreDEssai) {
         {u"---", u"\u2014"}, {u"--", u"\u2013"}, {u"``", u"\u201C"}, {u"''", u"\u201D"}, {u"`", u"\u2018"},
         {u"'", u"\u2019"},   {u"<<", u"\u00AB"}, {u">>", u"\u00BB"}, {u"~", u"\u00A0"},
     };
-    static_assert(std::size(attendues) == Analyseur::NB_AUTRES_CONVERSIONS);
+    ASSERT_EQ(Analyseur::AUTRES_CONVERSIONS.size(), std::size(attendues));
     for (size_t i = 0; i < std::size(attendues); ++i) {
         VerifieLigne(Analyseur::AUTRES_CONVERSIONS[i], attendues[i], i);
     }
@@ -396,12 +398,11 @@ TEST(TablesAutresConversions, LignesDansLOrdreDEssai) {
 TEST(TablesAutresConversions, UneSourceLonguePrecedeLaCourteQuiLaCommence) {
     // Every prefix relation runs from a later, shorter row to an earlier one.
     const std::set<std::pair<size_t, size_t>> attendues{{1, 0}, {4, 2}, {5, 3}};
-    EXPECT_EQ(PrefixesEntreSources(Analyseur::AUTRES_CONVERSIONS, Analyseur::NB_AUTRES_CONVERSIONS),
-              attendues);
+    EXPECT_EQ(PrefixesEntreSources(Analyseur::AUTRES_CONVERSIONS), attendues);
 }
 
 TEST(TablesAutresConversions, CiblesDUneSeuleUnite) {
-    for (size_t i = 0; i < Analyseur::NB_AUTRES_CONVERSIONS; ++i) {
+    for (size_t i = 0; i < Analyseur::AUTRES_CONVERSIONS.size(); ++i) {
         const Analyseur::ConversionDirecte& ligne = Analyseur::AUTRES_CONVERSIONS[i];
         EXPECT_EQ(ligne.cible.Longueur(), 1u) << "row " << i;
         EXPECT_LE(ligne.cible.Longueur(), ligne.source.Longueur()) << "row " << i;
@@ -492,6 +493,7 @@ TEST(TablesSymboles, NomsSansEntree) {
     }
 }
 
+// Typed apart from the table, so that a row changed by mistake is caught.
 constexpr std::pair<u16string_view, u16string_view> SYMBOLES_ATTENDUS[] = {
     {u"c{c}",               u"\u00E7"},
     {u"c{C}",               u"\u00C7"},
@@ -745,8 +747,6 @@ constexpr std::pair<u16string_view, u16string_view> SYMBOLES_ATTENDUS[] = {
 TEST(TablesSymboles, LaTableTientExactementLesEntreesAttendues) {
     std::set<u16string_view> cles;
     for (const auto& [cle, valeur] : SYMBOLES_ATTENDUS) EXPECT_TRUE(cles.insert(cle).second) << Lisible(cle);
-    ASSERT_EQ(std::size(SYMBOLES_ATTENDUS), 247u);
-
     EXPECT_EQ(Analyseur::SYMBOLES.size(), std::size(SYMBOLES_ATTENDUS));
     for (const auto& [cle, valeur] : SYMBOLES_ATTENDUS) {
         auto it = Analyseur::SYMBOLES.find(cle);

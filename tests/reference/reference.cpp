@@ -157,7 +157,7 @@ private:
         bool paragraphe = false;
         if (e - s == 5 && EstA(A::MOT_BEGIN, s)) {
             paragraphe = true;
-            if (FiltreBalisesALaPos(pos, A::BALISES_ENVIRONNEMENTS, A::NB_BALISES_ENVIRONNEMENTS)) return;
+            if (FiltreBalisesALaPos(pos, A::BALISES_ENVIRONNEMENTS.data(), A::BALISES_ENVIRONNEMENTS.size())) return;
         } else if (e - s == 3 && EstA(A::MOT_END, s)) {
             paragraphe = true;
         }

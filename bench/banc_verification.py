@@ -3,7 +3,7 @@
 document of about 100 pages, against the time Grammalecte alone takes on the
 prose that check extracts from it (one run each, same machine).
 
-Usage: banc.py PROGRAM [--pages N] [--python /usr/bin/python3]
+Usage: bench/banc_verification.py PROGRAM [--pages N] [--python /usr/bin/python3]
 """
 import argparse
 import os
