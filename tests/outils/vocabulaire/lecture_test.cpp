@@ -6,50 +6,14 @@
 #include <string>
 
 #include "analyser/analyseur_latex.h"
-#include "host/utf.h"
+#include "decris.h"
 #include "vocabulaire/lecture.h"
 
 namespace {
 
 using Argument = Vocabulaire::Argument;
+using aide::Decris;
 using outils::LisVocabulaire;
-
-const char* Nom(Argument a) {
-    switch (a) {
-        case Argument::PROSE: return "prose";
-        case Argument::HORS_PROSE: return "not-prose";
-        case Argument::MASQUE: return "hidden";
-    }
-    return "?";
-}
-
-// Every field that matters, on one line: `suivants` only when further
-// groups are arguments, `argumentVerbatim` only for a verbatim row.
-std::string Decris(const Vocabulaire::Commande& c) {
-    std::string s = kvo::EncodeUtf8(c.nom) + " args=[";
-    for (size_t i = 0; i < c.arguments.size(); ++i) s += (i ? "," : "") + std::string(Nom(c.arguments[i]));
-    s += "] more=" + std::string(c.argumentsFinis ? "none" : Nom(c.suivants));
-    if (c.optionsVisibles) s += " options";
-    if (c.paragraphe) s += " paragraph";
-    if (c.style) s += " style=" + std::to_string(c.style);
-    if (c.declaration) s += " declaration=" + std::to_string(c.declaration);
-    if (!c.remplacement.empty() || c.styleRemplacement)
-        s += " replacement=" + kvo::EncodeUtf8(c.remplacement) + "/" + std::to_string(c.styleRemplacement);
-    if (c.verbatim) s += " verbatim=" + std::string(Nom(c.argumentVerbatim));
-    return s;
-}
-
-std::string Decris(const Vocabulaire::Environnement& e) {
-    return kvo::EncodeUtf8(e.nom) + (e.masque ? " hidden" : "") + " args=" + std::to_string(e.argumentsMasques);
-}
-
-// All the rows of a vocabulary, one a line, commands first.
-std::string Decris(const Vocabulaire& v) {
-    std::string s;
-    for (const Vocabulaire::Commande& c : v.Commandes()) s += Decris(c) + "\n";
-    for (const Vocabulaire::Environnement& e : v.Environnements()) s += "env " + Decris(e) + "\n";
-    return s;
-}
 
 std::string Lis(const std::string& toml) {
     Vocabulaire v;
