@@ -4,11 +4,15 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <ostream>
 #include <cctype>
+#include <new>
 #include <system_error>
 #include <tuple>
 
 #include "lecture.h"
+#include "vocabulaire/fourni.h"
+#include "vocabulaire/lecture.h"
 #include "vocabulaire/lecture_toml.h"
 
 namespace outils {
@@ -54,6 +58,23 @@ bool LisRegles(const toml::node& n, const std::string& fichier, std::vector<std:
         regles.push_back(s->get());
     }
     return true;
+}
+
+bool ADesLignes(const Vocabulaire& v) { return !v.Commandes().empty() || !v.Environnements().empty(); }
+
+// The rows of groupe that no later group of plus tard replaces.
+Vocabulaire SansLesRemplacees(const Vocabulaire& groupe, const std::vector<const Vocabulaire*>& plusTard) {
+    Vocabulaire reste;
+    const auto remplacee = [&](auto trouve) {
+        for (const Vocabulaire* v : plusTard)
+            if (trouve(*v)) return true;
+        return false;
+    };
+    for (const Vocabulaire::Commande& c : groupe.Commandes())
+        if (!remplacee([&](const Vocabulaire& v) { return v.TrouveCommande(c.nom) != nullptr; })) reste.Ajoute(c);
+    for (const Vocabulaire::Environnement& e : groupe.Environnements())
+        if (!remplacee([&](const Vocabulaire& v) { return v.TrouveEnvironnement(e.nom) != nullptr; })) reste.Ajoute(e);
+    return reste;
 }
 
 bool EstCodeLangue(std::string_view s) {
@@ -155,6 +176,71 @@ bool Projets::Charge(const std::vector<std::string>& documents, std::string& err
         const Projet* p = lis(it->second->string());
         if (!p) return false;
         parDocument_[d] = p;
+    }
+    return true;
+}
+
+VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string nom, const Projet* projet)
+    : nom_(std::move(nom)), projet_(projet), fourni_(&VocabulaireFourni()) {
+    const bool avecProjet = projet_ && ADesLignes(projet_->vocabulaire);
+    // The bodies of the document's macros are read in what else is in force.
+    Vocabulaire connus;
+    if (avecProjet) {
+        connus = *fourni_;
+        for (const Vocabulaire::Commande& c : projet_->vocabulaire.Commandes()) connus.Ajoute(c);
+        for (const Vocabulaire::Environnement& e : projet_->vocabulaire.Environnements()) connus.Ajoute(e);
+    }
+    (void)source;  // the document's definitions: once they are read
+    if (!avecProjet && !ADesLignes(definitions_)) return;
+    compose_ = std::make_unique<Vocabulaire>(*fourni_);
+    for (const Vocabulaire* v : {static_cast<const Vocabulaire*>(&definitions_), avecProjet ? &projet_->vocabulaire : nullptr}) {
+        if (!v) continue;
+        for (const Vocabulaire::Commande& c : v->Commandes()) compose_->Ajoute(c);
+        for (const Vocabulaire::Environnement& e : v->Environnements()) compose_->Ajoute(e);
+    }
+}
+
+void VocabulaireDocument::Ecris(std::ostream& flux) const {
+    const Vocabulaire aucun;
+    const Vocabulaire& duProjet = projet_ ? projet_->vocabulaire : aucun;
+    flux << "# " << nom_ << ": the bundled package files\n";
+    EcrisVocabulaire(SansLesRemplacees(*fourni_, {&definitions_, &duProjet}), flux);
+    flux << "# " << nom_ << ": the document's definitions\n";
+    EcrisVocabulaire(SansLesRemplacees(definitions_, {&duProjet}), flux);
+    if (projet_) {
+        flux << "# " << nom_ << ": the project file " << projet_->fichier << "\n";
+        EcrisVocabulaire(duProjet, flux);
+    }
+}
+
+bool FiltreDocument(AnalyseurLatex::Texte& texte, const std::string& nom, const OptionsVocabulaire& options,
+                    const Projet* projet, CommentairesMagiques& directives) {
+    directives = LisCommentairesMagiques(texte.Vue(), nom);
+    bool complet = true;
+    if (options.aucun) {
+        AnalyseurLatex::Filtrer(texte);
+    } else {
+        try {
+            const VocabulaireDocument vocabulaire(texte.Vue(), nom, projet);
+            complet = AnalyseurLatex::Filtrer(texte, vocabulaire.EnVigueur());
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    MasqueRegionsIgnorees(texte, directives.ignorees);
+    return complet;
+}
+
+bool EcrisVocabulaires(const std::vector<std::string>& documents, Codage codage, const OptionsVocabulaire& options,
+                       const Projets& projets, std::ostream& flux, std::string& erreur) {
+    for (const std::string& nom : documents) {
+        if (options.aucun) {
+            flux << "# " << nom << ": the built-in tables alone (--vocabulary none)\n";
+            continue;
+        }
+        Document document;
+        if (!LisDocument(nom, document, erreur, codage)) return false;
+        VocabulaireDocument(document.texte.Vue(), nom, projets.Pour(nom)).Ecris(flux);
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,7 +22,10 @@
 #include <string_view>
 #include <vector>
 
+#include "analyser/analyseur_latex.h"
 #include "analyser/vocabulaire.h"
+#include "commentaires_magiques.h"
+#include "lecture.h"
 
 namespace outils {
 
@@ -73,5 +77,49 @@ private:
     std::map<std::string, std::unique_ptr<Projet>> parFichier_;  // read once, by path
     std::map<std::string, const Projet*> parDocument_;
 };
+
+// The rows one document is filtered with, by where they come from, in the
+// order they apply, a later row winning over an earlier one of the same
+// name: the bundled package files, the document's own definitions, the
+// project file's rows. The built-in tables come after all of them.
+class VocabulaireDocument {
+public:
+    // source: the document as read, before filtering; nom names it.
+    VocabulaireDocument(std::u16string_view source, std::string nom, const Projet* projet);
+
+    const Vocabulaire& EnVigueur() const { return compose_ ? *compose_ : *fourni_; }
+
+    // The rows in force in TOML, each group under a comment line that says
+    // where it comes from; a row that a later group replaces is left out.
+    void Ecris(std::ostream& flux) const;
+
+private:
+    std::string nom_;
+    const Projet* projet_;
+    const Vocabulaire* fourni_;
+    Vocabulaire definitions_;
+    std::unique_ptr<Vocabulaire> compose_;  // null: the bundled rows alone are in force
+};
+
+// How a document is filtered: with the vocabulary in force (the default),
+// or with the built-in tables alone.
+struct OptionsVocabulaire {
+    bool aucun = false;    // --vocabulary none
+    bool imprime = false;  // --print-vocabulary
+    OptionsProjet projet;
+};
+
+// Filters texte, the source of the document nom, with the vocabulary in
+// force (or none, as options say), then masks the regions its directives
+// ignore; what they ask goes to *directives. False when the filtering could
+// not be completed.
+bool FiltreDocument(AnalyseurLatex::Texte& texte, const std::string& nom, const OptionsVocabulaire& options,
+                    const Projet* projet, CommentairesMagiques& directives);
+
+// --print-vocabulary: the rows in force for each document of documents
+// (read with codage), one after the other. False, with erreur, when a
+// document cannot be read.
+bool EcrisVocabulaires(const std::vector<std::string>& documents, Codage codage, const OptionsVocabulaire& options,
+                       const Projets& projets, std::ostream& flux, std::string& erreur);
 
 }  // namespace outils
