@@ -1,4 +1,7 @@
 // JSON output: one line per file, the filtered text and its style runs.
+// Written by hand, not with the JSON library that `check` uses: the text is
+// streamed in pieces of 1 MB rather than built whole as a value, and a lone
+// surrogate stays itself as \uD800, which the library would replace or reject.
 #include <algorithm>
 
 #include "host/utf.h"
@@ -32,10 +35,10 @@ void AjouteChaineJson(std::u16string_view s, std::string& sortie) {
         const char32_t u = s[i];
         if (u < 0x80 && !DoitEchapper(u)) {
             sortie.push_back(static_cast<char>(u));
-        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            kvo::AjouteUtf8(0x10000 + ((u - 0xD800) << 10) + (s[i + 1] - 0xDC00), sortie);
+        } else if (kvo::EstPaire(s, i)) {
+            kvo::AjouteUtf8(kvo::Combine(u, s[i + 1]), sortie);
             ++i;
-        } else if ((u >= 0xD800 && u <= 0xDFFF) || DoitEchapper(u)) {
+        } else if (kvo::EstSurrogat(u) || DoitEchapper(u)) {
             AjouteEchappement(u, sortie);
         } else {
             kvo::AjouteUtf8(u, sortie);
@@ -68,8 +71,6 @@ constexpr Disposition INDENTEE = {"{\n  ", ",\n  ", "\n    ", ",\n    ", "\n  ",
 // Output is gathered in a buffer handed to ecris each time it passes this.
 constexpr size_t MORCEAU = size_t{1} << 20;
 
-bool EstSurrogatHaut(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-
 bool Ecris(const Document& document, const std::vector<kvo::PlageAttribut>& plages, const Disposition& d,
            const std::function<bool(std::string_view)>& ecris) {
     std::string sortie;
@@ -91,7 +92,7 @@ bool Ecris(const Document& document, const std::vector<kvo::PlageAttribut>& plag
     const std::u16string_view texte = document.texte.Vue();
     for (size_t i = 0; i < texte.size();) {
         size_t n = std::min(texte.size() - i, MORCEAU / 8);
-        if (n > 1 && i + n < texte.size() && EstSurrogatHaut(texte[i + n - 1])) --n;
+        if (n > 1 && i + n < texte.size() && kvo::EstSurrogatHaut(texte[i + n - 1])) --n;
         AjouteChaineJson(texte.substr(i, n), sortie);
         i += n;
         if (!verse(false)) return false;

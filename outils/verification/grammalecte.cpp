@@ -3,13 +3,13 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -183,11 +183,6 @@ private:
     std::vector<std::unique_ptr<Travailleur>> travailleurs_;
 };
 
-bool EstFichier(const std::string& chemin) {
-    struct stat etat{};
-    return stat(chemin.c_str(), &etat) == 0 && S_ISREG(etat.st_mode);
-}
-
 }  // namespace
 
 std::unique_ptr<Verificateur> CreeVerificateurGrammalecte(const OptionsGrammalecte& options) {
@@ -231,7 +226,7 @@ std::string TrouveScriptGrammalecte() {
         std::string dossier(chemin, static_cast<size_t>(n));
         dossier.erase(dossier.rfind('/') + 1);
         for (const char* relatif : {"grammalecte_worker.py", "../share/filtre-latex/grammalecte_worker.py"})
-            if (EstFichier(dossier + relatif)) return dossier + relatif;
+            if (std::error_code ec; std::filesystem::is_regular_file(dossier + relatif, ec)) return dossier + relatif;
     }
     return FILTRE_VERIFICATION_SCRIPT;
 }
