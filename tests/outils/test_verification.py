@@ -180,6 +180,17 @@ class Erreurs(unittest.TestCase):
         self.assertEqual(r.returncode, 2)
         self.assertIn(b"absent.tex", r.stderr)
 
+    def test_preambules_hostiles(self):
+        # Once a stack overflow: the language is read from each in linear time.
+        for source in ("\\usepackage[" + "a" * 30000,
+                       "\\usepackage" + " " * 200000 + "[french]{babel}\nLe chat.",
+                       "\\setmainlanguage" + " " * 200000 + "{english}\nThe cat."):
+            with tempfile.NamedTemporaryFile("w", suffix=".tex", delete=False) as f:
+                f.write(source + "\n")
+            self.addCleanup(os.unlink, f.name)
+            r = lance("--print-prose", f.name)
+            self.assertEqual(r.returncode, 0, (source[:20], r.stderr))
+
     def test_grammalecte_introuvable_code_3(self):
         for python in ("/nonexistent/python3", "/bin/false"):
             r = lance("--checker", "grammalecte", "--python", python, FR)

@@ -157,6 +157,8 @@ TEST(DetecteLangue, BabelEtPolyglossia) {
         {"\\usepackage[utf8]{inputenc}", ""},
         {"\\usepackage[klingon]{babel}", ""},
         {"% \\usepackage[ngerman]{babel}\n\\usepackage[french]{babel}", "fr"},
+        {"\\\\% \\usepackage[ngerman]{babel}\n\\usepackage[french]{babel}", "fr"},
+        {"\\usepackage[%\n  english,%\n  main = british]{babel}", "en_GB"},
         {"\\begin{document}\n\\verb|\\usepackage[ngerman]{babel}|", ""},
         {"\\usepackage[english]{babel}\\begin{document}\\usepackage[ngerman]{babel}", "en_US"},
     };
