@@ -43,7 +43,7 @@ const std::string* EntreeEcrasee(const std::vector<std::string>& fichiers, const
 bool Ecris(const OptionsFiltre& options, Resultat& r, Destination& destination, std::string& erreur) {
     if (!r.texte) return destination.Ecris(r.sortie, erreur);
     const auto ecris = [&](std::string_view morceau) { return destination.Ecris(morceau, erreur); };
-    if (options.format == "text") return EcrisTexte(*r.texte, ecris, options.entrees.taches);
+    if (options.format == "text") return EcrisTexte(*r.texte, ecris, options.taches);
     return EcrisJson(*r.texte, r.plages, options.joli, ecris);
 }
 
@@ -83,9 +83,7 @@ Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options) {
 
 }  // namespace
 
-int LanceFiltre(int argc, const char* const* argv) {
-    OptionsFiltre options;
-    if (auto code = AnalyseOptions(argc, argv, options)) return *code;
+int LanceFiltre(const OptionsFiltre& options) {
     int statut = 0;
     std::vector<std::string> erreurs;
     const std::vector<std::string> fichiers = ListeEntrees(options.entrees.fichiers, options.entrees.recursif, erreurs);
@@ -105,9 +103,9 @@ int LanceFiltre(int argc, const char* const* argv) {
     }
     const bool html = options.format == "html";
     bool ok = !html || destination.Ecris(DebutHtml(), erreur);
-    Progression progression(fichiers.size(), options.entrees.silencieux);
+    Progression progression(fichiers.size(), options.silencieux);
     ok = ok && TraiteEnOrdre(
-                   fichiers.size(), options.entrees.taches,
+                   fichiers.size(), options.taches,
                    [&](size_t i) { return FiltreFichier(fichiers[i], options); },
                    [&](size_t, Resultat& r) {
                        progression.Avance(r.octetsLus);

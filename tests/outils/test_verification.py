@@ -175,6 +175,23 @@ class Erreurs(unittest.TestCase):
         for args in ([], ["--checker", "lt", EN], ["--checker", "grammalecte", EN], ["--format", "xml", EN], ["-j", "0", EN], ["--bogus", EN]):
             self.assertEqual(lance(*args).returncode, 2, args)
 
+    def test_aide_et_place_de_la_sous_commande(self):
+        r = lance("--help")
+        self.assertEqual(r.returncode, 0)
+        for option in ("--checker", "--encoding", "--recursive", "--print-prose", "Exit status"):
+            self.assertIn(option, r.stdout.decode())
+        self.assertNotIn("--pretty", r.stdout.decode())
+        for args in (["check", "--pretty", EN], ["--format", "json", "check", EN], [EN, "check", EN]):
+            r = subprocess.run([PROGRAMME, *args], capture_output=True, timeout=60)
+            self.assertEqual(r.returncode, 2, args)
+            self.assertTrue(r.stderr.startswith(b"filtre-latex"), r.stderr)
+
+    def test_dossier_avec_r(self):
+        r = lance("-r", "--print-prose", ICI)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout, lance("--print-prose", EN, FR).stdout)
+        self.assertEqual(lance("--print-prose", ICI).returncode, 2)
+
     def test_fichier_illisible_code_2(self):
         r = lance(os.path.join(ICI, "absent.tex"))
         self.assertEqual(r.returncode, 2)
