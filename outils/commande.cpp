@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,14 +108,20 @@ int LanceFiltre(const OptionsFiltre& options) {
     ok = ok && TraiteEnOrdre(
                    fichiers.size(), options.taches,
                    [&](size_t i) { return FiltreFichier(fichiers[i], options); },
-                   [&](size_t, Resultat& r) {
+                   [&](size_t i, Resultat& r) {
                        progression.Avance(r.octetsLus);
+                       if (r.exception) r.message = MessageException(r.exception, fichiers[i]);
                        if (!r.message.empty()) {
                            progression.Efface();
                            Signale(r.message);
                        }
                        if (r.echec) statut = 1;
-                       return Ecris(options, r, destination, erreur);
+                       try {
+                           return Ecris(options, r, destination, erreur);
+                       } catch (const std::bad_alloc&) {
+                           erreur = "out of memory while writing " + fichiers[i];
+                           return false;
+                       }
                    });
     progression.Efface();
     ok = ok && (!html || destination.Ecris(FinHtml(), erreur)) && destination.Termine(erreur);

@@ -295,7 +295,10 @@ bool EcrisTexte(const Document& document, const std::function<bool(std::string_v
         }, true);
         return r;
     };
-    return TraiteEnOrdre(bornes.size() - 1, fils, encode, [&](size_t, Resultat& r) { return ecris(r.sortie); });
+    return TraiteEnOrdre(bornes.size() - 1, fils, encode, [&](size_t, Resultat& r) {
+        if (r.exception) std::rethrow_exception(r.exception);
+        return ecris(r.sortie);
+    });
 }
 
 std::string FormateTexte(const Document& document) {

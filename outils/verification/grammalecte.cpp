@@ -6,16 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string_view>
-#include <thread>
 
 #include "host/utf.h"
+#include "outils/fils.h"
 
 extern char** environ;
 
@@ -111,25 +109,18 @@ private:
 };
 
 // Runs tache(worker, i) for i in [0, n), each worker on its own thread
-// taking the next index; the first error is thrown again once all stop.
+// taking the next index; the first error is thrown again once all stop, as
+// an ErreurVerificateur.
 template <class Tache>
 void Repartis(std::vector<std::unique_ptr<Travailleur>>& travailleurs, size_t n, Tache tache) {
-    std::atomic<size_t> suivant{0};
-    std::mutex verrou;
-    std::string erreur;
-    std::vector<std::thread> fils;
-    for (auto& t : travailleurs)
-        fils.emplace_back([&, tr = t.get()] {
-            try {
-                for (size_t i; (i = suivant++) < n;) tache(*tr, i);
-            } catch (const std::exception& e) {
-                std::lock_guard<std::mutex> garde(verrou);
-                if (erreur.empty()) erreur = e.what();
-                suivant = n;
-            }
-        });
-    for (auto& f : fils) f.join();
-    if (!erreur.empty()) throw ErreurVerificateur(erreur);
+    try {
+        outils::Repartis(n, static_cast<unsigned>(travailleurs.size()),
+                         [&](unsigned fil, size_t i) { tache(*travailleurs[fil], i); });
+    } catch (const ErreurVerificateur&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ErreurVerificateur(e.what());
+    }
 }
 
 std::vector<Constatation> Interprete(const json& reponse, const Paragraphe& p, size_t indice) {
@@ -193,23 +184,12 @@ std::unique_ptr<Verificateur> CreeVerificateurGrammalecte(const OptionsGrammalec
             travailleurs.push_back(std::make_unique<Travailleur>(python, options.script));
             // The first worker proved the interpreter; the others load at once.
             std::vector<std::unique_ptr<Travailleur>> autres(options.travailleurs > 1 ? options.travailleurs - 1 : 0);
-            std::vector<std::thread> fils;
-            std::mutex verrou;
-            std::string echec;
-            for (auto& a : autres)
-                fils.emplace_back([&, &a = a] {
-                    try {
-                        a = std::make_unique<Travailleur>(python, options.script);
-                    } catch (const std::exception& e) {
-                        std::lock_guard<std::mutex> garde(verrou);
-                        echec = e.what();
-                    }
-                });
-            for (auto& f : fils) f.join();
-            if (!echec.empty()) throw ErreurVerificateur(echec);
+            outils::Repartis(autres.size(), static_cast<unsigned>(autres.size()), [&](unsigned, size_t i) {
+                autres[i] = std::make_unique<Travailleur>(python, options.script);
+            });
             for (auto& a : autres) travailleurs.push_back(std::move(a));
             return std::make_unique<VerificateurGrammalecte>(std::move(travailleurs));
-        } catch (const ErreurVerificateur& e) {
+        } catch (const std::exception& e) {
             erreur = e.what();
         }
     }

@@ -4,8 +4,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
+#include "fils.h"
 #include "lot.h"
 
 namespace {
@@ -45,6 +48,70 @@ TEST(Lot, ArretDuReceveur) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(recus, 5u);
     EXPECT_LT(traites.load(), 100u);  // work stops soon after
+}
+
+// A task that throws fails its own input only, whatever the number of
+// threads, and the message names that input.
+TEST(Lot, ExceptionDUneTache) {
+    for (unsigned taches : {1u, 4u}) {
+        std::vector<std::string> vus;
+        const bool ok = outils::TraiteEnOrdre(
+            8, taches,
+            [](size_t i) {
+                if (i == 3) throw std::runtime_error("cassé");
+                if (i == 5) throw std::bad_alloc();
+                return Numero(i);
+            },
+            [&](size_t i, outils::Resultat& r) {
+                EXPECT_EQ(r.echec, i == 3 || i == 5) << i;
+                vus.push_back(r.exception ? outils::MessageException(r.exception, "f" + std::to_string(i)) : r.sortie);
+                return true;
+            });
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(vus, (std::vector<std::string>{"0", "1", "2", "f3: cassé", "4", "out of memory while filtering f5",
+                                                 "6", "7"}))
+            << taches;
+    }
+}
+
+// A receiver that throws: the threads are stopped and joined before the
+// exception goes on (a thread left running would end the program).
+TEST(Lot, ExceptionDuReceveur) {
+    std::atomic<size_t> traites{0};
+    EXPECT_THROW(outils::TraiteEnOrdre(
+                     10000, 4,
+                     [&](size_t i) {
+                         ++traites;
+                         return Numero(i);
+                     },
+                     [](size_t i, outils::Resultat&) -> bool {
+                         if (i == 2) throw std::runtime_error("x");
+                         return true;
+                     }),
+                 std::runtime_error);
+    EXPECT_LT(traites.load(), 100u);
+}
+
+TEST(Repartis, ChaqueIndiceUneFoisEtPremiereErreur) {
+    for (unsigned fils : {1u, 3u, 16u}) {
+        std::vector<std::atomic<int>> vus(500);
+        std::atomic<unsigned> filMax{0};
+        outils::Repartis(vus.size(), fils, [&](unsigned fil, size_t i) {
+            ++vus[i];
+            for (unsigned m = filMax; fil > m && !filMax.compare_exchange_weak(m, fil);) {
+            }
+        });
+        for (const auto& v : vus) EXPECT_EQ(v.load(), 1);
+        EXPECT_LT(filMax.load(), fils);
+    }
+    std::atomic<size_t> faits{0};
+    EXPECT_THROW(outils::Repartis(100000, 4,
+                                  [&](unsigned, size_t i) {
+                                      if (i == 10) throw std::logic_error("dix");
+                                      ++faits;
+                                  }),
+                 std::logic_error);
+    EXPECT_LT(faits.load(), 100000u);
 }
 
 TEST(Lot, Vide) {
