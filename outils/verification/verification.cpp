@@ -58,15 +58,19 @@ bool LisMots(const std::string& chemin, std::vector<std::string>& mots) {
 
 bool EstFrancais(const std::string& langue) { return langue == "fr" || langue.rfind("fr_", 0) == 0; }
 
+// --python, else /usr/bin/python3, then python3 in each folder of PATH
+// (an empty entry is the current folder), each tried once.
 std::vector<std::string> Pythons(const Options& o) {
     if (!o.python.empty()) return {o.python};
     std::vector<std::string> pythons = {"/usr/bin/python3"};
     if (const char* chemin = std::getenv("PATH")) {
-        const std::string s = chemin;
-        for (size_t d = 0, f; d < s.size(); d = f + 1) {
-            f = s.find(':', d);
-            if (f == std::string::npos) f = s.size();
-            if (f > d && s.substr(d, f - d) != "/usr/bin") pythons.push_back(s.substr(d, f - d) + "/python3");
+        const std::string_view s = chemin;
+        for (size_t d = 0; d <= s.size();) {
+            const size_t f = std::min(s.find(':', d), s.size());
+            const std::string_view dossier = s.substr(d, f - d);
+            std::string python = (dossier.empty() ? std::string(".") : std::string(dossier)) + "/python3";
+            if (std::find(pythons.begin(), pythons.end(), python) == pythons.end()) pythons.push_back(std::move(python));
+            d = f + 1;
         }
     }
     return pythons;

@@ -214,6 +214,25 @@ class Erreurs(unittest.TestCase):
             self.assertEqual(r.returncode, 3, python)
             self.assertIn(b"python3-grammalecte", r.stderr)
 
+    def test_python_du_dossier_courant_par_path(self):
+        # An empty entry of PATH is the current folder: its python3 is tried
+        # after /usr/bin/python3, which fails here on the worker given; the
+        # error shown is that of the last one tried.
+        with tempfile.TemporaryDirectory() as dossier:
+            python = os.path.join(dossier, "python3")
+            with open(python, "w") as f:
+                f.write("#!/bin/sh\necho '{\"error\": \"python3 of the current folder\"}'\n")
+            os.chmod(python, 0o755)
+            travailleur = os.path.join(dossier, "travailleur.py")
+            with open(travailleur, "w") as f:
+                f.write('print(\'{"error": "the python3 of /usr/bin"}\', flush=True)\n')
+            for path in ("", "/nonexistent:", "/nonexistent::"):
+                r = subprocess.run([PROGRAMME, "check", "--checker", "grammalecte", FR], capture_output=True,
+                                   timeout=60, cwd=dossier,
+                                   env=dict(os.environ, PATH=path, FILTRE_LATEX_GRAMMALECTE_WORKER=travailleur))
+                self.assertEqual(r.returncode, 3, path)
+                self.assertIn(b"python3 of the current folder", r.stderr, path)
+
     def test_travailleur_qui_meurt_ou_deraille_code_3(self):
         cas = {
             "meurt": ('print(\'{"ready": true}\', flush=True)', b"stopped"),
