@@ -3,6 +3,7 @@
 // streamed in pieces of 1 MB rather than built whole as a value, and a lone
 // surrogate stays itself as \uD800, which the library would replace or reject.
 #include <algorithm>
+#include <charconv>
 
 #include "host/utf.h"
 #include "sorties.h"
@@ -71,6 +72,14 @@ constexpr Disposition INDENTEE = {"{\n  ", ",\n  ", "\n    ", ",\n    ", "\n  ",
 // Output is gathered in a buffer handed to ecris each time it passes this.
 constexpr size_t MORCEAU = size_t{1} << 20;
 
+// Appends the decimal digits of n. (Built in place: `"[" + std::to_string(…)
+// + …` made GCC 12 at -O3 see an overlapping memcpy that cannot happen.)
+template <class Entier>
+void AjouteNombre(Entier n, std::string& sortie) {
+    char chiffres[24];
+    sortie.append(chiffres, std::to_chars(chiffres, chiffres + sizeof chiffres, n).ptr);
+}
+
 bool Ecris(const Document& document, const std::vector<kvo::PlageAttribut>& plages, const Disposition& d,
            const std::function<bool(std::string_view)>& ecris) {
     std::string sortie;
@@ -85,7 +94,8 @@ bool Ecris(const Document& document, const std::vector<kvo::PlageAttribut>& plag
     AjouteChaineJson(std::string_view(document.nom), sortie);
     sortie += "\"";
     sortie += d.entreChamps;
-    sortie += "\"length\": " + std::to_string(document.texte.Longueur());
+    sortie += "\"length\": ";
+    AjouteNombre(document.texte.Longueur(), sortie);
     sortie += d.entreChamps;
     sortie += "\"text\": \"";
     // The text by slices that never end between the two halves of a pair.
@@ -103,7 +113,13 @@ bool Ecris(const Document& document, const std::vector<kvo::PlageAttribut>& plag
     for (size_t k = 0; k < plages.size(); ++k) {
         const kvo::PlageAttribut& p = plages[k];
         sortie += k == 0 ? d.ouvreStyles : d.entreStyles;
-        sortie += "[" + std::to_string(p.debut) + ", " + std::to_string(p.fin) + ", " + std::to_string(p.bits) + "]";
+        sortie += "[";
+        AjouteNombre(p.debut, sortie);
+        sortie += ", ";
+        AjouteNombre(p.fin, sortie);
+        sortie += ", ";
+        AjouteNombre(p.bits, sortie);
+        sortie += "]";
         if (!verse(false)) return false;
     }
     if (!plages.empty()) sortie += d.fermeStyles;

@@ -64,7 +64,8 @@ TEST(Lot, ExceptionDUneTache) {
             },
             [&](size_t i, outils::Resultat& r) {
                 EXPECT_EQ(r.echec, i == 3 || i == 5) << i;
-                vus.push_back(r.exception ? outils::MessageException(r.exception, "f" + std::to_string(i)) : r.sortie);
+                const std::string nom = std::string(1, 'f').append(std::to_string(i));
+                vus.push_back(r.exception ? outils::MessageException(r.exception, nom) : r.sortie);
                 return true;
             });
         EXPECT_TRUE(ok);
