@@ -258,8 +258,10 @@ bool DecodeDocument(const std::string& nom, const std::string& octets, Document&
 // (they are the UTF-8 form of the units they became).
 bool LisDocument(int fd, const std::string& nom, size_t taille, Document& document, std::string& erreur,
                  Codage codage, std::string* avertissement) {
-    constexpr size_t PIECE = size_t{1} << 16;
     constexpr size_t SEQUENCE_MAX = 4;
+    // A small file takes buffers of its size (and one byte more, so that
+    // its end is seen in the first piece), not of a whole piece.
+    const size_t PIECE = taille > 0 ? std::min(size_t{1} << 16, taille + 1) : size_t{1} << 16;
     const bool utf8 = codage == Codage::Auto || codage == Codage::Utf8;
     std::u16string unites;
     unites.reserve(taille);
