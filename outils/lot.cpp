@@ -85,7 +85,9 @@ bool TraiteIci(size_t nombre, const std::function<Resultat(size_t)>& traite,
 
 bool TraiteEnOrdre(size_t nombre, unsigned taches, const std::function<Resultat(size_t)>& traite,
                    const std::function<bool(size_t, Resultat&)>& recois) {
-    if (nombre <= 1 || taches <= 1) return TraiteIci(nombre, traite, recois);
+    // One input gains nothing from a thread. With -j 1 and more, one thread
+    // still filters while this one writes.
+    if (nombre <= 1) return TraiteIci(nombre, traite, recois);
     // At most this many results wait for their turn, so memory stays
     // bounded whatever the number of files.
     const size_t fenetre = std::max<size_t>(2, size_t{taches} * 4);
@@ -124,7 +126,7 @@ bool TraiteEnOrdre(size_t nombre, unsigned taches, const std::function<Resultat(
             change.notify_all();
         }
     } arretEnSortant{verrou, change, arret};
-    const size_t nbFils = std::min<size_t>(taches, nombre);
+    const size_t nbFils = std::min<size_t>(std::max(1u, taches), nombre);
     while (fils.Nombre() < nbFils && fils.Lance(travaille)) {
     }
     if (fils.Nombre() == 0) return TraiteIci(nombre, traite, recois);
