@@ -1,11 +1,15 @@
 // Batches: results come back in input order whatever the threads do, and
 // a receiver that stops ends the run.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "fils.h"
@@ -114,6 +118,50 @@ TEST(Repartis, ChaqueIndiceUneFoisEtPremiereErreur) {
                  std::logic_error);
     EXPECT_LT(faits.load(), 100000u);
 }
+
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The address space the process has mapped, in bytes.
+size_t TailleVirtuelle() {
+    std::ifstream etat("/proc/self/status");
+    for (std::string ligne; std::getline(etat, ligne);)
+        if (ligne.rfind("VmSize:", 0) == 0) return std::stoul(ligne.substr(7)) * 1024;
+    return 0;
+}
+
+// Limits the address space so that no thread's stack fits any more, then
+// runs a batch; 0 when it was all done on the calling thread, in order.
+int LotSansFil() {
+    const rlimit limite{TailleVirtuelle() + (size_t{1} << 20), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limite);
+    bool sansFil = false;
+    try {
+        std::thread([] {}).join();
+    } catch (const std::system_error&) {
+        sansFil = true;
+    }
+    const auto ici = std::this_thread::get_id();
+    bool toutIci = true;
+    std::vector<size_t> vus;
+    const bool ok = outils::TraiteEnOrdre(
+        5, 4,
+        [&](size_t i) {
+            toutIci &= std::this_thread::get_id() == ici;
+            return Numero(i);
+        },
+        [&](size_t i, outils::Resultat& r) {
+            vus.push_back(r.sortie == std::to_string(i) ? i : 99);
+            return true;
+        });
+    return sansFil && ok && toutIci && vus == std::vector<size_t>{0, 1, 2, 3, 4} ? 0 : 1;
+}
+
+// With no thread to be had from the system, the work is done on the
+// calling thread and nothing is lost.
+TEST(LotDeathTest, SansFilDuSysteme) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, with no stack kept for reuse
+    EXPECT_EXIT(std::_Exit(LotSansFil()), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST(Lot, Vide) {
     EXPECT_TRUE(outils::TraiteEnOrdre(0, 4, Numero, [](size_t, outils::Resultat&) { return true; }));
