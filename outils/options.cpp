@@ -28,7 +28,7 @@ constexpr const char* EXEMPLES =
     "Exit status: 0 success; 1 a file failed (the others are still filtered) or\n"
     "the output could not be written; 2 usage error.\n"
     "\n"
-    "'filtre-latex check [OPTIONS] FILE...' runs the checkers themselves on the\n"
+    "'filtre-latex check [OPTIONS] FILE...' runs Grammalecte and Hunspell on the\n"
     "prose; 'filtre-latex check --help' lists its options.\n"
     "\n"
     "Examples:\n"
@@ -106,7 +106,7 @@ std::optional<int> AnalyseLigneDeCommande(CLI::App& app, int argc, const char* c
     }
     if (const std::vector<CLI::App*> sous = app.get_subcommands(); !sous.empty()) {
         if (!OptionDuFiltre(app)) return std::nullopt;
-        std::fprintf(stderr, "filtre-latex: %s comes first, before its own options and files\n",
+        std::fprintf(stderr, "filtre-latex: the options and files of %s come after it\n",
                      sous.front()->get_name().c_str());
         return 2;
     }
