@@ -1,7 +1,9 @@
 // Batches: results come back in input order whatever the threads do, and
 // a receiver that stops ends the run.
 #include <gtest/gtest.h>
+#if defined(__linux__)
 #include <sys/resource.h>
+#endif
 
 #include <atomic>
 #include <chrono>
