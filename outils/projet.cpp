@@ -4,12 +4,13 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
-#include <ostream>
 #include <cctype>
 #include <new>
+#include <ostream>
 #include <system_error>
 #include <tuple>
 
+#include "filtrage.h"
 #include "lecture.h"
 #include "vocabulaire/fourni.h"
 #include "vocabulaire/lecture.h"
@@ -213,22 +214,22 @@ void VocabulaireDocument::Ecris(std::ostream& flux) const {
     }
 }
 
-bool FiltreDocument(AnalyseurLatex::Texte& texte, const std::string& nom, const OptionsVocabulaire& options,
-                    const Projet* projet, CommentairesMagiques& directives) {
-    directives = LisCommentairesMagiques(texte.Vue(), nom);
-    bool complet = true;
-    if (options.aucun) {
-        AnalyseurLatex::Filtrer(texte);
-    } else {
-        try {
+bool FiltreAvecVocabulaire(AnalyseurLatex::Texte& texte, const std::string& nom, const OptionsVocabulaire& options,
+                           const Projet* projet, unsigned libres, CommentairesMagiques& directives) {
+    try {
+        directives = LisCommentairesMagiques(texte.Vue(), nom);
+        bool complet;
+        if (options.aucun) {
+            complet = FiltreDocument(texte, nullptr, libres);
+        } else {
             const VocabulaireDocument vocabulaire(texte.Vue(), nom, projet);
-            complet = AnalyseurLatex::Filtrer(texte, vocabulaire.EnVigueur());
-        } catch (const std::bad_alloc&) {
-            return false;
+            complet = FiltreDocument(texte, &vocabulaire.EnVigueur(), libres);
         }
+        if (complet) MasqueRegionsIgnorees(texte, directives.ignorees);
+        return complet;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    MasqueRegionsIgnorees(texte, directives.ignorees);
-    return complet;
 }
 
 bool EcrisVocabulaires(const std::vector<std::string>& documents, Codage codage, const OptionsVocabulaire& options,

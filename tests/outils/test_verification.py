@@ -5,6 +5,7 @@ nothing from comments or maths, the options that silence, the exit codes."""
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -255,6 +256,85 @@ class Erreurs(unittest.TestCase):
         r, liste = constatations("--python", "/bin/false", FR)
         self.assertEqual({c["checker"] for c in liste}, {"hunspell"})
         self.assertIn(b"python3-grammalecte", r.stderr)
+
+
+# The program itself, also when the tests above run through the wrapper that
+# adds --vocabulary none (tests/outils/sans_vocabulaire.sh): what follows
+# tests the vocabulary and the project file, once.
+REEL = os.environ.get("FILTRE_LATEX_PROGRAMME", PROGRAMME)
+UNE_FOIS = "FILTRE_LATEX_PROGRAMME" in os.environ
+VOCABULAIRE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "vocabulaire")
+
+
+def constatations_reelles(*args, cwd=None):
+    r = subprocess.run([REEL, "check", "--format", "json", *args], capture_output=True, timeout=300, cwd=cwd)
+    return r, [json.loads(l) for l in r.stdout.decode().splitlines()]
+
+
+@unittest.skipIf(UNE_FOIS, "run once, with the program itself")
+@unittest.skipUnless(grammalecte_present(), SANS_GRAMMALECTE)
+@unittest.skipUnless(dictionnaire_present("fr") and dictionnaire_present("en_US"), SANS_DICTIONNAIRES)
+class FichierDeProjet(unittest.TestCase):
+    def setUp(self):
+        self.dossier = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dossier)
+        with open(FR, encoding="utf-8") as f:
+            self.fr = self.ecris("erreurs_fr.tex", f.read())
+
+    def ecris(self, nom, texte):
+        chemin = os.path.join(self.dossier, nom)
+        with open(chemin, "w", encoding="utf-8") as f:
+            f.write(texte)
+        return chemin
+
+    def resume(self, *args):
+        r, liste = constatations_reelles(*args)
+        self.assertIn(r.returncode, (0, 1), r.stderr)
+        return resume(self.fr, liste)
+
+    def test_cles_et_options_qui_les_remplacent(self):
+        sans = self.resume("--no-config", self.fr)
+        self.assertEqual(sans, Francais.ATTENDUES)
+        self.ecris("mots.txt", "écolle\n")
+        self.ecris(".filtre-latex.toml", 'checkers = "hunspell"\nwords = "mots.txt"\n')
+        self.assertEqual(self.resume(self.fr), [])
+        self.assertEqual(self.resume("--words", os.devnull, self.fr),
+                         [(7, 7, "\\'ecolle", "hunspell"), (12, 30, "\\'ecolle", "hunspell")])
+        self.assertEqual(self.resume("--checker", "all", self.fr),
+                         [a for a in Francais.ATTENDUES if a[2] != "\\'ecolle"])
+        # disable: the file's rules and the command line's add up.
+        _, liste = constatations_reelles("--no-config", self.fr)
+        regle_chat = liste[0]["rule"]
+        self.ecris(".filtre-latex.toml", 'checkers = ["grammalecte", "hunspell"]\ndisable = ["%s"]\n' % regle_chat)
+        self.assertEqual(self.resume(self.fr), Francais.ATTENDUES[1:])
+        self.assertEqual(self.resume("--disable", "spelling", self.fr),
+                         [a for a in Francais.ATTENDUES[1:] if a[2] != "\\'ecolle"])
+
+    def test_langue(self):
+        anglais = self.ecris("sans_babel.tex", "The weathr is fine today.\n")
+        self.assertNotEqual(resume(anglais, constatations_reelles("--no-config", anglais)[1]),
+                            [(1, 5, "weathr", "hunspell")])
+        self.ecris(".filtre-latex.toml", 'language = "en_US"\n')
+        self.assertEqual(resume(anglais, constatations_reelles(anglais)[1]), [(1, 5, "weathr", "hunspell")])
+        # --lang wins over the file, the file over the document's babel.
+        self.assertNotEqual(resume(anglais, constatations_reelles("--lang", "fr", anglais)[1]),
+                            [(1, 5, "weathr", "hunspell")])
+        self.assertEqual(constatations_reelles(self.fr)[1][0]["checker"], "hunspell")
+
+    def test_directive_disable(self):
+        _, liste = constatations_reelles("--no-config", self.fr)
+        regle_chat = liste[0]["rule"]
+        with open(FR, encoding="utf-8") as f:
+            texte = f.read()
+        doc = self.ecris("avec_directive.tex",
+                         texte.replace("\\begin{document}\n", "\\begin{document}\n%% filtre-latex: disable %s, spelling\n"
+                                       % ("grammalecte/" + regle_chat)))
+        r, liste = constatations_reelles("--no-config", doc)
+        decale = [(l - 1, c, m, v) for l, c, m, v in resume(doc, liste)]
+        self.assertEqual(decale, [a for a in Francais.ATTENDUES[1:] if a[2] != "\\'ecolle"])
+        # In that file only.
+        r, liste = constatations_reelles("--no-config", doc, self.fr)
+        self.assertEqual([c for c in liste if c["file"] == self.fr][0]["rule"], regle_chat)
 
 
 if __name__ == "__main__":
