@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,7 +44,7 @@ const std::string* EntreeEcrasee(const std::vector<std::string>& fichiers, const
 bool Ecris(const OptionsFiltre& options, Resultat& r, Destination& destination, std::string& erreur) {
     if (!r.texte) return destination.Ecris(r.sortie, erreur);
     const auto ecris = [&](std::string_view morceau) { return destination.Ecris(morceau, erreur); };
-    if (options.format == "text") return EcrisTexte(*r.texte, ecris, options.entrees.taches);
+    if (options.format == "text") return EcrisTexte(*r.texte, ecris, options.taches);
     return EcrisJson(*r.texte, r.plages, options.joli, ecris);
 }
 
@@ -83,9 +84,7 @@ Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options) {
 
 }  // namespace
 
-int LanceFiltre(int argc, const char* const* argv) {
-    OptionsFiltre options;
-    if (auto code = AnalyseOptions(argc, argv, options)) return *code;
+int LanceFiltre(const OptionsFiltre& options) {
     int statut = 0;
     std::vector<std::string> erreurs;
     const std::vector<std::string> fichiers = ListeEntrees(options.entrees.fichiers, options.entrees.recursif, erreurs);
@@ -105,18 +104,24 @@ int LanceFiltre(int argc, const char* const* argv) {
     }
     const bool html = options.format == "html";
     bool ok = !html || destination.Ecris(DebutHtml(), erreur);
-    Progression progression(fichiers.size(), options.entrees.silencieux);
+    Progression progression(fichiers.size(), options.silencieux);
     ok = ok && TraiteEnOrdre(
-                   fichiers.size(), options.entrees.taches,
+                   fichiers.size(), options.taches,
                    [&](size_t i) { return FiltreFichier(fichiers[i], options); },
-                   [&](size_t, Resultat& r) {
+                   [&](size_t i, Resultat& r) {
                        progression.Avance(r.octetsLus);
+                       if (r.exception) r.message = MessageException(r.exception, fichiers[i]);
                        if (!r.message.empty()) {
                            progression.Efface();
                            Signale(r.message);
                        }
                        if (r.echec) statut = 1;
-                       return Ecris(options, r, destination, erreur);
+                       try {
+                           return Ecris(options, r, destination, erreur);
+                       } catch (const std::bad_alloc&) {
+                           erreur = "out of memory while writing " + fichiers[i];
+                           return false;
+                       }
                    });
     progression.Efface();
     ok = ok && (!html || destination.Ecris(FinHtml(), erreur)) && destination.Termine(erreur);
