@@ -62,6 +62,7 @@ const CasPaquet CAS_PAQUETS[] = {
     {"todonotes: todo", u"a\\todo[inline]{fix} b", "a" + M(18) + " b", ""},
     {"verbatim: verb", u"\\verb|\\x{|", M(6) + "\\x{▪", G(10, 6, 9)},
     {"verbatim: environnement", u"a \\begin{verbatim}x\\end{verbatim} b", "a " + M(29) + "\n\n b", ""},
+    {"verbatim: alltt", u"\\begin{alltt}x\\end{alltt}", M(23) + "\n\n", ""},
     {"listings: lstinline", u"\\lstinline|int x;|", M(11) + "int x;▪", G(18, 11, 17)},
     {"listings: mintinline", u"\\mintinline{c}|x|", M(15) + "x▪", G(17, 15, 16)},
     {"listings: minted", u"\\begin{minted}{c}\nx\n\\end{minted}", M(30) + "\n\n", ""},
