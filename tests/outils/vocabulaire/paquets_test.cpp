@@ -77,6 +77,7 @@ const CasPaquet CAS_PAQUETS[] = {
     {"beamer: pause", u"\\pause Suite", M(6) + " Suite", ""},
     {"beamer: titre du frame", u"\\begin{frame}{Titre}x\\end{frame}",
      M(4) + "\n\n" + M(7) + "▪Titre▪x" + M(2) + "\n\n" + M(7), ""},
+    {"bussproofs: prooftree", u"\\begin{prooftree}\\AxiomC{A}\\end{prooftree}", M(40) + "\n\n", ""},
     {"xspace: xspace", u"ABC\\xspace{} x", "ABC" + M(9) + " x", ""},
     {"ltxdoc: cs", u"\\cs{textbf}", M(4) + "textbf▪", G(11, 4, 10)},
     {"ltxdoc: cmd lu tel quel", u"\\cmd{\\foo}", M(5) + "\\foo▪", G(10, 5, 9)},
