@@ -12,6 +12,7 @@
 
 #include "analyser/analyseur_latex.h"
 #include "destination.h"
+#include "filtrage.h"
 #include "lot.h"
 #include "options.h"
 #include "sorties.h"
@@ -56,7 +57,7 @@ void OublieStyles(kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& texte) {
     texte = std::move(unites);
 }
 
-Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options) {
+Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options, unsigned libres) {
     Resultat r;
     Document document;
     std::string erreur, avertissement;
@@ -69,7 +70,11 @@ Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options) {
     r.octetsLus = document.octets;
     std::u16string source;
     if (options.format == "html") source = document.texte.Vue();
-    AnalyseurLatex::Filtrer(document.texte);
+    if (!FiltreDocument(document.texte, nullptr, libres)) {
+        r.echec = true;
+        r.message = "out of memory while filtering " + nom;
+        return r;
+    }
     if (options.format == "html") {
         r.sortie = FormateHtml(document, source);
         return r;
@@ -105,9 +110,13 @@ int LanceFiltre(const OptionsFiltre& options) {
     const bool html = options.format == "html";
     bool ok = !html || destination.Ecris(DebutHtml(), erreur);
     Progression progression(fichiers.size(), options.silencieux);
+    // The files filtered at once share the cores: a long one alone gets
+    // them all, none oversubscribes them.
+    const size_t ensemble = std::max<size_t>(1, std::min<size_t>(options.taches, fichiers.size()));
+    const auto libres = static_cast<unsigned>(std::max<size_t>(1, options.coeurs / ensemble));
     ok = ok && TraiteEnOrdre(
                    fichiers.size(), options.taches,
-                   [&](size_t i) { return FiltreFichier(fichiers[i], options); },
+                   [&](size_t i) { return FiltreFichier(fichiers[i], options, libres); },
                    [&](size_t i, Resultat& r) {
                        progression.Avance(r.octetsLus);
                        if (r.exception) r.message = MessageException(r.exception, fichiers[i]);

@@ -115,7 +115,8 @@ std::optional<int> AnalyseLigneDeCommande(CLI::App& app, int argc, const char* c
         return 2;
     }
     if (options.entrees.fichiers.empty()) options.entrees.fichiers.push_back("-");
-    if (options.taches == 0) options.taches = std::max(1u, std::thread::hardware_concurrency());
+    options.coeurs = std::max(1u, std::thread::hardware_concurrency());
+    if (options.taches == 0) options.taches = options.coeurs;
     return std::nullopt;
 }
 

@@ -25,6 +25,7 @@ struct OptionsEntrees {
 struct OptionsFiltre {
     OptionsEntrees entrees;
     unsigned taches = 0;  // files filtered in parallel; 0: one per core
+    unsigned coeurs = 1;  // the cores of the machine, shared by the files filtered at once
     bool silencieux = false;
     std::string format = "text";  // text, json or html
     bool joli = false;            // indented JSON

@@ -17,6 +17,7 @@
 #include "host/utf.h"
 #include "hunspell.h"
 #include "langue.h"
+#include "outils/filtrage.h"
 #include "outils/lecture.h"
 #include "outils/lot.h"
 #include "rapport.h"
@@ -40,7 +41,10 @@ bool LisSource(const std::string& nom, outils::Codage codage, Source& source, st
     if (!outils::LisDocument(nom, document, erreur, codage)) return false;
     source.nom = nom;
     source.texte = document.texte.Unites();
-    AnalyseurLatex::Filtrer(document.texte);
+    if (!outils::FiltreDocument(document.texte, nullptr, std::max(1u, std::thread::hardware_concurrency()))) {
+        erreur = "out of memory while filtering " + nom;
+        return false;
+    }
     source.paragraphes = DecoupeEnParagraphes(source.texte, document.texte);
     return true;
 }
