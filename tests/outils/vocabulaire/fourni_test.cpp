@@ -72,6 +72,16 @@ TEST(VocabulaireFourni, UnNomDansUnSeulFichier) {
     EXPECT_EQ(fourni.Environnements().size(), environnements.size());
 }
 
+// Every row of the bundled vocabulary is found by its name: the names are
+// short, many and added one after the other.
+TEST(VocabulaireFourni, ChaqueLigneTrouveeParSonNom) {
+    const Vocabulaire& v = outils::VocabulaireFourni();
+    for (const Vocabulaire::Commande& c : v.Commandes())
+        EXPECT_EQ(v.TrouveCommande(c.nom), &c) << "\\" << kvo::EncodeUtf8(c.nom);
+    for (const Vocabulaire::Environnement& e : v.Environnements())
+        EXPECT_EQ(v.TrouveEnvironnement(e.nom), &e) << kvo::EncodeUtf8(e.nom);
+}
+
 // A replacement that does not fit is never written: each fits the shortest
 // use of its command, with its arguments empty (`\ref{}`, `\url||`).
 TEST(VocabulaireFourni, ChaqueRemplacementTientDansSaCommande) {
