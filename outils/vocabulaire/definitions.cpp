@@ -384,6 +384,7 @@ enum : uint8_t {
     S_PARAGRAPHE = 2,    // ends a paragraph
     S_OUVRE_MASQUE = 4,  // begins hidden material (\verbatim, \tikzpicture)
     S_ESPACE = 8,        // shows a space
+    S_MESURE = 16,       // TeX reads what follows as a dimension, a number or a test, not text
 };
 
 struct Savoir {
@@ -435,17 +436,26 @@ const std::unordered_map<u16string_view, Savoir>& Savoirs() {
                                    u"markboth"})
             t[nom] = {u"mm", {}, 0};
         t[u"addcontentsline"] = {u"mmm", {}, 0};
+        for (u16string_view nom : {u"fontsize", u"usefont"}) t[nom] = {u"mmmm", {}, 0};
+        for (u16string_view nom : {u"fontfamily", u"fontseries", u"fontshape", u"fontencoding"}) t[nom] = {u"m", {}, 0};
+        for (u16string_view nom :
+             {u"vrule", u"hrule", u"hskip", u"vskip", u"kern", u"mkern", u"mskip", u"penalty", u"raise", u"lower",
+              u"moveleft", u"moveright", u"advance", u"multiply", u"divide", u"setbox", u"count", u"dimen", u"skip",
+              u"ifnum", u"ifdim", u"ifx", u"ifodd", u"ifcase", u"if", u"vbox", u"vtop"})
+            t[nom] = {{}, {}, S_MESURE};
+        t[u"hbox"] = {u"p", {}, S_MESURE};
         for (u16string_view nom : {u"hyperlink", u"hypertarget", u"raisebox", u"parbox", u"foreignlanguage"})
             t[nom] = {u"mp", {}, 0};
         for (u16string_view nom : {u"makebox", u"framebox", u"fbox", u"underline", u"uline", u"sout",
-                                   u"marginpar", u"enquote", u"hbox", u"textup"})
+                                   u"marginpar", u"enquote", u"textup"})
             t[nom] = {u"p", {}, 0};
         // Nothing shown.
         for (u16string_view nom :
              {u"relax", u"xspace", u"ignorespaces", u"unskip", u"leavevmode", u"protect", u"nobreak", u"noindent",
               u"indent", u"null", u"vfill", u"vfil", u"break", u"nolinebreak", u"smallskip", u"medskip", u"bigskip",
               u"centering", u"raggedright", u"raggedleft", u"nopagebreak", u"bgroup", u"egroup", u"begingroup",
-              u"endgroup", u"strut", u"sloppy", u"frenchspacing", u"nonfrenchspacing"})
+              u"endgroup", u"strut", u"sloppy", u"frenchspacing", u"nonfrenchspacing", u"selectfont", u"sc", u"rm",
+              u"sf", u"fi", u"else"})
             t[nom] = {};
         for (u16string_view nom : {u"hfill", u"hfil", u"newline", u"linebreak", u"quad", u"qquad", u"enspace",
                                    u"thinspace", u"space"})
@@ -465,7 +475,8 @@ const std::unordered_map<u16string_view, Savoir>& Savoirs() {
             {u"oe", u"\u0153"}, {u"OE", u"\u0152"}, {u"ae", u"\u00E6"}, {u"AE", u"\u00C6"}, {u"ss", u"\u00DF"},
             {u"o", u"\u00F8"}, {u"O", u"\u00D8"}, {u"aa", u"\u00E5"}, {u"AA", u"\u00C5"}, {u"i", u"\u0131"},
             {u"S", u"\u00A7"}, {u"P", u"\u00B6"}, {u"textendash", u"\u2013"}, {u"textemdash", u"\u2014"},
-            {u"textquoteright", u"\u2019"}, {u"textquoteleft", u"\u2018"}, {u"euro", u"\u20AC"},
+            {u"textquoteright", u"\u2019"}, {u"textquoteleft", u"\u2018"}, {u"textquotedblleft", u"\u201C"},
+            {u"textquotedblright", u"\u201D"}, {u"euro", u"\u20AC"},
             {u"texteuro", u"\u20AC"}, {u"textdegree", u"\u00B0"}, {u"textbackslash", u"\\"}, {u"slash", u"/"},
             {u"textasciitilde", u"~"}, {u"textunderscore", u"_"}, {u"textbar", u"|"}, {u"textless", u"<"},
             {u"textgreater", u">"}, {u"dag", u"\u2020"}, {u"ddag", u"\u2021"}, {u"copyright", u"\u00A9"},
@@ -657,6 +668,7 @@ private:
     void Accent(char16_t accent, size_t j);
     void Debut(size_t k);
     void Fin(size_t k);
+    void SauteMesure();
     bool NomEnAccolades(size_t& k, size_t& debut, size_t& longueur) const;
 
     u16string_view b_;
@@ -786,6 +798,21 @@ bool Corps::NomEnAccolades(size_t& k, size_t& debut, size_t& longueur) const {
     longueur = j - debut;
     k = j + 1;
     return true;
+}
+
+// After \vrule, \kern, \ifnum…: what TeX reads as a dimension, a number or
+// a test, to the next command, group or line end, is not text; a parameter
+// there is hidden.
+void Corps::SauteMesure() {
+    while (i_ < b_.size()) {
+        const char16_t c = b_[i_];
+        if (c == u'\\' || c == u'{' || c == u'}' || c == u'%' || c == u'$' || c == u'&' || EstFinDeLigne(c)) return;
+        if (c == u'#' && i_ + 1 < b_.size() && b_[i_ + 1] >= u'1' && b_[i_ + 1] <= u'9') {
+            usages[b_[i_ + 1] - u'0'].masque = true;
+            ++i_;
+        }
+        ++i_;
+    }
 }
 
 // \begin{nom} in a body: an environment frame, closed by its \end.
@@ -942,6 +969,7 @@ void Corps::Controle() {
             texteSimple = false;
         }
         if (s.drapeaux & S_OUVRE_MASQUE) ouvreMasque = true;
+        if (s.drapeaux & S_MESURE) SauteMesure();
         if (!s.texte.empty()) {
             Texte(s.texte, 0);
         } else {
@@ -1280,11 +1308,11 @@ bool Lecteur::NombreEtDefaut(size_t& i, std::vector<Role>& roles) const {
 void Lecteur::DefinisCommande(const u16string& nom, const std::vector<Role>& roles, u16string_view corps,
                               bool fournie, DefinitionLue& lue) {
     lue.nom = nom;
-    if (nom.empty() || !EstLettre(nom[0])) return;  // \newcommand{\|}: not a name the filter reads
     if (nom.find(u'@') != NUL) {
         lue.issue = Issue::NomArobase;
         return;
     }
+    if (nom.empty() || !EstLettre(nom[0])) return;  // \newcommand{\|}: not a name the filter reads
     const Commande* deja = ctx_.TrouveCommande(nom);
     if (fournie && deja != nullptr) {
         lue.issue = Issue::DejaDefinie;
@@ -1474,13 +1502,15 @@ void Lecteur::LisCommande(size_t i, Lecture l, DefinitionLue& lue) {
         size_t k = Saute(i);
         if (k >= s_.size() || s_[k] != u'\\' || !NomCommande(k, nom)) return;
         lue.nom = nom;
+        while (k < s_.size() && s_[k] == u' ') ++k;  // TeX skips them after a name
         int n = 0;
         while (k + 1 < s_.size() && s_[k] == u'#' && s_[k + 1] == u'1' + n && n < 9) {
             k += 2;
             ++n;
         }
         if (k >= s_.size() || s_[k] != u'{') {
-            if (n > 0 || (k < s_.size() && s_[k] == u'#')) lue.issue = Issue::ParametresDelimites;
+            // \def\foo#1.{…}, \def\tikz/{…}: read up to a delimiter.
+            if (k < s_.size() && !EstBlanc(s_[k])) lue.issue = Issue::ParametresDelimites;
             return;
         }
         if (!Groupe(k, corps)) return;

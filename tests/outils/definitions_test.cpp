@@ -119,6 +119,8 @@ TEST(Definitions, Commandes) {
         {u"\\newcommand{\\second}[2]{#2}", u"second", Issue::Arguments, {M, P}},
         {u"\\newcommand{\\cache}[1]{\\zzz{#1}}", u"cache", Issue::ArgumentsMasques, {M}},
         {u"\\newcommand{\\option}[1]{\\zzz[#1]{x}}", u"option", Issue::ArgumentsMasques, {M}},
+        {u"\\newcommand{\\vstrut}[1]{\\vrule width0pt height#1\\relax}", u"vstrut", Issue::ArgumentsMasques, {M}},
+        {u"\\newcommand{\\boite}[2]{\\hbox to #1{#2}}", u"boite", Issue::Arguments, {M, P}},
         // Visible wins; a style holds only when every prose use has it.
         {u"\\newcommand{\\deux}[1]{\\index{#1}\\cite{#1}\\textbf{#1}}", u"deux", Issue::Arguments, {P}, STYLE_GRAS},
         {u"\\newcommand{\\mots}[2]{\\textbf{#1} \\textbf{\\emph{#2}}}", u"mots", Issue::Arguments, {P, P}, STYLE_GRAS},
@@ -175,6 +177,9 @@ TEST(Definitions, Commandes) {
         {u"\\newcommand{\\foo@bar}[1]{#1}", u"foo@bar", Issue::NomArobase, {}},
         {u"\\providecommand{\\textbf}[1]{#1}", u"textbf", Issue::DejaDefinie, {}},
         {u"\\def\\point#1.{#1}", u"point", Issue::ParametresDelimites, {}},
+        {u"\\def\\tikz/{Ti\\textit{k}Z}", u"tikz", Issue::ParametresDelimites, {}},
+        {u"\\def\\@thanks{x}", u"@thanks", Issue::NomArobase, {}},
+        {u"\\def\\espace {x}", u"espace", Issue::Remplacement, {}, 0, u"x"},
         {u"\\NewDocumentCommand{\\dl}{d() m}{#2}", u"dl", Issue::Illisible, {}},
         {u"\\newcommand{\\sans}[x]{#1}", u"sans", Issue::Illisible, {}},
         {u"\\newcommand{\\ouvert}[1]{#1", u"ouvert", Issue::Illisible, {}},
