@@ -2,6 +2,7 @@
 #include "vocabulaire/definitions.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "analyser/analyseur_latex.h"
@@ -157,7 +158,7 @@ private:
 
     u16string_view s_;
     std::vector<uint32_t> fermant_;
-    std::vector<u16string> verbatims_;
+    std::unordered_set<u16string> verbatims_;
     bool courtActif_[128] = {};
 };
 
@@ -320,13 +321,10 @@ size_t Reperes::Controle(size_t i) {
         size_t m = k;
         u16string env;
         if (!NomBorne(m, env)) return k;
-        for (const u16string& v : verbatims_) {
-            if (v != env) continue;
-            const u16string fin = u"\\end{" + env + u"}";
-            const size_t f = s_.find(fin, m);
-            return f == NUL ? n : f + fin.size();
-        }
-        return k;
+        if (verbatims_.count(env) == 0) return k;
+        const u16string fin = u"\\end{" + env + u"}";
+        const size_t f = s_.find(fin, m);
+        return f == NUL ? n : f + fin.size();
     }
     const auto it = Definisseurs().find(nom);
     if (it == Definisseurs().end()) return k;
@@ -337,11 +335,11 @@ size_t Reperes::Controle(size_t i) {
     char16_t c = 0;
     switch (it->second) {
     case Lecture::EnvironnementCode:
-        if (NomBorne(m, env)) verbatims_.push_back(env);
+        if (NomBorne(m, env)) verbatims_.insert(env);
         break;
     case Lecture::EnvironnementCodeCrochet:
         m = SauteCrochetBorne(SauteBlancs(m));
-        if (NomBorne(m, env)) verbatims_.push_back(env);
+        if (NomBorne(m, env)) verbatims_.insert(env);
         break;
     case Lecture::Minted: {
         m = SauteBlancs(m);
@@ -353,8 +351,8 @@ size_t Reperes::Controle(size_t i) {
         u16string langage;
         if (NomBorne(m, langage)) {
             if (env.empty()) env = langage + u"code";
-            verbatims_.push_back(env);
-            verbatims_.push_back(env + u"*");
+            verbatims_.insert(env);
+            verbatims_.insert(env + u"*");
         }
         break;
     }
