@@ -11,7 +11,7 @@
 // order of the edits is exactly that of a recursive scan, at any depth.
 //
 // The scan starts at depart in the outermost range; where it stops there is
-// kept in atteint_ (fin, or the window's end when one part is scanned). The
+// kept in atteint_ (fin, or where the Acces says the range stops). The
 // Acces is told where each top-level step begins, and may stop the scan
 // there, or take over the inside of a group that such a step opens.
 void Analyseur::AnalyseBloc(size_t depart) {
@@ -64,7 +64,7 @@ void Analyseur::AnalyseBloc(size_t depart) {
 // takes: the run before it would only be stepped over one code unit at a
 // time, and is stepped over at once. A lone space between words is part of
 // the run: TraiteBlancs leaves a space that no whitespace follows as it is.
-// The skip also stops at the end of the window of a part.
+// The skip also stops where the Acces says the range stops (Borne).
 size_t Analyseur::SauteLaProse(size_t pos) const {
     const size_t borne = Borne();
 #if defined(FILTRE_PROSE_SSE2)

@@ -11,9 +11,9 @@ bool Analyseur::EstUneLettreASCII(wchar_t c) {
 // The first position at or after pos that is not an ASCII letter, or fin.
 size_t Analyseur::TrouveFinCommande(size_t pos) const {
     const size_t borne = Borne();
-    Lis(pos);  // within the window: so is all up to borne
+    Lis(pos);  // readable: so is all up to borne
     while (pos < borne && EstUneLettreASCII(acces_.LisDedans(pos))) ++pos;
-    VerifieRecherche(pos < borne);  // the name may go on past the window
+    VerifieRecherche(pos < borne);  // the name may go on past borne
     return pos;
 }
 

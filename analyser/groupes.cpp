@@ -129,7 +129,8 @@ size_t Analyseur::TrouveFermant(size_t ouverture, wchar_t a, bool retenir) {
             if (!vu) break;
         }
         depart = k + 1;
-        // Both k and k - 1, at or after the opening, are inside the window.
+        // Both k and k - 1, at or after the opening, are within what the
+        // Acces lets the scan read.
         // A masked backslash escapes nothing: the text is read as it stands.
         if (lis(k - 1) == u'\\') continue;
         if (lis(k) == ouvrante) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "analyser/analyseur.h"
+#include "analyser/vocabulaire.h"
 #include "host/utf.h"
 
 namespace {
@@ -167,7 +168,25 @@ void Compte(benchmark::State& etat, size_t unitesParIteration) {
 // FiltrerEnParallele on all cores, on fresh copies of the source.
 // LIRE_STYLES: the attribute runs are read back after each call, as a
 // checker reads them. SUR_UN_FIL: Filtrer, on the calling thread alone.
-enum class Mode { FILTRER, LIRE_STYLES, SUR_UN_FIL };
+// VOCABULAIRE: Filtrer with a vocabulary of 2,000 rows, none of which the
+// text uses but the built-in table's, which it holds too.
+enum class Mode { FILTRER, LIRE_STYLES, SUR_UN_FIL, VOCABULAIRE };
+
+const Vocabulaire& DeuxMilleLignes() {
+    static const Vocabulaire v = [] {
+        Vocabulaire r = Vocabulaire::Integre();
+        for (int i = 0; r.Commandes().size() < 2000; ++i) {
+            Vocabulaire::Commande c;
+            c.nom = u"macro";
+            for (int k = i; k > 0 || c.nom.size() == 5; k /= 26) c.nom += static_cast<char16_t>(u'a' + k % 26);
+            c.arguments = {i % 3 == 0 ? Vocabulaire::Argument::PROSE : Vocabulaire::Argument::MASQUE};
+            c.argumentsFinis = i % 2 == 0;
+            r.Ajoute(std::move(c));
+        }
+        return r;
+    }();
+    return v;
+}
 
 void Filtrer(benchmark::State& etat, const std::u16string* source, Mode mode) {
     const size_t lot = TailleDeLot(source->size());
@@ -179,6 +198,7 @@ void Filtrer(benchmark::State& etat, const std::u16string* source, Mode mode) {
         etat.ResumeTiming();
         for (Texte& t : textes) {
             if (mode == Mode::SUR_UN_FIL) AnalyseurLatex::Filtrer(t);
+            else if (mode == Mode::VOCABULAIRE) AnalyseurLatex::Filtrer(t, DeuxMilleLignes());
             else AnalyseurLatex::FiltrerEnParallele(t, std::thread::hardware_concurrency());
             if (mode == Mode::LIRE_STYLES) benchmark::DoNotOptimize(t.DonnePlagesAttributs());
         }
@@ -240,6 +260,9 @@ int main(int argc, char** argv) {
         if (ligne.famille == "prose")
             benchmark::RegisterBenchmark(("FiltrerSurUnFil/" + nom).c_str(), Filtrer, &texte, Mode::SUR_UN_FIL)
                 ->UseRealTime();
+        if (ligne.famille == "prose" || ligne.taille != 100'000)
+            benchmark::RegisterBenchmark(("FiltrerVocabulaire/" + nom).c_str(), Filtrer, &texte, Mode::VOCABULAIRE)
+                ->UseRealTime();
         if (ligne.famille == "prose" || (ligne.famille == "declarations_bf" && ligne.taille == 1'000'000))
             benchmark::RegisterBenchmark(("FiltrerEtLireStyles/" + nom).c_str(), Filtrer, &texte, Mode::LIRE_STYLES)
                 ->UseRealTime();
@@ -283,6 +306,22 @@ int main(int argc, char** argv) {
     }
     for (const auto& [nom, ns] : collecteur.nsParUnite)
         if (nom.rfind("FiltrerEtLireStyles/", 0) == 0) std::printf("%s: %.3f ns/unit\n", nom.c_str(), ns);
+    // With 2,000 rows: still linear, and the cost of the lookups on prose.
+    std::printf("\nwith a vocabulary of 2,000 rows (one thread)\n%-26s %10s %10s %10s %12s\n", "family", "units",
+                "ns/unit", "vs 10^4", "vs no vocab.");
+    std::map<std::string, double> vocabulaireADixMille;
+    for (const Ligne& l : lignes) {
+        const std::string nom = l.famille + "/" + std::to_string(l.unites);
+        const auto v = collecteur.nsParUnite.find("FiltrerVocabulaire/" + nom + "/real_time");
+        if (v == collecteur.nsParUnite.end()) continue;
+        if (l.taille == 10'000) vocabulaireADixMille[l.famille] = v->second;
+        const auto base = vocabulaireADixMille.find(l.famille);
+        char vs[32] = "", vu[32] = "";
+        if (base != vocabulaireADixMille.end() && l.taille == 1'000'000)
+            std::snprintf(vs, sizeof vs, "%.2fx", v->second / base->second);
+        if (l.famille == "prose" && proseUnFil > 0) std::snprintf(vu, sizeof vu, "%.2fx", v->second / proseUnFil);
+        std::printf("%-26s %10zu %10.3f %10s %12s\n", l.famille.c_str(), l.unites, v->second, vs, vu);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,10 +1,9 @@
 // Where filtering in parts starts to pay: corpus documents concatenated to
 // given sizes, each filtered three ways, interleaved, on fresh copies:
-//   un_fil    FiltrerEnParties without cuts: one part, the plain scan on the
-//             calling thread;
-//   filtrer   Filtrer, which cuts a text of 2^18 code units or more into
-//             parts of about 2^17 by itself, on as many threads as the
-//             hardware has (up to 16), whatever cores the process may use;
+//   un_fil    Filtrer: the plain scan on the calling thread;
+//   filtrer   FiltrerEnParallele, which cuts a text of 2^18 code units or
+//             more into parts of about 2^17 by itself, on as many threads
+//             as the cores the process may use (up to 16);
 //   parties   FiltrerEnParties cut into N parts of about equal size (N
 //             threads): N is the number of cores the process may use
 //             (run it under taskset -c 0-(N-1)), or --parties N.
@@ -35,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "analyser/analyseur_latex.h"
+#include "analyser/analyseur.h"
 #include "host/utf.h"
 
 namespace {
@@ -214,9 +213,9 @@ int main(int argc, char** argv) {
                 const int f = static_cast<int>((tour + static_cast<size_t>(k)) % NB);
                 Texte texte{original};
                 const auto t0 = Horloge::now();
-                if (f == UN_FIL) AnalyseurLatex::FiltrerEnParties(texte, {});
-                else if (f == FILTRER) AnalyseurLatex::Filtrer(texte);
-                else AnalyseurLatex::FiltrerEnParties(texte, coupes);
+                if (f == UN_FIL) AnalyseurLatex::Filtrer(texte);
+                else if (f == FILTRER) AnalyseurLatex::FiltrerEnParallele(texte, CoeursPermis());
+                else Analyseur::FiltrerEnParties(texte, coupes);
                 ms[f].push_back(std::chrono::duration<double, std::milli>(Horloge::now() - t0).count());
             }
         }

@@ -18,7 +18,7 @@ set(DOSSIER_PAQUET_CMAKE ${CMAKE_INSTALL_LIBDIR}/cmake/FiltreLatex)
 target_include_directories(kvo PUBLIC $<INSTALL_INTERFACE:${DOSSIER_ENTETES}>)
 target_compile_features(kvo PUBLIC cxx_std_20)
 
-install(FILES analyser/analyseur_latex.h analyser/export.h analyser/filtre_latex_c.h
+install(FILES analyser/analyseur_latex.h analyser/export.h analyser/filtre_latex_c.h analyser/vocabulaire.h
         DESTINATION ${DOSSIER_ENTETES}/analyser)
 install(FILES host/chaine_attributs.h host/chaine_n.h host/info_uni_caractere.h host/utf.h
         DESTINATION ${DOSSIER_ENTETES}/host)

@@ -75,7 +75,7 @@ size_t DecodeUtf8Dans(const char* octets, size_t n, char16_t* d, size_t& lus) {
         if (n - i < longueur) break;
         size_t k = 1;
         for (; k < longueur && (o[i + k] & 0xC0) == 0x80; ++k) c = (c << 6) | (o[i + k] & 0x3F);
-        if (k < longueur || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) break;
+        if (k < longueur || c < minimum || c > 0x10FFFF || EstSurrogat(c)) break;
         if (c >= 0x10000) {  // four bytes become two code units
             c -= 0x10000;
             d[j++] = static_cast<char16_t>(0xD800 + (c >> 10));
@@ -101,39 +101,10 @@ bool DecodeUtf8(std::string_view octets, std::u16string& sortie, size_t* erreur)
 
 namespace {
 
-// The code point that starts at unites[i] and how many code units it takes;
-// a lone surrogate stands for U+FFFD.
-char32_t PointDeCode(std::u16string_view unites, size_t i, size_t& pas) {
-    const char32_t u = unites[i];
-    pas = 1;
-    if (u < 0xD800 || u > 0xDFFF) return u;
-    if (u <= 0xDBFF && i + 1 < unites.size() && unites[i + 1] >= 0xDC00 && unites[i + 1] <= 0xDFFF) {
-        pas = 2;
-        return 0x10000 + ((u - 0xD800) << 10) + (unites[i + 1] - 0xDC00);
-    }
-    return 0xFFFD;
-}
-
-size_t LongueurUtf8(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
-// Writes the UTF-8 form of c at d; gives the end of what it wrote.
-char* EcritUtf8(char32_t c, char* d) {
-    if (c < 0x80) {
-        *d++ = static_cast<char>(c);
-    } else if (c < 0x800) {
-        *d++ = static_cast<char>(0xC0 | (c >> 6));
-        *d++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        *d++ = static_cast<char>(0xE0 | (c >> 12));
-        *d++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *d++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        *d++ = static_cast<char>(0xF0 | (c >> 18));
-        *d++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        *d++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *d++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return d;
+// The code point at unites[i], a lone surrogate standing for U+FFFD.
+char32_t PointOuRemplacement(std::u16string_view unites, size_t i, size_t& pas) {
+    const char32_t c = PointDeCode(unites, i, pas);
+    return EstSurrogat(c) ? 0xFFFD : c;
 }
 
 }  // namespace
@@ -146,10 +117,10 @@ void AjouteUtf8(char32_t c, std::string& sortie) {
 // Two passes: the exact length, then the bytes written in place.
 std::string EncodeUtf8(std::u16string_view unites) {
     size_t total = 0;
-    for (size_t i = 0, pas = 1; i < unites.size(); i += pas) total += LongueurUtf8(PointDeCode(unites, i, pas));
+    for (size_t i = 0, pas = 1; i < unites.size(); i += pas) total += LongueurUtf8(PointOuRemplacement(unites, i, pas));
     std::string sortie(total, '\0');
     char* d = sortie.data();
-    for (size_t i = 0, pas = 1; i < unites.size(); i += pas) d = EcritUtf8(PointDeCode(unites, i, pas), d);
+    for (size_t i = 0, pas = 1; i < unites.size(); i += pas) d = EcritUtf8(PointOuRemplacement(unites, i, pas), d);
     return sortie;
 }
 

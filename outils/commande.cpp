@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include "analyser/analyseur_latex.h"
 #include "destination.h"
+#include "filtrage.h"
 #include "lot.h"
 #include "options.h"
 #include "sorties.h"
@@ -43,7 +45,7 @@ const std::string* EntreeEcrasee(const std::vector<std::string>& fichiers, const
 bool Ecris(const OptionsFiltre& options, Resultat& r, Destination& destination, std::string& erreur) {
     if (!r.texte) return destination.Ecris(r.sortie, erreur);
     const auto ecris = [&](std::string_view morceau) { return destination.Ecris(morceau, erreur); };
-    if (options.format == "text") return EcrisTexte(*r.texte, ecris, options.entrees.taches);
+    if (options.format == "text") return EcrisTexte(*r.texte, ecris, options.taches);
     return EcrisJson(*r.texte, r.plages, options.joli, ecris);
 }
 
@@ -55,7 +57,7 @@ void OublieStyles(kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& texte) {
     texte = std::move(unites);
 }
 
-Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options) {
+Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options, unsigned libres) {
     Resultat r;
     Document document;
     std::string erreur, avertissement;
@@ -68,7 +70,11 @@ Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options) {
     r.octetsLus = document.octets;
     std::u16string source;
     if (options.format == "html") source = document.texte.Vue();
-    AnalyseurLatex::Filtrer(document.texte);
+    if (!FiltreDocument(document.texte, nullptr, libres)) {
+        r.echec = true;
+        r.message = "out of memory while filtering " + nom;
+        return r;
+    }
     if (options.format == "html") {
         r.sortie = FormateHtml(document, source);
         return r;
@@ -83,9 +89,7 @@ Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options) {
 
 }  // namespace
 
-int LanceFiltre(int argc, const char* const* argv) {
-    OptionsFiltre options;
-    if (auto code = AnalyseOptions(argc, argv, options)) return *code;
+int LanceFiltre(const OptionsFiltre& options) {
     int statut = 0;
     std::vector<std::string> erreurs;
     const std::vector<std::string> fichiers = ListeEntrees(options.entrees.fichiers, options.entrees.recursif, erreurs);
@@ -105,18 +109,28 @@ int LanceFiltre(int argc, const char* const* argv) {
     }
     const bool html = options.format == "html";
     bool ok = !html || destination.Ecris(DebutHtml(), erreur);
-    Progression progression(fichiers.size(), options.entrees.silencieux);
+    Progression progression(fichiers.size(), options.silencieux);
+    // The files filtered at once share the cores: a long one alone gets
+    // them all, none oversubscribes them.
+    const size_t ensemble = std::max<size_t>(1, std::min<size_t>(options.taches, fichiers.size()));
+    const auto libres = static_cast<unsigned>(std::max<size_t>(1, options.coeurs / ensemble));
     ok = ok && TraiteEnOrdre(
-                   fichiers.size(), options.entrees.taches,
-                   [&](size_t i) { return FiltreFichier(fichiers[i], options); },
-                   [&](size_t, Resultat& r) {
+                   fichiers.size(), options.taches,
+                   [&](size_t i) { return FiltreFichier(fichiers[i], options, libres); },
+                   [&](size_t i, Resultat& r) {
                        progression.Avance(r.octetsLus);
+                       if (r.exception) r.message = MessageException(r.exception, fichiers[i]);
                        if (!r.message.empty()) {
                            progression.Efface();
                            Signale(r.message);
                        }
                        if (r.echec) statut = 1;
-                       return Ecris(options, r, destination, erreur);
+                       try {
+                           return Ecris(options, r, destination, erreur);
+                       } catch (const std::bad_alloc&) {
+                           erreur = "out of memory while writing " + fichiers[i];
+                           return false;
+                       }
                    });
     progression.Efface();
     ok = ok && (!html || destination.Ecris(FinHtml(), erreur)) && destination.Termine(erreur);

@@ -2,9 +2,12 @@
 // them and writes them in the chosen format.
 #pragma once
 
+#include "options.h"
+
 namespace outils {
 
-// Runs `filtre-latex [OPTIONS] [FILE...]`; gives the exit status.
-int LanceFiltre(int argc, const char* const* argv);
+// Runs `filtre-latex [OPTIONS] [FILE...]` once its options are parsed;
+// gives the exit status.
+int LanceFiltre(const OptionsFiltre& options);
 
 }  // namespace outils

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "host/utf.h"
+#include "preambule.h"
 
 namespace outils {
 namespace {
@@ -59,46 +60,6 @@ bool EgalSansCasse(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-// Whether the text at pos follows an unescaped % on its line.
-bool EstCommente(std::string_view s, size_t pos) {
-    const size_t debut = s.rfind('\n', pos);
-    for (size_t i = debut == std::string_view::npos ? 0 : debut + 1; i < pos; ++i) {
-        if (s[i] == '\\') ++i;
-        else if (s[i] == '%') return true;
-    }
-    return false;
-}
-
-void SauteBlancs(std::string_view s, size_t& i) {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
-}
-
-// The encoding named in the options of one \usepackage[options]{inputenc}
-// that starts at i (just after "\usepackage").
-std::optional<Codage> LisInputenc(std::string_view s, size_t i) {
-    SauteBlancs(s, i);
-    if (i >= s.size() || s[i] != '[') return std::nullopt;
-    const size_t finOptions = s.find(']', i);
-    if (finOptions == std::string_view::npos) return std::nullopt;
-    const std::string_view options = s.substr(i + 1, finOptions - i - 1);
-    i = finOptions + 1;
-    SauteBlancs(s, i);
-    if (s.substr(i, 10) != "{inputenc}") return std::nullopt;
-    std::optional<Codage> trouve;
-    size_t debut = 0;
-    while (debut <= options.size()) {
-        size_t fin = options.find(',', debut);
-        if (fin == std::string_view::npos) fin = options.size();
-        std::string_view option = options.substr(debut, fin - debut);
-        while (!option.empty() && std::isspace(static_cast<unsigned char>(option.front()))) option.remove_prefix(1);
-        while (!option.empty() && std::isspace(static_cast<unsigned char>(option.back()))) option.remove_suffix(1);
-        for (const NomDeCodage& n : OPTIONS_INPUTENC)
-            if (option == n.nom) trouve = n.codage;  // inputenc takes the last one
-        debut = fin + 1;
-    }
-    return trouve;
 }
 
 std::string MessageErrno(const std::string& nom) { return nom + ": " + std::strerror(errno); }
@@ -198,11 +159,16 @@ const char* NomCodage(Codage codage) {
     return "?";
 }
 
+// The first \usepackage of inputenc with an option we read; inputenc
+// takes the last of its options.
 std::optional<Codage> CodageDeclare(std::string_view octets) {
-    constexpr std::string_view COMMANDE = "\\usepackage";
-    for (size_t i = octets.find(COMMANDE); i != std::string_view::npos; i = octets.find(COMMANDE, i + 1)) {
-        if (EstCommente(octets, i)) continue;
-        if (auto codage = LisInputenc(octets, i + COMMANDE.size())) return codage;
+    for (const Paquets& p : LisPreambule(octets).paquets) {
+        if (!p.Charge("inputenc")) continue;
+        std::optional<Codage> trouve;
+        for (const std::string& option : p.options)
+            for (const NomDeCodage& n : OPTIONS_INPUTENC)
+                if (option == n.nom) trouve = n.codage;
+        if (trouve) return trouve;
     }
     return std::nullopt;
 }
@@ -292,8 +258,10 @@ bool DecodeDocument(const std::string& nom, const std::string& octets, Document&
 // (they are the UTF-8 form of the units they became).
 bool LisDocument(int fd, const std::string& nom, size_t taille, Document& document, std::string& erreur,
                  Codage codage, std::string* avertissement) {
-    constexpr size_t PIECE = size_t{1} << 16;
     constexpr size_t SEQUENCE_MAX = 4;
+    // A small file takes buffers of its size (and one byte more, so that
+    // its end is seen in the first piece), not of a whole piece.
+    const size_t PIECE = taille > 0 ? std::min(size_t{1} << 16, taille + 1) : size_t{1} << 16;
     const bool utf8 = codage == Codage::Auto || codage == Codage::Utf8;
     std::u16string unites;
     unites.reserve(taille);

@@ -21,7 +21,7 @@ const char* NomCodage(Codage codage);
 
 // The encoding a document declares with \usepackage[…]{inputenc}, when it
 // is one of the single-byte encodings we read (latin1, isolatin, latin9,
-// ansinew, cp1252). Commented-out lines are ignored.
+// ansinew, cp1252), read from the preamble as LisPreambule reads it.
 std::optional<Codage> CodageDeclare(std::string_view octets);
 
 // One byte, one UTF-16 code unit, so byte offsets stay code unit offsets.

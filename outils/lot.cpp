@@ -8,9 +8,11 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <optional>
-#include <thread>
 #include <unistd.h>
+
+#include "fils.h"
 
 namespace outils {
 namespace {
@@ -57,8 +59,35 @@ std::vector<std::string> ListeEntrees(const std::vector<std::string>& noms, bool
     return fichiers;
 }
 
+namespace {
+
+Resultat TraiteSansLancer(const std::function<Resultat(size_t)>& traite, size_t i) {
+    try {
+        return traite(i);
+    } catch (...) {
+        Resultat r;
+        r.echec = true;
+        r.exception = std::current_exception();
+        return r;
+    }
+}
+
+bool TraiteIci(size_t nombre, const std::function<Resultat(size_t)>& traite,
+               const std::function<bool(size_t, Resultat&)>& recois) {
+    for (size_t i = 0; i < nombre; ++i) {
+        Resultat r = TraiteSansLancer(traite, i);
+        if (!recois(i, r)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool TraiteEnOrdre(size_t nombre, unsigned taches, const std::function<Resultat(size_t)>& traite,
                    const std::function<bool(size_t, Resultat&)>& recois) {
+    // One input gains nothing from a thread. With -j 1 and more, one thread
+    // still filters while this one writes.
+    if (nombre <= 1) return TraiteIci(nombre, traite, recois);
     // At most this many results wait for their turn, so memory stays
     // bounded whatever the number of files.
     const size_t fenetre = std::max<size_t>(2, size_t{taches} * 4);
@@ -75,7 +104,7 @@ bool TraiteEnOrdre(size_t nombre, unsigned taches, const std::function<Resultat(
             if (arret || prochain >= nombre) return;
             const size_t i = prochain++;
             l.unlock();
-            Resultat r = traite(i);
+            Resultat r = TraiteSansLancer(traite, i);
             l.lock();
             if (i >= rendus) {
                 if (enAttente.size() <= i - rendus) enAttente.resize(i - rendus + 1);
@@ -84,27 +113,48 @@ bool TraiteEnOrdre(size_t nombre, unsigned taches, const std::function<Resultat(
             change.notify_all();
         }
     };
-    std::vector<std::thread> fils;
+    Fils fils;
+    // Declared after fils, so run first on the way out: the threads are told
+    // to stop before they are joined, however recois leaves.
+    struct Arret {
+        std::mutex& verrou;
+        std::condition_variable& change;
+        bool& arret;
+        ~Arret() {
+            std::lock_guard<std::mutex> l(verrou);
+            arret = true;
+            change.notify_all();
+        }
+    } arretEnSortant{verrou, change, arret};
     const size_t nbFils = std::min<size_t>(std::max(1u, taches), nombre);
-    for (size_t k = 0; k < nbFils; ++k) fils.emplace_back(travaille);
+    while (fils.Nombre() < nbFils && fils.Lance(travaille)) {
+    }
+    if (fils.Nombre() == 0) return TraiteIci(nombre, traite, recois);
 
-    bool ok = true;
     std::unique_lock<std::mutex> l(verrou);
-    while (rendus < nombre && ok) {
+    while (rendus < nombre) {
         change.wait(l, [&] { return !enAttente.empty() && enAttente.front().has_value(); });
         Resultat r = std::move(*enAttente.front());
         enAttente.pop_front();
         const size_t i = rendus++;
         change.notify_all();
         l.unlock();
-        ok = recois(i, r);
+        if (!recois(i, r)) return false;
         l.lock();
     }
-    arret = true;
-    change.notify_all();
-    l.unlock();
-    for (std::thread& f : fils) f.join();
-    return ok;
+    return true;
+}
+
+std::string MessageException(const std::exception_ptr& exception, const std::string& nom) {
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::bad_alloc&) {
+        return "out of memory while filtering " + nom;
+    } catch (const std::exception& e) {
+        return nom + ": " + e.what();
+    } catch (...) {
+        return nom + ": unknown error";
+    }
 }
 
 Progression::Progression(size_t total, bool silencieux)

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ struct Resultat {
     std::string sortie;     // what goes to the output
     std::string message;    // an error or a warning for standard error, or empty
     bool echec = false;     // the file could not be filtered
+    // What escaped the work on this input, set with echec by TraiteEnOrdre.
+    std::exception_ptr exception;
     size_t octetsLus = 0;
     // Text and JSON formats: the filtered document itself, encoded in pieces
     // as it is written, so that its output is never built whole (sortie
@@ -35,8 +38,15 @@ struct Resultat {
 // Calls traite on every index of [0, nombre) from up to taches threads and
 // gives each result to recois in increasing index order, from the calling
 // thread. Stops handing out work once recois gives false; gives false then.
+// An exception from traite becomes the result of its index (echec and
+// exception set); one from recois is thrown again once the threads are
+// joined. With one input, or no thread to be had from the system,
+// everything runs on the calling thread.
 bool TraiteEnOrdre(size_t nombre, unsigned taches, const std::function<Resultat(size_t)>& traite,
                    const std::function<bool(size_t, Resultat&)>& recois);
+
+// The message for an exception that stopped the work on nom.
+std::string MessageException(const std::exception_ptr& exception, const std::string& nom);
 
 // A progress line on standard error for runs that last over a second, when
 // standard error is a terminal: files done and MB/s.

@@ -1,22 +1,33 @@
 // filtre-latex: filters LaTeX files and shows what a language checker reads of them.
+#include <CLI/CLI.hpp>
 #include <cstdio>
-#include <string_view>
 
 #include "commande.h"
 #include "lecture.h"
+#include "options.h"
 #ifdef FILTRE_LATEX_VERIFICATION
 #include "verification/verification.h"
 #endif
 
 int main(int argc, char** argv) {
     outils::NoteDescripteursStandard();
-    if (argc > 1 && std::string_view(argv[1]) == "check") {
+    outils::OptionsFiltre options;
+    const std::unique_ptr<CLI::App> app = outils::CreeLigneDeCommande(options);
 #ifdef FILTRE_LATEX_VERIFICATION
-        return LanceVerification(argc - 1, argv + 1);
+    verification::OptionsVerification verification;
+    const CLI::App* check = verification::AjouteVerification(*app, verification);
+#else
+    const CLI::App* check =
+        app->add_subcommand("check", "Checks the prose with real checkers (not on this platform)")->prefix_command();
+#endif
+    if (auto code = outils::AnalyseLigneDeCommande(*app, argc, argv, options)) return *code;
+    if (check->parsed()) {
+#ifdef FILTRE_LATEX_VERIFICATION
+        return verification::LanceVerification(verification);
 #else
         std::fputs("filtre-latex: check is not available on this platform\n", stderr);
         return 2;
 #endif
     }
-    return outils::LanceFiltre(argc, argv);
+    return outils::LanceFiltre(options);
 }

@@ -28,6 +28,9 @@ constexpr const char* EXEMPLES =
     "Exit status: 0 success; 1 a file failed (the others are still filtered) or\n"
     "the output could not be written; 2 usage error.\n"
     "\n"
+    "'filtre-latex check [OPTIONS] FILE...' runs Grammalecte and Hunspell on the\n"
+    "prose; 'filtre-latex check --help' lists its options.\n"
+    "\n"
     "Examples:\n"
     "  filtre-latex these.tex                    the prose of these.tex\n"
     "  filtre-latex --format json a.tex b.tex    one JSON line per file\n"
@@ -54,25 +57,40 @@ void AjouteOptionsEntrees(CLI::App& app, OptionsEntrees& options) {
     app.add_flag("-r,--recursive", options.recursif,
                  "A FILE that is a folder stands for every .tex file below it (sorted; symbolic links "
                  "that lead out of the folder are not followed)");
-    app.add_option("-j,--jobs", options.taches, "Files filtered in parallel (default: the number of cores)")
-        ->type_name("N")
-        ->check(CLI::Range(1u, 1024u));
-    app.add_flag("-q,--quiet", options.silencieux, "No progress line on standard error");
 }
 
-std::optional<int> AnalyseOptions(int argc, const char* const* argv, OptionsFiltre& options) {
-    CLI::App app(DESCRIPTION, "filtre-latex");
-    app.footer(EXEMPLES);
-    app.get_formatter()->column_width(26);
-    app.set_version_flag("--version", "filtre-latex " FILTRE_LATEX_VERSION, "Show the version");
-    AjouteOptionsEntrees(app, options.entrees);
-    app.add_option("--format", options.format, "Output format: text (default), json or html")
+std::unique_ptr<CLI::App> CreeLigneDeCommande(OptionsFiltre& options) {
+    auto app = std::make_unique<CLI::App>(DESCRIPTION, "filtre-latex");
+    app->footer(EXEMPLES);
+    app->get_formatter()->column_width(26);
+    app->set_version_flag("--version", "filtre-latex " FILTRE_LATEX_VERSION, "Show the version");
+    AjouteOptionsEntrees(*app, options.entrees);
+    app->add_option("-j,--jobs", options.taches, "Files filtered in parallel (default: the number of cores)")
+        ->type_name("N")
+        ->check(CLI::Range(1u, 1024u));
+    app->add_flag("-q,--quiet", options.silencieux, "No progress line on standard error");
+    app->add_option("--format", options.format, "Output format: text (default), json or html")
         ->type_name("FMT")
         ->check(CLI::IsMember({"text", "json", "html"}));
-    app.add_flag("--pretty", options.joli, "With --format json: indent the JSON");
-    app.add_option("-o,--output", options.sortie,
-                   "Write to FILE instead of standard output (atomically; never over an input)")
+    app->add_flag("--pretty", options.joli, "With --format json: indent the JSON");
+    app->add_option("-o,--output", options.sortie,
+                    "Write to FILE instead of standard output (atomically; never over an input)")
         ->type_name("FILE");
+    return app;
+}
+
+namespace {
+
+// Whether an option of the filter itself was given.
+bool OptionDuFiltre(const CLI::App& app) {
+    for (const CLI::Option* o : app.get_options())
+        if (o->count() > 0) return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<int> AnalyseLigneDeCommande(CLI::App& app, int argc, const char* const* argv, OptionsFiltre& options) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -80,7 +98,16 @@ std::optional<int> AnalyseOptions(int argc, const char* const* argv, OptionsFilt
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "filtre-latex: %s\nTry 'filtre-latex --help'.\n", e.what());
+        // The subcommand being read, if any, names itself.
+        const std::vector<CLI::App*> sous = app.get_subcommands();
+        const std::string nom = sous.empty() ? "filtre-latex" : "filtre-latex " + sous.front()->get_name();
+        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", nom.c_str(), e.what(), nom.c_str());
+        return 2;
+    }
+    if (const std::vector<CLI::App*> sous = app.get_subcommands(); !sous.empty()) {
+        if (!OptionDuFiltre(app)) return std::nullopt;
+        std::fprintf(stderr, "filtre-latex: the options and files of %s come after it\n",
+                     sous.front()->get_name().c_str());
         return 2;
     }
     if (options.joli && options.format != "json") {
@@ -88,7 +115,8 @@ std::optional<int> AnalyseOptions(int argc, const char* const* argv, OptionsFilt
         return 2;
     }
     if (options.entrees.fichiers.empty()) options.entrees.fichiers.push_back("-");
-    if (options.entrees.taches == 0) options.entrees.taches = std::max(1u, std::thread::hardware_concurrency());
+    options.coeurs = std::max(1u, std::thread::hardware_concurrency());
+    if (options.taches == 0) options.taches = options.coeurs;
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // The options of the command line, parsed with CLI11.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,29 +14,35 @@ class App;
 
 namespace outils {
 
-// What says which files are read and how: shared by every subcommand that
-// reads LaTeX files.
+// What says which files are read and how: shared by the filter and every
+// subcommand that reads LaTeX files.
 struct OptionsEntrees {
     std::vector<std::string> fichiers;  // "-" is standard input
     Codage codage = Codage::Auto;
     bool recursif = false;
-    unsigned taches = 0;  // 0: one per core
-    bool silencieux = false;
 };
 
 struct OptionsFiltre {
     OptionsEntrees entrees;
+    unsigned taches = 0;  // files filtered in parallel; 0: one per core
+    unsigned coeurs = 1;  // the cores of the machine, shared by the files filtered at once
+    bool silencieux = false;
     std::string format = "text";  // text, json or html
     bool joli = false;            // indented JSON
     std::string sortie;           // empty: standard output
 };
 
-// Adds FILE..., --encoding, -r, -j and -q to app.
+// Adds FILE..., --encoding and -r to app.
 void AjouteOptionsEntrees(CLI::App& app, OptionsEntrees& options);
 
-// Parses the command line of the filter. Gives the exit code when the
-// program must stop at once (0 after --help or --version, 2 on a usage
-// error, with its message on standard error), nothing otherwise.
-std::optional<int> AnalyseOptions(int argc, const char* const* argv, OptionsFiltre& options);
+// The program's command line with the options of the filter, to which
+// subcommands are added before it is parsed.
+std::unique_ptr<CLI::App> CreeLigneDeCommande(OptionsFiltre& options);
+
+// Parses argv with app. Gives the exit code when the program must stop at
+// once (0 after --help or --version, 2 on a usage error, with its message
+// on standard error), nothing otherwise. When no subcommand was named,
+// options is then complete (defaults filled in).
+std::optional<int> AnalyseLigneDeCommande(CLI::App& app, int argc, const char* const* argv, OptionsFiltre& options);
 
 }  // namespace outils

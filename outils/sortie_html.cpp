@@ -66,8 +66,6 @@ void AjouteEchappe(std::string_view utf8, std::string& sortie) {
     }
 }
 
-bool EstHaut(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool EstBas(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool EstBlanc(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
 class PageFichier {
@@ -92,7 +90,7 @@ private:
         if (c == u'\n') {
             ++ligne_;
             colonne_ = 1;
-        } else if (!(EstBas(c) && i > 0 && EstHaut(source_[i - 1]))) {
+        } else if (!(kvo::EstSurrogatBas(c) && i > 0 && kvo::EstSurrogatHaut(source_[i - 1]))) {
             ++colonne_;
         }
     }
@@ -111,7 +109,7 @@ private:
     // The visible character at i (two code units for a surrogate pair).
     size_t Visible(size_t i) {
         const char16_t c = texte_[i];
-        const size_t longueur = EstHaut(c) && i + 1 < texte_.size() && EstBas(texte_[i + 1]) ? 2 : 1;
+        const size_t longueur = kvo::EstPaire(texte_, i) ? 2 : 1;
         if (c == u'\n') ++finsDeLigne_;
         if (!EstBlanc(c)) {
             if (finsDeLigne_ >= 2 && contenu_) {

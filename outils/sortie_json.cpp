@@ -1,5 +1,9 @@
 // JSON output: one line per file, the filtered text and its style runs.
+// Written by hand, not with the JSON library that `check` uses: the text is
+// streamed in pieces of 1 MB rather than built whole as a value, and a lone
+// surrogate stays itself as \uD800, which the library would replace or reject.
 #include <algorithm>
+#include <charconv>
 
 #include "host/utf.h"
 #include "sorties.h"
@@ -32,10 +36,10 @@ void AjouteChaineJson(std::u16string_view s, std::string& sortie) {
         const char32_t u = s[i];
         if (u < 0x80 && !DoitEchapper(u)) {
             sortie.push_back(static_cast<char>(u));
-        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            kvo::AjouteUtf8(0x10000 + ((u - 0xD800) << 10) + (s[i + 1] - 0xDC00), sortie);
+        } else if (kvo::EstPaire(s, i)) {
+            kvo::AjouteUtf8(kvo::Combine(u, s[i + 1]), sortie);
             ++i;
-        } else if ((u >= 0xD800 && u <= 0xDFFF) || DoitEchapper(u)) {
+        } else if (kvo::EstSurrogat(u) || DoitEchapper(u)) {
             AjouteEchappement(u, sortie);
         } else {
             kvo::AjouteUtf8(u, sortie);
@@ -68,7 +72,13 @@ constexpr Disposition INDENTEE = {"{\n  ", ",\n  ", "\n    ", ",\n    ", "\n  ",
 // Output is gathered in a buffer handed to ecris each time it passes this.
 constexpr size_t MORCEAU = size_t{1} << 20;
 
-bool EstSurrogatHaut(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+// Appends the decimal digits of n. (Built in place: `"[" + std::to_string(…)
+// + …` made GCC 12 at -O3 see an overlapping memcpy that cannot happen.)
+template <class Entier>
+void AjouteNombre(Entier n, std::string& sortie) {
+    char chiffres[24];
+    sortie.append(chiffres, std::to_chars(chiffres, chiffres + sizeof chiffres, n).ptr);
+}
 
 bool Ecris(const Document& document, const std::vector<kvo::PlageAttribut>& plages, const Disposition& d,
            const std::function<bool(std::string_view)>& ecris) {
@@ -84,14 +94,15 @@ bool Ecris(const Document& document, const std::vector<kvo::PlageAttribut>& plag
     AjouteChaineJson(std::string_view(document.nom), sortie);
     sortie += "\"";
     sortie += d.entreChamps;
-    sortie += "\"length\": " + std::to_string(document.texte.Longueur());
+    sortie += "\"length\": ";
+    AjouteNombre(document.texte.Longueur(), sortie);
     sortie += d.entreChamps;
     sortie += "\"text\": \"";
     // The text by slices that never end between the two halves of a pair.
     const std::u16string_view texte = document.texte.Vue();
     for (size_t i = 0; i < texte.size();) {
         size_t n = std::min(texte.size() - i, MORCEAU / 8);
-        if (n > 1 && i + n < texte.size() && EstSurrogatHaut(texte[i + n - 1])) --n;
+        if (n > 1 && i + n < texte.size() && kvo::EstSurrogatHaut(texte[i + n - 1])) --n;
         AjouteChaineJson(texte.substr(i, n), sortie);
         i += n;
         if (!verse(false)) return false;
@@ -102,7 +113,13 @@ bool Ecris(const Document& document, const std::vector<kvo::PlageAttribut>& plag
     for (size_t k = 0; k < plages.size(); ++k) {
         const kvo::PlageAttribut& p = plages[k];
         sortie += k == 0 ? d.ouvreStyles : d.entreStyles;
-        sortie += "[" + std::to_string(p.debut) + ", " + std::to_string(p.fin) + ", " + std::to_string(p.bits) + "]";
+        sortie += "[";
+        AjouteNombre(p.debut, sortie);
+        sortie += ", ";
+        AjouteNombre(p.fin, sortie);
+        sortie += ", ";
+        AjouteNombre(p.bits, sortie);
+        sortie += "]";
         if (!verse(false)) return false;
     }
     if (!plages.empty()) sortie += d.fermeStyles;

@@ -9,6 +9,7 @@
 #endif
 
 #include "analyser/analyseur_latex.h"
+#include "host/utf.h"
 #include "lot.h"
 #include "sorties.h"
 
@@ -42,26 +43,10 @@ Bloc ClasseHuit(const char16_t* p) {
         b.tousMasques &= p[k] == MASQUE;
         b.ascii &= p[k] < 0x80;
         b.sansMasque &= p[k] != MASQUE;
-        b.sansSurrogat &= p[k] < 0xD800 || p[k] > 0xDFFF;
+        b.sansSurrogat &= !kvo::EstSurrogat(p[k]);
     }
     return b;
 #endif
-}
-
-// Writes the bytes of c, which is at least U+0080, at d; gives their end.
-char* EcritUtf8(char32_t c, char* d) {
-    if (c < 0x800) {
-        *d++ = static_cast<char>(0xC0 | (c >> 6));
-    } else if (c < 0x10000) {
-        *d++ = static_cast<char>(0xE0 | (c >> 12));
-        *d++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    } else {
-        *d++ = static_cast<char>(0xF0 | (c >> 18));
-        *d++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        *d++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    *d++ = static_cast<char>(0x80 | (c & 0x3F));
-    return d;
 }
 
 // Eight units below U+0080: every one is stored and the end moves past
@@ -82,7 +67,7 @@ char* EcritSansSurrogat(const char16_t* p, char* d) {
             *d = static_cast<char>(u);
             d += u != MASQUE;
         } else {
-            d = EcritUtf8(u, d);
+            d = kvo::EcritUtf8(u, d);
         }
     }
     return d;
@@ -99,16 +84,16 @@ char* EcritUnite(const char16_t*& p, const char16_t* fin, char* d) {
         return d;
     }
     char32_t c = u;
-    if (u >= 0xD800 && u <= 0xDFFF) {
+    if (kvo::EstSurrogat(u)) {
         c = 0xFFFD;
         const char16_t* q = p;
         while (q < fin && *q == MASQUE) ++q;
-        if (u <= 0xDBFF && q < fin && *q >= 0xDC00 && *q <= 0xDFFF) {
-            c = 0x10000 + ((u - 0xD800) << 10) + (*q - 0xDC00);
+        if (kvo::EstSurrogatHaut(u) && q < fin && kvo::EstSurrogatBas(*q)) {
+            c = kvo::Combine(u, *q);
             p = q + 1;
         }
     }
-    return EcritUtf8(c, d);
+    return kvo::EcritUtf8(c, d);
 }
 
 // Eight units of which some are not ASCII or are masks, classed as b.
@@ -286,13 +271,11 @@ constexpr size_t PIECE = size_t{1} << 18;
 constexpr size_t PARALLELE = 16 * PIECE;
 constexpr unsigned FILS_MAX = 4;
 
-bool EstSurrogatHaut(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-
 // The first position from pos on where a piece may end: after a unit that
 // is neither a mask nor a high surrogate, so that no surrogate pair (whose
 // halves may have masks between them) spans the cut.
 size_t FinDePiece(std::u16string_view unites, size_t pos) {
-    while (pos < unites.size() && (unites[pos - 1] == MASQUE || EstSurrogatHaut(unites[pos - 1]))) ++pos;
+    while (pos < unites.size() && (unites[pos - 1] == MASQUE || kvo::EstSurrogatHaut(unites[pos - 1]))) ++pos;
     return std::min(pos, unites.size());
 }
 
@@ -312,7 +295,10 @@ bool EcrisTexte(const Document& document, const std::function<bool(std::string_v
         }, true);
         return r;
     };
-    return TraiteEnOrdre(bornes.size() - 1, fils, encode, [&](size_t, Resultat& r) { return ecris(r.sortie); });
+    return TraiteEnOrdre(bornes.size() - 1, fils, encode, [&](size_t, Resultat& r) {
+        if (r.exception) std::rethrow_exception(r.exception);
+        return ecris(r.sortie);
+    });
 }
 
 std::string FormateTexte(const Document& document) {

@@ -1,21 +1,21 @@
 // The Grammalecte checker: a pool of worker processes, one paragraph a request.
 #include "grammalecte.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string_view>
-#include <thread>
+#include <utility>
 
 #include "host/utf.h"
+#include "outils/fils.h"
 
 extern char** environ;
 
@@ -37,47 +37,99 @@ std::vector<char*> EnvironnementFixe() {
     return env;
 }
 
+// A file descriptor, closed with its owner.
+class Descripteur {
+public:
+    explicit Descripteur(int fd = -1) : fd_(fd) {}
+    Descripteur(Descripteur&& d) noexcept : fd_(std::exchange(d.fd_, -1)) {}
+    Descripteur& operator=(Descripteur&&) = delete;
+    ~Descripteur() { Ferme(); }
+    int Fd() const { return fd_; }
+    // Gives the descriptor up to a new owner.
+    int Lache() { return std::exchange(fd_, -1); }
+    void Ferme() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// The two ends of a new pipe, neither inherited by the programs we run.
+std::pair<Descripteur, Descripteur> Tube() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) throw ErreurVerificateur("cannot create a pipe");
+    return {Descripteur(fds[0]), Descripteur(fds[1])};
+}
+
+// A child process, waited for with its owner (after the pipes it reads
+// from are closed, so that it sees the end of its input and stops).
+class Enfant {
+public:
+    Enfant() = default;
+    Enfant(const Enfant&) = delete;
+    Enfant& operator=(const Enfant&) = delete;
+    ~Enfant() {
+        if (pid_ <= 0) return;
+        int statut = 0;
+        while (waitpid(pid_, &statut, 0) < 0 && errno == EINTR) {
+        }
+    }
+    pid_t* Pid() { return &pid_; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+struct FermeFlux {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using Flux = std::unique_ptr<FILE, FermeFlux>;
+
+// The stdio stream over d, which it then owns.
+Flux OuvreFlux(Descripteur& d, const char* mode) {
+    Flux f(fdopen(d.Fd(), mode));
+    if (f) d.Lache();
+    return f;
+}
+
 // One worker process and its two pipes. Launched without a shell, with
-// fixed arguments: the interpreter and the script.
+// fixed arguments: the interpreter and the script. Every member owns what
+// it holds, so a constructor that throws half way closes and waits all the
+// same.
 class Travailleur {
 public:
     Travailleur(const std::string& python, const std::string& script) {
-        int versLui[2], deLui[2];
-        if (pipe2(versLui, O_CLOEXEC) != 0) throw ErreurVerificateur("cannot create a pipe");
-        if (pipe2(deLui, O_CLOEXEC) != 0) {
-            close(versLui[0]);
-            close(versLui[1]);
-            throw ErreurVerificateur("cannot create a pipe");
-        }
+        auto [deNous, versLui] = Tube();
+        auto [deLui, versNous] = Tube();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, versLui[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, deLui[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, deNous.Fd(), 0);
+        posix_spawn_file_actions_adddup2(&actions, versNous.Fd(), 1);
         std::string a0 = python, a1 = "-u", a2 = script;
         char* args[] = {a0.data(), a1.data(), a2.data(), nullptr};
         std::vector<char*> env = EnvironnementFixe();
-        const int r = posix_spawn(&pid_, python.c_str(), &actions, nullptr, args, env.data());
+        const int r = posix_spawn(enfant_.Pid(), python.c_str(), &actions, nullptr, args, env.data());
         posix_spawn_file_actions_destroy(&actions);
-        close(versLui[0]);
-        close(deLui[1]);
-        ecriture_ = fdopen(versLui[1], "w");
-        lecture_ = fdopen(deLui[0], "r");
-        if (r != 0) pid_ = -1;
-        if (r != 0 || !ecriture_ || !lecture_) {
-            Ferme();
+        if (r != 0) {
+            *enfant_.Pid() = -1;
             throw ErreurVerificateur("cannot run " + python);
         }
+        deNous.Ferme();  // the child's ends
+        versNous.Ferme();
+        ecriture_ = OuvreFlux(versLui, "w");
+        lecture_ = OuvreFlux(deLui, "r");
+        if (!ecriture_ || !lecture_) throw ErreurVerificateur("cannot run " + python);
         const json pret = Lis();
         if (pret.contains("error")) throw ErreurVerificateur(pret["error"].get<std::string>());
         if (!pret.value("ready", false)) throw ErreurVerificateur("the Grammalecte worker did not start");
     }
-    ~Travailleur() { Ferme(); }
-    Travailleur(const Travailleur&) = delete;
-    Travailleur& operator=(const Travailleur&) = delete;
 
     json Demande(const json& requete) {
         const std::string ligne = requete.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
-        if (std::fwrite(ligne.data(), 1, ligne.size(), ecriture_) != ligne.size() || std::fflush(ecriture_) != 0)
+        if (std::fwrite(ligne.data(), 1, ligne.size(), ecriture_.get()) != ligne.size() ||
+            std::fflush(ecriture_.get()) != 0)
             throw ErreurVerificateur("the Grammalecte worker has stopped");
         return Lis();
     }
@@ -85,7 +137,7 @@ public:
 private:
     json Lis() {
         std::string ligne;
-        for (int c; (c = std::fgetc(lecture_)) != EOF && c != '\n';) ligne.push_back(static_cast<char>(c));
+        for (int c; (c = std::fgetc(lecture_.get())) != EOF && c != '\n';) ligne.push_back(static_cast<char>(c));
         if (ligne.empty()) throw ErreurVerificateur("the Grammalecte worker has stopped");
         try {
             return json::parse(ligne);
@@ -94,42 +146,26 @@ private:
         }
     }
 
-    void Ferme() {
-        if (ecriture_) std::fclose(ecriture_);
-        if (lecture_) std::fclose(lecture_);
-        ecriture_ = lecture_ = nullptr;
-        if (pid_ > 0) {
-            int statut = 0;
-            waitpid(pid_, &statut, 0);
-        }
-        pid_ = -1;
-    }
-
-    pid_t pid_ = -1;
-    FILE* ecriture_ = nullptr;
-    FILE* lecture_ = nullptr;
+    // Declared first, destroyed last: the child is waited for once its
+    // pipes are closed.
+    Enfant enfant_;
+    Flux ecriture_;
+    Flux lecture_;
 };
 
 // Runs tache(worker, i) for i in [0, n), each worker on its own thread
-// taking the next index; the first error is thrown again once all stop.
+// taking the next index; the first error is thrown again once all stop, as
+// an ErreurVerificateur.
 template <class Tache>
 void Repartis(std::vector<std::unique_ptr<Travailleur>>& travailleurs, size_t n, Tache tache) {
-    std::atomic<size_t> suivant{0};
-    std::mutex verrou;
-    std::string erreur;
-    std::vector<std::thread> fils;
-    for (auto& t : travailleurs)
-        fils.emplace_back([&, tr = t.get()] {
-            try {
-                for (size_t i; (i = suivant++) < n;) tache(*tr, i);
-            } catch (const std::exception& e) {
-                std::lock_guard<std::mutex> garde(verrou);
-                if (erreur.empty()) erreur = e.what();
-                suivant = n;
-            }
-        });
-    for (auto& f : fils) f.join();
-    if (!erreur.empty()) throw ErreurVerificateur(erreur);
+    try {
+        outils::Repartis(n, static_cast<unsigned>(travailleurs.size()),
+                         [&](unsigned fil, size_t i) { tache(*travailleurs[fil], i); });
+    } catch (const ErreurVerificateur&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ErreurVerificateur(e.what());
+    }
 }
 
 std::vector<Constatation> Interprete(const json& reponse, const Paragraphe& p, size_t indice) {
@@ -183,11 +219,6 @@ private:
     std::vector<std::unique_ptr<Travailleur>> travailleurs_;
 };
 
-bool EstFichier(const std::string& chemin) {
-    struct stat etat{};
-    return stat(chemin.c_str(), &etat) == 0 && S_ISREG(etat.st_mode);
-}
-
 }  // namespace
 
 std::unique_ptr<Verificateur> CreeVerificateurGrammalecte(const OptionsGrammalecte& options) {
@@ -198,23 +229,12 @@ std::unique_ptr<Verificateur> CreeVerificateurGrammalecte(const OptionsGrammalec
             travailleurs.push_back(std::make_unique<Travailleur>(python, options.script));
             // The first worker proved the interpreter; the others load at once.
             std::vector<std::unique_ptr<Travailleur>> autres(options.travailleurs > 1 ? options.travailleurs - 1 : 0);
-            std::vector<std::thread> fils;
-            std::mutex verrou;
-            std::string echec;
-            for (auto& a : autres)
-                fils.emplace_back([&, &a = a] {
-                    try {
-                        a = std::make_unique<Travailleur>(python, options.script);
-                    } catch (const std::exception& e) {
-                        std::lock_guard<std::mutex> garde(verrou);
-                        echec = e.what();
-                    }
-                });
-            for (auto& f : fils) f.join();
-            if (!echec.empty()) throw ErreurVerificateur(echec);
+            outils::Repartis(autres.size(), static_cast<unsigned>(autres.size()), [&](unsigned, size_t i) {
+                autres[i] = std::make_unique<Travailleur>(python, options.script);
+            });
             for (auto& a : autres) travailleurs.push_back(std::move(a));
             return std::make_unique<VerificateurGrammalecte>(std::move(travailleurs));
-        } catch (const ErreurVerificateur& e) {
+        } catch (const std::exception& e) {
             erreur = e.what();
         }
     }
@@ -231,7 +251,7 @@ std::string TrouveScriptGrammalecte() {
         std::string dossier(chemin, static_cast<size_t>(n));
         dossier.erase(dossier.rfind('/') + 1);
         for (const char* relatif : {"grammalecte_worker.py", "../share/filtre-latex/grammalecte_worker.py"})
-            if (EstFichier(dossier + relatif)) return dossier + relatif;
+            if (std::error_code ec; std::filesystem::is_regular_file(dossier + relatif, ec)) return dossier + relatif;
     }
     return FILTRE_VERIFICATION_SCRIPT;
 }

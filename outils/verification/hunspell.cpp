@@ -2,9 +2,9 @@
 #include "hunspell.h"
 
 #include <hunspell/hunspell.hxx>
-#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <unordered_map>
 
 #include "host/utf.h"
@@ -12,10 +12,7 @@
 namespace verification {
 namespace {
 
-bool Existe(const std::string& chemin) {
-    struct stat etat{};
-    return stat(chemin.c_str(), &etat) == 0 && S_ISREG(etat.st_mode);
-}
+namespace fs = std::filesystem;
 
 bool EstLettre(char32_t c) {
     if (c < 0x80) return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
@@ -30,15 +27,6 @@ bool EstLettre(char32_t c) {
 bool EstChiffre(char32_t c) { return c >= '0' && c <= '9'; }
 
 bool EstLiaison(char16_t c) { return c == u'\'' || c == u'\u2019' || c == u'-'; }
-
-char32_t PointA(std::u16string_view s, size_t i, size_t& longueur) {
-    if (EstPaire(s, i)) {
-        longueur = 2;
-        return 0x10000 + ((char32_t(s[i]) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-    }
-    longueur = 1;
-    return s[i];
-}
 
 class VerificateurHunspell : public Verificateur {
 public:
@@ -126,10 +114,11 @@ bool TrouveDictionnaire(const std::string& nom, const std::vector<std::string>& 
     for (const char* d : {"/usr/share/hunspell", "/usr/share/myspell", "/usr/share/myspell/dicts", "/usr/local/share/hunspell"})
         ou.emplace_back(d);
     erreur = "no Hunspell dictionary '" + nom + "' in";
+    std::error_code ec;
     for (const std::string& d : ou) {
         aff = d + "/" + nom + ".aff";
         dic = d + "/" + nom + ".dic";
-        if (Existe(aff) && Existe(dic)) return true;
+        if (fs::is_regular_file(aff, ec) && fs::is_regular_file(dic, ec)) return true;
         erreur += " " + d;
     }
     return false;
@@ -139,7 +128,7 @@ std::vector<Etendue> DecoupeEnMots(std::u16string_view prose) {
     std::vector<Etendue> mots;
     size_t i = 0, n = 0;
     while (i < prose.size()) {
-        const char32_t premier = PointA(prose, i, n);
+        const char32_t premier = kvo::PointDeCode(prose, i, n);
         if (!EstLettre(premier) && !EstChiffre(premier)) {
             i += n;
             continue;
@@ -148,13 +137,13 @@ std::vector<Etendue> DecoupeEnMots(std::u16string_view prose) {
         size_t fin = i;
         bool chiffre = false;
         while (i < prose.size()) {
-            const char32_t c = PointA(prose, i, n);
+            const char32_t c = kvo::PointDeCode(prose, i, n);
             if (EstLettre(c)) {
                 fin = i += n;
             } else if (EstChiffre(c)) {
                 chiffre = true;
                 fin = i += n;
-            } else if (EstLiaison(prose[i]) && i + 1 < prose.size() && EstLettre(PointA(prose, i + 1, n))) {
+            } else if (EstLiaison(prose[i]) && i + 1 < prose.size() && EstLettre(kvo::PointDeCode(prose, i + 1, n))) {
                 ++i;
             } else {
                 break;

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 #include <string_view>
+
+#include "outils/preambule.h"
 
 namespace verification {
 namespace {
@@ -29,51 +30,30 @@ std::string Code(std::string_view nom) {
 }
 
 // The main language among babel's options: main=NAME, else the last known one.
-std::string DepuisOptionsBabel(const std::string& options) {
+std::string DepuisOptionsBabel(const std::vector<std::string>& options) {
     std::string trouve;
-    static const std::regex option(R"(\s*(main\s*=\s*)?([A-Za-z]+)\s*)");
-    for (size_t d = 0; d <= options.size();) {
-        size_t f = options.find(',', d);
-        if (f == std::string::npos) f = options.size();
-        std::smatch m;
-        const std::string morceau = options.substr(d, f - d);
-        if (std::regex_match(morceau, m, option)) {
-            const std::string code = Code(m[2].str());
-            if (m[1].matched && !code.empty()) return code;
-            if (!code.empty()) trouve = code;
-        }
-        d = f + 1;
+    const auto rogne = [](std::string_view s) {
+        s.remove_prefix(std::min(s.find_first_not_of(" \t\n\r"), s.size()));
+        return s.substr(0, s.find_last_not_of(" \t\n\r") + 1);
+    };
+    for (std::string_view option : options) {
+        const size_t egal = option.find('=');
+        const bool principale = egal != std::string_view::npos && rogne(option.substr(0, egal)) == "main";
+        const std::string code = Code(principale ? rogne(option.substr(egal + 1)) : option);
+        if (principale && !code.empty()) return code;
+        if (!code.empty()) trouve = code;
     }
     return trouve;
-}
-
-// The preamble (up to \begin{document}, or all), comments removed: a
-// language named in the body is an example, not the document's.
-std::string Preambule(const std::string& source) {
-    std::string preambule;
-    const size_t fin = std::min(source.find("\\begin{document}"), source.size());
-    for (size_t i = 0; i < fin; ++i) {
-        if (source[i] == '%' && (i == 0 || source[i - 1] != '\\')) {
-            while (i < fin && source[i] != '\n') ++i;
-        }
-        if (i < fin) preambule.push_back(source[i]);
-    }
-    return preambule;
 }
 
 }  // namespace
 
 std::string DetecteLangue(const std::string& texte) {
-    const std::string source = Preambule(texte);
-    static const std::regex babel(R"(\\usepackage\s*\[([^\]]*)\]\s*\{babel\})");
-    static const std::regex polyglossia(R"(\\set(?:default|main)language\s*(?:\[[^\]]*\])?\s*\{([A-Za-z]+)\})");
-    std::smatch m;
-    if (std::regex_search(source, m, babel)) {
-        const std::string code = DepuisOptionsBabel(m[1].str());
-        if (!code.empty()) return code;
-    }
-    if (std::regex_search(source, m, polyglossia)) return Code(m[1].str());
-    return {};
+    const outils::Preambule preambule = outils::LisPreambule(texte);
+    for (const outils::Paquets& p : preambule.paquets)
+        if (p.Charge("babel"))
+            if (std::string code = DepuisOptionsBabel(p.options); !code.empty()) return code;
+    return preambule.languesPolyglossia.empty() ? std::string() : Code(preambule.languesPolyglossia.front());
 }
 
 std::vector<std::string> DictionnairesPour(const std::string& langue) {

@@ -3,6 +3,7 @@
 
 #include "analyser/analyseur_latex.h"
 #include "host/info_uni_caractere.h"
+#include "host/utf.h"
 
 namespace verification {
 namespace {
@@ -119,7 +120,7 @@ bool RameneALaSource(const Paragraphe& paragraphe, size_t debut, size_t fin, Ete
 
 size_t PointVersUnite(std::u16string_view s, size_t point) {
     size_t u = 0;
-    for (; point > 0 && u < s.size(); --point) u += EstPaire(s, u) ? 2 : 1;
+    for (; point > 0 && u < s.size(); --point) u += kvo::EstPaire(s, u) ? 2 : 1;
     return u;
 }
 

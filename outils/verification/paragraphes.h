@@ -39,11 +39,6 @@ std::vector<Paragraphe> DecoupeEnParagraphes(std::u16string_view source,
 // lies wholly on text marked not-prose, or outside the prose.
 bool RameneALaSource(const Paragraphe& paragraphe, size_t debut, size_t fin, Etendue& etendue);
 
-// True when s[i], s[i + 1] is a surrogate pair: one character, two code units.
-inline bool EstPaire(std::u16string_view s, size_t i) {
-    return i + 1 < s.size() && s[i] >= 0xD800 && s[i] <= 0xDBFF && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF;
-}
-
 // UTF-16 offset, in s, of the code point at index point (s.size() past the end).
 size_t PointVersUnite(std::u16string_view s, size_t point);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "host/utf.h"
 #include "paragraphes.h"
 
 namespace verification {
@@ -17,7 +18,7 @@ LigneColonne Positions::Donne(size_t offset) const {
     offset = std::min(offset, source_.size());
     const auto it = std::upper_bound(debutsLignes_.begin(), debutsLignes_.end(), offset) - 1;
     size_t colonne = 1;
-    for (size_t i = *it; i < offset; i += EstPaire(source_, i) ? 2 : 1) ++colonne;
+    for (size_t i = *it; i < offset; i += kvo::EstPaire(source_, i) ? 2 : 1) ++colonne;
     return {static_cast<size_t>(it - debutsLignes_.begin()) + 1, colonne};
 }
 

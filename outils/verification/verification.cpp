@@ -17,26 +17,15 @@
 #include "host/utf.h"
 #include "hunspell.h"
 #include "langue.h"
+#include "outils/filtrage.h"
 #include "outils/lecture.h"
+#include "outils/lot.h"
 #include "rapport.h"
 
 namespace verification {
 namespace {
 
-struct Options {
-    std::vector<std::string> fichiers;
-    std::string verificateur;  // grammalecte, hunspell, all; empty: the default for the language
-    std::string langue;
-    std::string dictionnaire;
-    std::vector<std::string> dossiersDictionnaires;
-    std::string python;
-    std::string fichierMots;
-    std::vector<std::string> reglesCoupees;
-    unsigned travailleurs = 0;
-    outils::Codage codage = outils::Codage::Auto;
-    std::string format = "text";
-    bool prose = false;
-};
+using Options = OptionsVerification;
 
 // One file read, filtered and cut into paragraphs.
 struct Source {
@@ -52,7 +41,10 @@ bool LisSource(const std::string& nom, outils::Codage codage, Source& source, st
     if (!outils::LisDocument(nom, document, erreur, codage)) return false;
     source.nom = nom;
     source.texte = document.texte.Unites();
-    AnalyseurLatex::Filtrer(document.texte);
+    if (!outils::FiltreDocument(document.texte, nullptr, std::max(1u, std::thread::hardware_concurrency()))) {
+        erreur = "out of memory while filtering " + nom;
+        return false;
+    }
     source.paragraphes = DecoupeEnParagraphes(source.texte, document.texte);
     return true;
 }
@@ -70,15 +62,19 @@ bool LisMots(const std::string& chemin, std::vector<std::string>& mots) {
 
 bool EstFrancais(const std::string& langue) { return langue == "fr" || langue.rfind("fr_", 0) == 0; }
 
+// --python, else /usr/bin/python3, then python3 in each folder of PATH
+// (an empty entry is the current folder), each tried once.
 std::vector<std::string> Pythons(const Options& o) {
     if (!o.python.empty()) return {o.python};
     std::vector<std::string> pythons = {"/usr/bin/python3"};
     if (const char* chemin = std::getenv("PATH")) {
-        const std::string s = chemin;
-        for (size_t d = 0, f; d < s.size(); d = f + 1) {
-            f = s.find(':', d);
-            if (f == std::string::npos) f = s.size();
-            if (f > d && s.substr(d, f - d) != "/usr/bin") pythons.push_back(s.substr(d, f - d) + "/python3");
+        const std::string_view s = chemin;
+        for (size_t d = 0; d <= s.size();) {
+            const size_t f = std::min(s.find(':', d), s.size());
+            const std::string_view dossier = s.substr(d, f - d);
+            std::string python = (dossier.empty() ? std::string(".") : std::string(dossier)) + "/python3";
+            if (std::find(pythons.begin(), pythons.end(), python) == pythons.end()) pythons.push_back(std::move(python));
+            d = f + 1;
         }
     }
     return pythons;
@@ -189,38 +185,18 @@ std::vector<Constatation> VerifieSource(const Options& o, const std::set<std::st
     return toutes;
 }
 
-void DeclareOptions(CLI::App& app, Options& o) {
-    app.add_option("FILE", o.fichiers, "LaTeX files to check ('-' reads standard input)")->required();
-    app.add_option("--checker", o.verificateur,
-                   "grammalecte, hunspell or all (default: all for French when Grammalecte is there, else hunspell)")
-        ->check(CLI::IsMember({"grammalecte", "hunspell", "all"}));
-    app.add_option_function<std::string>(
-           "--encoding", [&o](const std::string& nom) { o.codage = *outils::CodageDeNom(nom); },
-           "how bytes are read: auto (default: UTF-8, else inputenc's, else cp1252), utf-8, latin-1, latin-9, cp1252")
-        ->check(CLI::IsMember({"auto", "utf-8", "latin-1", "latin-9", "cp1252"}, CLI::ignore_case));
-    app.add_option("--lang", o.langue, "fr, en_US… (default: from babel or polyglossia in the document, else fr)");
-    app.add_option("--dict", o.dictionnaire, "Hunspell dictionary name (default: from the language)");
-    app.add_option("--dict-path", o.dossiersDictionnaires, "a folder to look for Hunspell dictionaries in first")
-        ->allow_extra_args(false);
-    app.add_option("--python", o.python, "the Python that can import grammalecte (default: /usr/bin/python3, then PATH)");
-    app.add_option("--words", o.fichierMots, "personal word list, one word a line, known to every checker");
-    app.add_option("--disable", o.reglesCoupees, "do not report this rule (RULE or CHECKER/RULE); repeatable")
-        ->allow_extra_args(false);
-    app.add_option("-j,--jobs", o.travailleurs, "Grammalecte worker processes (default: one per core, at most 8)")
-        ->check(CLI::Range(1u, 256u));
-    app.add_option("--format", o.format, "text (FILE:LINE:COLUMN: …) or json (one object per line)")
-        ->check(CLI::IsMember({"text", "json"}));
-    app.add_flag("--print-prose", o.prose, "print each paragraph as the checkers read it, one a line, and stop");
-}
-
 bool Ecris(const std::string& s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }
 
 // Reads every file first, so that the workers are started once for all.
 bool LisSources(const Options& o, std::vector<Source>& sources) {
-    sources.resize(o.fichiers.size());
-    for (size_t i = 0; i < o.fichiers.size(); ++i) {
+    std::vector<std::string> erreurs;
+    const std::vector<std::string> fichiers = outils::ListeEntrees(o.entrees.fichiers, o.entrees.recursif, erreurs);
+    for (const std::string& e : erreurs) std::fprintf(stderr, "filtre-latex: check: %s\n", e.c_str());
+    if (!erreurs.empty()) return false;
+    sources.resize(fichiers.size());
+    for (size_t i = 0; i < fichiers.size(); ++i) {
         std::string erreur;
-        if (!LisSource(o.fichiers[i], o.codage, sources[i], erreur)) {
+        if (!LisSource(fichiers[i], o.entrees.codage, sources[i], erreur)) {
             std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
             return false;
         }
@@ -253,7 +229,10 @@ size_t Rapporte(const Options& o, const std::vector<std::string>& mots, const st
     return total;
 }
 
-int Execute(const Options& o) {
+}  // namespace
+
+int LanceVerification(const OptionsVerification& o) {
+    signal(SIGPIPE, SIG_IGN);  // a worker that dies is an error, not a signal
     std::vector<std::string> mots;
     if (!o.fichierMots.empty() && !LisMots(o.fichierMots, mots)) {
         std::fprintf(stderr, "filtre-latex: check: cannot read the word list %s\n", o.fichierMots.c_str());
@@ -281,25 +260,33 @@ int Execute(const Options& o) {
     return total ? 1 : 0;
 }
 
-}  // namespace
-
-int LanceVerification(int argc, char** argv) {
-    CLI::App app("Checks the prose of LaTeX files with Grammalecte and Hunspell; each finding is reported "
-                 "at its line and column in the source.\nExit status: 0 no finding, 1 findings, 2 usage error "
-                 "or unreadable file, 3 a checker could not be started.",
-                 "filtre-latex check");
-    Options o;
-    DeclareOptions(app, o);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return 2;
-    }
-    signal(SIGPIPE, SIG_IGN);  // a worker that dies is an error, not a signal
-    return Execute(o);
+CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
+    CLI::App* check = app.add_subcommand(
+        "check",
+        "Checks the prose of LaTeX files with Grammalecte and Hunspell; each finding is reported at its line and "
+        "column in the source.");
+    check->footer("Exit status: 0 no finding, 1 findings, 2 usage error or unreadable file, 3 a checker could not "
+                  "be started.");
+    outils::AjouteOptionsEntrees(*check, o.entrees);
+    check->get_option("FILE")->required();
+    check->add_option("--checker", o.verificateur,
+                      "grammalecte, hunspell or all (default: all for French when Grammalecte is there, else hunspell)")
+        ->check(CLI::IsMember({"grammalecte", "hunspell", "all"}));
+    check->add_option("--lang", o.langue, "fr, en_US… (default: from babel or polyglossia in the document, else fr)");
+    check->add_option("--dict", o.dictionnaire, "Hunspell dictionary name (default: from the language)");
+    check->add_option("--dict-path", o.dossiersDictionnaires, "a folder to look for Hunspell dictionaries in first")
+        ->allow_extra_args(false);
+    check->add_option("--python", o.python,
+                      "the Python that can import grammalecte (default: /usr/bin/python3, then PATH)");
+    check->add_option("--words", o.fichierMots, "personal word list, one word a line, known to every checker");
+    check->add_option("--disable", o.reglesCoupees, "do not report this rule (RULE or CHECKER/RULE); repeatable")
+        ->allow_extra_args(false);
+    check->add_option("-j,--jobs", o.travailleurs, "Grammalecte worker processes (default: one per core, at most 8)")
+        ->check(CLI::Range(1u, 256u));
+    check->add_option("--format", o.format, "text (FILE:LINE:COLUMN: …) or json (one object per line)")
+        ->check(CLI::IsMember({"text", "json"}));
+    check->add_flag("--print-prose", o.prose, "print each paragraph as the checkers read it, one a line, and stop");
+    return check;
 }
 
 }  // namespace verification

@@ -2,13 +2,38 @@
 // prose and reports each finding at its place in the source.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "outils/options.h"
+
+namespace CLI {
+class App;
+}
+
 namespace verification {
 
-// argv[0] is "check"; the rest are check's own options and files. Exit
-// status: 0 no finding, 1 findings, 2 usage error or unreadable file,
-// 3 a checker could not be started.
-int LanceVerification(int argc, char** argv);
+struct OptionsVerification {
+    outils::OptionsEntrees entrees;
+    std::string verificateur;  // grammalecte, hunspell, all; empty: the default for the language
+    std::string langue;
+    std::string dictionnaire;
+    std::vector<std::string> dossiersDictionnaires;
+    std::string python;
+    std::string fichierMots;
+    std::vector<std::string> reglesCoupees;
+    unsigned travailleurs = 0;
+    std::string format = "text";
+    bool prose = false;
+};
+
+// Adds the subcommand `check` to the program's command line; its options
+// are read into o.
+CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o);
+
+// Runs `check` once its options are parsed. Exit status: 0 no finding,
+// 1 findings, 2 usage error or unreadable file, 3 a checker could not be
+// started.
+int LanceVerification(const OptionsVerification& o);
 
 }  // namespace verification
-
-using verification::LanceVerification;

@@ -8,6 +8,7 @@ set(FICHIERS_ATTENDUS
   lib/libfiltrelatex.a
   lib/libkvo.a
   include/filtre-latex/analyser/analyseur_latex.h
+  include/filtre-latex/analyser/vocabulaire.h
   include/filtre-latex/analyser/filtre_latex_c.h
   include/filtre-latex/host/chaine_attributs.h
   lib/cmake/FiltreLatex/FiltreLatexConfig.cmake

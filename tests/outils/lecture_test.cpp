@@ -74,6 +74,9 @@ TEST(Codages, Declaration) {
         {"% \\usepackage[latin9]{inputenc}\n\\usepackage[latin1]{inputenc}", Codage::Latin1},
         {"x % \\usepackage[latin1]{inputenc}", std::nullopt},
         {"50\\% \\usepackage[latin1]{inputenc}", Codage::Latin1},  // an escaped % is no comment
+        {"\\\\% \\usepackage[latin9]{inputenc}\n\\usepackage[latin1]{inputenc}", Codage::Latin1},
+        {"\\usepackage[T1]{fontenc, inputenc}", std::nullopt},
+        {"\\usepackage[latin9]{fontenc,inputenc}", Codage::Latin9},
         {"\\usepackage[utf8]{inputenc}", std::nullopt},
         {"\\usepackage[latin1]{babel}", std::nullopt},
         {"\\usepackage{inputenc}", std::nullopt},

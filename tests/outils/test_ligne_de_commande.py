@@ -464,7 +464,7 @@ class Options(unittest.TestCase):
     def test_aide_documente_chaque_option(self):
         aide = lance("--help").stdout.decode()
         for option in ("--format", "--pretty", "--encoding", "--recursive", "--jobs", "--output",
-                       "--quiet", "--version", "latin-9", "html", "Exit status", "Example"):
+                       "--quiet", "--version", "latin-9", "html", "Exit status", "Example", "check --help"):
             self.assertIn(option, aide)
         self.assertEqual(lance("-j", "0", fixture("latin1.tex")).returncode, 2)
 

@@ -175,16 +175,63 @@ class Erreurs(unittest.TestCase):
         for args in ([], ["--checker", "lt", EN], ["--checker", "grammalecte", EN], ["--format", "xml", EN], ["-j", "0", EN], ["--bogus", EN]):
             self.assertEqual(lance(*args).returncode, 2, args)
 
+    def test_aide_et_place_de_la_sous_commande(self):
+        r = lance("--help")
+        self.assertEqual(r.returncode, 0)
+        for option in ("--checker", "--encoding", "--recursive", "--print-prose", "Exit status"):
+            self.assertIn(option, r.stdout.decode())
+        self.assertNotIn("--pretty", r.stdout.decode())
+        for args in (["check", "--pretty", EN], ["--format", "json", "check", EN], [EN, "check", EN]):
+            r = subprocess.run([PROGRAMME, *args], capture_output=True, timeout=60)
+            self.assertEqual(r.returncode, 2, args)
+            self.assertTrue(r.stderr.startswith(b"filtre-latex"), r.stderr)
+
+    def test_dossier_avec_r(self):
+        r = lance("-r", "--print-prose", ICI)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout, lance("--print-prose", EN, FR).stdout)
+        self.assertEqual(lance("--print-prose", ICI).returncode, 2)
+
     def test_fichier_illisible_code_2(self):
         r = lance(os.path.join(ICI, "absent.tex"))
         self.assertEqual(r.returncode, 2)
         self.assertIn(b"absent.tex", r.stderr)
+
+    def test_preambules_hostiles(self):
+        # Once a stack overflow: the language is read from each in linear time.
+        for source in ("\\usepackage[" + "a" * 30000,
+                       "\\usepackage" + " " * 200000 + "[french]{babel}\nLe chat.",
+                       "\\setmainlanguage" + " " * 200000 + "{english}\nThe cat."):
+            with tempfile.NamedTemporaryFile("w", suffix=".tex", delete=False) as f:
+                f.write(source + "\n")
+            self.addCleanup(os.unlink, f.name)
+            r = lance("--print-prose", f.name)
+            self.assertEqual(r.returncode, 0, (source[:20], r.stderr))
 
     def test_grammalecte_introuvable_code_3(self):
         for python in ("/nonexistent/python3", "/bin/false"):
             r = lance("--checker", "grammalecte", "--python", python, FR)
             self.assertEqual(r.returncode, 3, python)
             self.assertIn(b"python3-grammalecte", r.stderr)
+
+    def test_python_du_dossier_courant_par_path(self):
+        # An empty entry of PATH is the current folder: its python3 is tried
+        # after /usr/bin/python3, which fails here on the worker given; the
+        # error shown is that of the last one tried.
+        with tempfile.TemporaryDirectory() as dossier:
+            python = os.path.join(dossier, "python3")
+            with open(python, "w") as f:
+                f.write("#!/bin/sh\necho '{\"error\": \"python3 of the current folder\"}'\n")
+            os.chmod(python, 0o755)
+            travailleur = os.path.join(dossier, "travailleur.py")
+            with open(travailleur, "w") as f:
+                f.write('print(\'{"error": "the python3 of /usr/bin"}\', flush=True)\n')
+            for path in ("", "/nonexistent:", "/nonexistent::"):
+                r = subprocess.run([PROGRAMME, "check", "--checker", "grammalecte", FR], capture_output=True,
+                                   timeout=60, cwd=dossier,
+                                   env=dict(os.environ, PATH=path, FILTRE_LATEX_GRAMMALECTE_WORKER=travailleur))
+                self.assertEqual(r.returncode, 3, path)
+                self.assertIn(b"python3 of the current folder", r.stderr, path)
 
     def test_travailleur_qui_meurt_ou_deraille_code_3(self):
         cas = {

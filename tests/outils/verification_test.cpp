@@ -1,9 +1,17 @@
 // The map from the checker's prose back to the LaTeX source: paragraphs,
 // prose, spans of replacements, not-prose text, offsets and positions.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "../aide/vue.h"
 #include "host/utf.h"
+#include "outils/verification/grammalecte.h"
 #include "outils/verification/hunspell.h"
 #include "outils/verification/langue.h"
 #include "outils/verification/paragraphes.h"
@@ -157,10 +165,56 @@ TEST(DetecteLangue, BabelEtPolyglossia) {
         {"\\usepackage[utf8]{inputenc}", ""},
         {"\\usepackage[klingon]{babel}", ""},
         {"% \\usepackage[ngerman]{babel}\n\\usepackage[french]{babel}", "fr"},
+        {"\\\\% \\usepackage[ngerman]{babel}\n\\usepackage[french]{babel}", "fr"},
+        {"\\usepackage[%\n  english,%\n  main = british]{babel}", "en_GB"},
         {"\\begin{document}\n\\verb|\\usepackage[ngerman]{babel}|", ""},
         {"\\usepackage[english]{babel}\\begin{document}\\usepackage[ngerman]{babel}", "en_US"},
     };
     for (const auto& [source, langue] : cas) EXPECT_EQ(verification::DetecteLangue(source), langue) << source;
+}
+
+size_t DescripteursOuverts() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// Workers that fail once started, the first or one of the others: every
+// pipe is closed and every child waited for (none left, not even a zombie).
+TEST(Grammalecte, TravailleursQuiEchouentSansFuite) {
+    const std::filesystem::path dossier = std::filesystem::temp_directory_path() /
+                                          ("filtre-latex-grammalecte-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dossier);
+    const auto script = [&](const char* nom, const char* corps) {
+        const std::string chemin = (dossier / nom).string();
+        std::ofstream(chemin) << corps;
+        return chemin;
+    };
+    const std::string refuse = script("refuse.sh", "echo '{\"error\": \"no grammalecte here\"}'\n");
+    // The first one started is ready and waits for the end of its input;
+    // the others refuse.
+    const std::string premier = script("premier.sh",
+                                       "if mkdir \"$0.d\" 2>/dev/null; then echo '{\"ready\": true}'; cat >/dev/null;"
+                                       " else echo '{\"error\": \"second\"}'; fi\n");
+    for (const auto& [chemin, travailleurs, message] :
+         {std::tuple{refuse, 1u, "no grammalecte here"}, std::tuple{premier, 4u, "second"}}) {
+        const size_t avant = DescripteursOuverts();
+        verification::OptionsGrammalecte options;
+        options.pythons = {"/bin/sh"};
+        options.script = chemin;
+        options.travailleurs = travailleurs;
+        try {
+            verification::CreeVerificateurGrammalecte(options);
+            ADD_FAILURE() << chemin << " started";
+        } catch (const verification::ErreurVerificateur& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(DescripteursOuverts(), avant) << chemin;
+        errno = 0;
+        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << chemin;
+        EXPECT_EQ(errno, ECHILD) << chemin;
+    }
+    std::filesystem::remove_all(dossier);
 }
 
 }  // namespace

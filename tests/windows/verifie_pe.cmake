@@ -5,8 +5,27 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(EXPORTS_ATTENDUS
+  _ZN11Vocabulaire6AjouteENS_13EnvironnementE
+  _ZN11Vocabulaire6AjouteENS_8CommandeE
+  _ZN11Vocabulaire7IntegreEv
+  _ZN11VocabulaireC1EOS_
+  _ZN11VocabulaireC1ERKS_
+  _ZN11VocabulaireC1Ev
+  _ZN11VocabulaireC2EOS_
+  _ZN11VocabulaireC2ERKS_
+  _ZN11VocabulaireC2Ev
+  _ZN11VocabulaireD1Ev
+  _ZN11VocabulaireD2Ev
+  _ZN11VocabulaireaSEOS_
+  _ZN11VocabulaireaSERKS_
+  _ZN14AnalyseurLatex18FiltrerEnParalleleERN3kvo27ChaineTemplateAvecAttributsINS0_7ChaineNEEERK11Vocabulairej
   _ZN14AnalyseurLatex18FiltrerEnParalleleERN3kvo27ChaineTemplateAvecAttributsINS0_7ChaineNEEEj
   _ZN14AnalyseurLatex7FiltrerERN3kvo27ChaineTemplateAvecAttributsINS0_7ChaineNEEE
+  _ZN14AnalyseurLatex7FiltrerERN3kvo27ChaineTemplateAvecAttributsINS0_7ChaineNEEERK11Vocabulaire
+  _ZNK11Vocabulaire14EnvironnementsEv
+  _ZNK11Vocabulaire14TrouveCommandeESt17basic_string_viewIDsSt11char_traitsIDsEE
+  _ZNK11Vocabulaire19TrouveEnvironnementESt17basic_string_viewIDsSt11char_traitsIDsEE
+  _ZNK11Vocabulaire9CommandesEv
   filtre_latex_filtrer
   filtre_latex_message
   filtre_latex_version)

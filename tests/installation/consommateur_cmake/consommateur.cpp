@@ -6,6 +6,7 @@
 
 #include "analyser/analyseur_latex.h"
 #include "analyser/filtre_latex_c.h"
+#include "analyser/vocabulaire.h"
 #include "host/utf.h"
 
 int main() {
@@ -22,8 +23,21 @@ int main() {
     std::vector<uint8_t> styles(source.size());
     const int code = filtre_latex_filtrer(unites.data(), unites.size(), styles.data());
 
+    // A vocabulary: the URL of \href hidden, its text shown.
+    Vocabulaire vocabulaire;
+    Vocabulaire::Commande href;
+    href.nom = u"href";
+    href.arguments = {Vocabulaire::Argument::MASQUE, Vocabulaire::Argument::PROSE};
+    href.argumentsFinis = true;
+    vocabulaire.Ajoute(href);
+    kvo::ChaineTemplateAvecAttributs<kvo::ChaineN> lien{kvo::ChaineN(u"\\href{u}{site}")};
+    const bool complet = AnalyseurLatex::Filtrer(lien, vocabulaire);
+    std::u16string montre;
+    for (char16_t u : lien.Vue())
+        if (u != AnalyseurLatex::CAR_MASQUE) montre += u;
+
     const size_t c = source.find(u"chat");
-    const bool bon = prose == "Le chat coûte." && texte.Longueur() == source.size() &&
+    const bool bon = complet && montre == u"site" && prose == "Le chat coûte." && texte.Longueur() == source.size() &&
                      texte.DonneAttribut(c) == STYLE_ITALIQUE && code == FILTRE_LATEX_OK &&
                      std::u16string(unites.begin(), unites.end()) == texte.Vue() && styles[c] == STYLE_ITALIQUE;
     if (!bon) std::fprintf(stderr, "unexpected result (C interface: %s)\n", filtre_latex_message(code));
