@@ -47,12 +47,13 @@ public:
         Ajoute(section);
         Ajoute(Ligne(u"texttt", {H}, true));
         Ajoute(Ligne(u"textcolor", {M}, false));
+        // By append: GCC 12 at -O3 takes the assignment of a literal for an overlapping copy.
         Vocabulaire::Commande ref = Ligne(u"ref", {M}, true);
-        ref.remplacement = u"1";
+        ref.remplacement.append(u"1");
         ref.styleRemplacement = STYLE_HORS_PROSE;
         Ajoute(ref);
         Vocabulaire::Environnement itemize;
-        itemize.nom = u"itemize";
+        itemize.nom.append(u"itemize");
         environnements_.emplace(itemize.nom, itemize);
     }
     const Vocabulaire::Commande* Commande(std::u16string_view nom) const override {
