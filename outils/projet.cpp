@@ -12,6 +12,7 @@
 
 #include "filtrage.h"
 #include "lecture.h"
+#include "vocabulaire/definitions.h"
 #include "vocabulaire/fourni.h"
 #include "vocabulaire/lecture.h"
 #include "vocabulaire/lecture_toml.h"
@@ -77,6 +78,32 @@ Vocabulaire SansLesRemplacees(const Vocabulaire& groupe, const std::vector<const
         if (!remplacee([&](const Vocabulaire& v) { return v.TrouveEnvironnement(e.nom) != nullptr; })) reste.Ajoute(e);
     return reste;
 }
+
+const Vocabulaire& Integre() {
+    static const Vocabulaire integre = Vocabulaire::Integre();
+    return integre;
+}
+
+// What the bodies of a document's macros are read in: the project file's
+// rows, then the bundled ones, then the built-in tables.
+class ConnusHorsDocument : public Connus {
+public:
+    ConnusHorsDocument(const Vocabulaire* projet, const Vocabulaire& fourni) : projet_(projet), fourni_(fourni) {}
+    const Vocabulaire::Commande* Commande(std::u16string_view nom) const override {
+        const Vocabulaire::Commande* c = projet_ ? projet_->TrouveCommande(nom) : nullptr;
+        if (!c) c = fourni_.TrouveCommande(nom);
+        return c ? c : Integre().TrouveCommande(nom);
+    }
+    const Vocabulaire::Environnement* Environnement(std::u16string_view nom) const override {
+        const Vocabulaire::Environnement* e = projet_ ? projet_->TrouveEnvironnement(nom) : nullptr;
+        if (!e) e = fourni_.TrouveEnvironnement(nom);
+        return e ? e : Integre().TrouveEnvironnement(nom);
+    }
+
+private:
+    const Vocabulaire* projet_;
+    const Vocabulaire& fourni_;
+};
 
 bool EstCodeLangue(std::string_view s) {
     if (s.empty()) return false;
@@ -183,18 +210,13 @@ bool Projets::Charge(const std::vector<std::string>& documents, std::string& err
 
 VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string nom, const Projet* projet)
     : nom_(std::move(nom)), projet_(projet), fourni_(&VocabulaireFourni()) {
-    const bool avecProjet = projet_ && ADesLignes(projet_->vocabulaire);
-    // The bodies of the document's macros are read in what else is in force.
-    Vocabulaire connus;
-    if (avecProjet) {
-        connus = *fourni_;
-        for (const Vocabulaire::Commande& c : projet_->vocabulaire.Commandes()) connus.Ajoute(c);
-        for (const Vocabulaire::Environnement& e : projet_->vocabulaire.Environnements()) connus.Ajoute(e);
-    }
-    (void)source;  // the document's definitions: once they are read
-    if (!avecProjet && !ADesLignes(definitions_)) return;
+    const Vocabulaire* duProjet = projet_ && ADesLignes(projet_->vocabulaire) ? &projet_->vocabulaire : nullptr;
+    Definitions lues = LisLesDefinitions(source, ConnusHorsDocument(duProjet, *fourni_));
+    for (Vocabulaire::Commande& c : lues.commandes) definitions_.Ajoute(std::move(c));
+    for (Vocabulaire::Environnement& e : lues.environnements) definitions_.Ajoute(std::move(e));
+    if (!duProjet && !ADesLignes(definitions_)) return;
     compose_ = std::make_unique<Vocabulaire>(*fourni_);
-    for (const Vocabulaire* v : {static_cast<const Vocabulaire*>(&definitions_), avecProjet ? &projet_->vocabulaire : nullptr}) {
+    for (const Vocabulaire* v : {static_cast<const Vocabulaire*>(&definitions_), duProjet}) {
         if (!v) continue;
         for (const Vocabulaire::Commande& c : v->Commandes()) compose_->Ajoute(c);
         for (const Vocabulaire::Environnement& e : v->Environnements()) compose_->Ajoute(e);

@@ -540,11 +540,11 @@ class ProjetEtVocabulaire(unittest.TestCase):
         doc = self.ecris("a.tex", self.DOCUMENT)
         defaut = self.texte("--format", "json", doc)
         aucun = self.texte("--format", "json", "--vocabulary", "none", doc)
-        # The project's \espece and biblatex's \textcite are hidden whole by
-        # the built-in tables alone.
+        # The document's \nom, the project's \espece and biblatex's \textcite
+        # are hidden whole by the built-in tables alone.
         self.assertEqual(json.loads(aucun)["text"].replace("\x07", ""), " Le  de  . ")
         texte = json.loads(defaut)["text"].replace("\x07", "")
-        self.assertIn("Le chat de ", texte)
+        self.assertIn("Le chat de Martin ", texte)  # \nom, from its definition
         self.assertTrue(texte.endswith(" Martin. "), texte)  # biblatex's placeholder
         self.assertEqual(lance_reel("--vocabulary", "all", doc).returncode, 2)
 
@@ -560,6 +560,7 @@ class ProjetEtVocabulaire(unittest.TestCase):
         self.assertIn(doc, groupes[1])
         self.assertIn(projet, groupes[2])
         fourni, definitions, du_projet = re.split(r"^# .*\n", sortie, flags=re.M)[1:]
+        self.assertIn('[command.nom]\nargs = ["prose"]\n', definitions)
         self.assertIn('[command.espece]\nargs = ["prose"]\nstyle = "italic"\n', du_projet)
         # A row the project replaces is shown once, with the project's rows.
         self.assertIn("[command.textcite]", du_projet)

@@ -337,5 +337,66 @@ class FichierDeProjet(unittest.TestCase):
         self.assertEqual([c for c in liste if c["file"] == self.fr][0]["rule"], regle_chat)
 
 
+@unittest.skipIf(UNE_FOIS, "run once, with the program itself")
+@unittest.skipUnless(grammalecte_present(), SANS_GRAMMALECTE)
+@unittest.skipUnless(dictionnaire_present("fr") and dictionnaire_present("en_US"), SANS_DICTIONNAIRES)
+class Documents(unittest.TestCase, Positions):
+    """Short real-looking documents, each error planted in the prose of a
+    command that the vocabulary covers: each is found at its place, and
+    nothing else is reported. Their project files (one in the folder, a
+    nearer one for the English report) disable babel's French spacing rules
+    and know a word."""
+    ATTENDUES = {
+        "these/these.tex": [
+            (21, 27, "taile", "grammalecte"),       # right after \textcite{…}
+            (25, 58, "innatendue", "grammalecte"),  # inside \enquote{…}
+            (40, 56, "complett", "grammalecte"),    # the text of \href{url}{…}
+            (49, 36, "mesurés", "grammalecte"),     # after \parencite{…}
+            (58, 35, "lentte", "grammalecte"),      # a table cell
+            (60, 60, "détaill", "grammalecte"),     # \important{…}, which the document defines
+        ],
+        "diapos.tex": [
+            (28, 58, "cellulles", "grammalecte"),   # \alert<3>{…}
+            (37, 30, "simpple", "grammalecte"),     # \frametitle{…}
+            (45, 46, "trés", "grammalecte"),        # \onslide<3>{… \textbf{…}}
+            (50, 33, "apprit", "grammalecte"),      # the title of \begin{frame}{…}
+        ],
+        "rapport/rapport.tex": [
+            (20, 30, "measurments", "hunspell"),    # after \cref{…}
+            (32, 21, "recreatonal", "hunspell"),    # a table cell
+            (43, 48, "Concentraton", "hunspell"),   # \multicolumn{2}{c}{…}
+            (50, 25, "excelent", "hunspell"),       # the last cell of a row
+            (53, 49, "secnd", "hunspell"),          # \textbf{…} in \caption{…}
+            (61, 9, "reprots", "hunspell"),         # the text of \href, on its second line
+        ],
+    }
+
+    def test_chaque_erreur_plantee_et_rien_d_autre(self):
+        for nom, attendues in self.ATTENDUES.items():
+            with self.subTest(nom):
+                chemin = os.path.join(VOCABULAIRE, nom)
+                r, liste = constatations_reelles(chemin)
+                self.assertEqual(r.returncode, 1, r.stderr)
+                self.assertEqual(resume(chemin, liste), attendues)
+                self.verifie_positions(chemin, liste)
+                self.assertEqual(r.stderr, b"")
+
+    def test_sans_le_vocabulaire_ni_les_projets(self):
+        # The built-in tables alone hide the prose of \enquote and check the
+        # URL of \href.
+        chemin = os.path.join(VOCABULAIRE, "these/these.tex")
+        _, liste = constatations_reelles("--vocabulary", "none", chemin)
+        trouves = [m for _, _, m, _ in resume(chemin, liste)]
+        self.assertNotIn("innatendue", trouves)
+        self.assertIn("example", trouves)
+        # The project files: the French spacing rules, the English report's
+        # language and word list.
+        _, liste = constatations_reelles("--no-config", chemin)
+        self.assertIn("nbsp_avant_double_ponctuation", {c["rule"] for c in liste})
+        rapport = os.path.join(VOCABULAIRE, "rapport/rapport.tex")
+        _, liste = constatations_reelles("--no-config", "--lang", "en_US", rapport)
+        self.assertIn((19, 5, "Kervallon", "hunspell"), resume(rapport, liste))
+
+
 if __name__ == "__main__":
     unittest.main()
