@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "analyser/analyseur_latex.h"
 #include "commentaires_magiques.h"
 #include "host/utf.h"
 #include "projet.h"
+#include "vocabulaire/fourni.h"
 
 namespace {
 
@@ -175,6 +177,60 @@ TEST_F(RechercheProjet, ProjetsDesDocuments) {
     outils::Projets absent({.config = (racine_ / "absent.toml").string()});
     EXPECT_FALSE(absent.Charge(documents, erreur));
     EXPECT_NE(erreur.find("absent.toml"), std::string::npos) << erreur;
+}
+
+// The project's rows win over the document's definitions, which win over
+// the bundled rows; each group prints the rows nobody later replaces.
+TEST(VocabulaireDocument, OrdreDesGroupes) {
+    const std::u16string source =
+        u"\\newcommand{\\enquote}[1]{\\textbf{#1}}\n"
+        u"\\newcommand{\\espece}[1]{\\textit{#1}}\n"
+        u"\\newcommand{\\propre}[1]{\\textsc{#1}}\n";
+    Projet p;
+    std::string erreur;
+    ASSERT_TRUE(outils::LisProjet("[command.espece]\nargs = [\"hidden\"]\n[command.textcite]\nargs = [\"prose\"]\n",
+                                  "/p/.filtre-latex.toml", p, erreur))
+        << erreur;
+    const Vocabulaire& fourni = outils::VocabulaireFourni();
+    ASSERT_NE(fourni.TrouveCommande(u"enquote"), nullptr);
+    ASSERT_NE(fourni.TrouveCommande(u"textcite"), nullptr);
+    ASSERT_NE(fourni.TrouveCommande(u"autocite"), nullptr);
+    ASSERT_EQ(fourni.TrouveCommande(u"enquote")->style, 0u);
+
+    const outils::VocabulaireDocument v(source, "d.tex", &p);
+    const Vocabulaire& enVigueur = v.EnVigueur();
+    using A = Vocabulaire::Argument;
+    ASSERT_NE(enVigueur.TrouveCommande(u"espece"), nullptr);
+    EXPECT_EQ(enVigueur.TrouveCommande(u"espece")->arguments, std::vector<A>{A::MASQUE});  // the project's
+    ASSERT_NE(enVigueur.TrouveCommande(u"enquote"), nullptr);
+    EXPECT_EQ(enVigueur.TrouveCommande(u"enquote")->style, STYLE_GRAS);  // the document's
+    ASSERT_NE(enVigueur.TrouveCommande(u"propre"), nullptr);
+    EXPECT_EQ(enVigueur.TrouveCommande(u"textcite")->arguments, std::vector<A>{A::PROSE});  // the project's
+    EXPECT_EQ(enVigueur.TrouveCommande(u"autocite")->arguments, fourni.TrouveCommande(u"autocite")->arguments);
+
+    std::ostringstream flux;
+    v.Ecris(flux);
+    const std::string texte = flux.str();
+    const size_t definitions = texte.find("# d.tex: the document's definitions\n");
+    const size_t projet = texte.find("# d.tex: the project file /p/.filtre-latex.toml\n");
+    ASSERT_EQ(texte.rfind("# d.tex: the bundled package files\n", 0), 0u);
+    ASSERT_NE(definitions, std::string::npos);
+    ASSERT_NE(projet, std::string::npos);
+    ASSERT_LT(definitions, projet);
+    const auto dans = [&](size_t debut, size_t fin, const char* ligne) {
+        return texte.substr(debut, fin - debut).find(ligne) != std::string::npos;
+    };
+    EXPECT_TRUE(dans(0, definitions, "[command.autocite]"));
+    EXPECT_FALSE(dans(0, definitions, "[command.enquote]"));
+    EXPECT_FALSE(dans(0, definitions, "[command.textcite]"));
+    EXPECT_TRUE(dans(definitions, projet, "[command.enquote]"));
+    EXPECT_TRUE(dans(definitions, projet, "[command.propre]"));
+    EXPECT_FALSE(dans(definitions, projet, "[command.espece]"));
+    EXPECT_TRUE(dans(projet, texte.size(), "[command.espece]\nargs = [\"hidden\"]\n"));
+
+    // Nothing of its own: the bundled rows themselves, not a copy.
+    const outils::VocabulaireDocument seul(u"Du texte.", "e.tex", nullptr);
+    EXPECT_EQ(&seul.EnVigueur(), &fourni);
 }
 
 TEST(CommentairesMagiques, Directives) {
