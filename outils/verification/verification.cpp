@@ -225,7 +225,7 @@ bool Complete(const Options& o, const outils::Projet* projet, Reglages& r) {
 
 // Reads every file first, so that the workers are started once for all.
 // Gives the exit status of a run that must stop, nothing otherwise.
-std::optional<int> LisSources(const Options& o, std::map<const outils::Projet*, Reglages>& reglages,
+std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>& reglages,
                               std::vector<Source>& sources) {
     std::vector<std::string> erreurs;
     const std::vector<std::string> fichiers = outils::ListeEntrees(o.entrees.fichiers, o.entrees.recursif, erreurs);
@@ -247,7 +247,7 @@ std::optional<int> LisSources(const Options& o, std::map<const outils::Projet*, 
     sources.resize(fichiers.size());
     for (size_t i = 0; i < fichiers.size(); ++i) {
         const outils::Projet* projet = projets.Pour(fichiers[i]);
-        auto [r, nouveau] = reglages.try_emplace(projet);
+        auto [r, nouveau] = reglages.try_emplace(projet ? projet->fichier : std::string());  // by project file
         if (nouveau && !Complete(o, projet, r->second)) return 2;
         const Options& ro = r->second.o;
         Source& s = sources[i];
@@ -295,7 +295,7 @@ size_t Rapporte(const std::vector<Source>& sources) {
 
 int LanceVerification(const OptionsVerification& o) {
     signal(SIGPIPE, SIG_IGN);  // a worker that dies is an error, not a signal
-    std::map<const outils::Projet*, Reglages> reglages;
+    std::map<std::string, Reglages> reglages;
     std::vector<Source> sources;
     if (auto code = LisSources(o, reglages, sources)) return *code;
     if (o.prose) {
