@@ -105,14 +105,19 @@ TEST(VocabulaireFourni, AucuneLigneNeRepeteLeTableauIntegre) {
     }
 }
 
-// What --print-vocabulary writes of the bundled rows reads back the same.
+// What --print-vocabulary writes of the bundled rows, and of the built-in
+// table as rows, reads back the same.
 TEST(VocabulaireFourni, EcritPuisRelu) {
-    std::ostringstream ecrit;
-    outils::EcrisVocabulaire(outils::VocabulaireFourni(), ecrit);
-    Vocabulaire relu;
-    std::string erreur;
-    ASSERT_TRUE(outils::LisVocabulaire(ecrit.str(), "ecrit.toml", relu, erreur)) << erreur;
-    EXPECT_EQ(aide::Decris(relu), aide::Decris(outils::VocabulaireFourni()));
+    const Vocabulaire integre = Vocabulaire::Integre();
+    for (const Vocabulaire* v : {&outils::VocabulaireFourni(), &integre}) {
+        std::ostringstream ecrit;
+        outils::EcrisVocabulaire(*v, ecrit);
+        Vocabulaire relu;
+        std::string erreur;
+        ASSERT_TRUE(outils::LisVocabulaire(ecrit.str(), "ecrit.toml", relu, erreur)) << erreur;
+        EXPECT_EQ(aide::Decris(relu), aide::Decris(*v));
+        EXPECT_GT(v->Commandes().size(), 100u);
+    }
 }
 
 }  // namespace
