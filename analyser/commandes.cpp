@@ -60,6 +60,11 @@ void Analyseur::TraiteCommande(size_t& pos, unsigned style) {
         return;
     }
     if (!EstUneLettreASCII(Lis(s))) {
+        if (vocabulaire_ != nullptr) [[unlikely]]
+            if (const Commande* ligne = vocabulaire_->Commande_(LisPlage(s, 1)); ligne != nullptr) {
+                ConvertisRemplacement(*ligne, pos, s + 1, style);
+                return;
+            }
         if (ConvertisCarSpeciaux(pos)) return;
         MasqueIntervalle(b, s);
         pos = s + 1;

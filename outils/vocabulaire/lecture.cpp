@@ -93,6 +93,9 @@ std::string Choix(const T (&valeurs)[N]) {
 
 bool EstNomDeCommande(std::u16string_view nom) {
     if (nom.empty()) return false;
+    // A control symbol: one printable ASCII code unit that is not a letter
+    // nor the backslash (`\;`, `\!`, `\ `).
+    if (nom.size() == 1 && nom[0] >= u' ' && nom[0] <= u'~' && nom[0] != u'\\') return true;
     for (char16_t c : nom)
         if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))) return false;
     return true;
@@ -144,7 +147,7 @@ public:
             const std::string chemin = "command." + EnCle(cle->str());
             if (!Nom(*cle, chemin, c.nom)) return false;
             if (!EstNomDeCommande(c.nom)) {
-                std::string pourquoi = "a command name is ASCII letters only";
+                std::string pourquoi = "a command name is ASCII letters only, or one other printable ASCII character";
                 if (c.nom[0] == u'\\') pourquoi += ", without the backslash";
                 return Faute(cle->source(), chemin, pourquoi);
             }
