@@ -32,11 +32,11 @@ TEST(Projet, Cles) {
     EXPECT_EQ(p.langue, "en_US");
     EXPECT_EQ(p.verificateurs, "hunspell");
     EXPECT_EQ(p.reglesCoupees, (std::vector<std::string>{"nbsp_avant_deux_points", "hunspell/MOT"}));
-    EXPECT_EQ(p.fichierMots, "/tmp/these/dico/mots.txt");  // relative to the project file's folder
+    EXPECT_EQ(fs::path(p.fichierMots), fs::path("/tmp/these/dico/mots.txt"));  // relative to the project file's folder
 
     Projet absolu;
     ASSERT_TRUE(outils::LisProjet("words = \"/usr/share/mots\"", "a/.filtre-latex.toml", absolu, erreur));
-    EXPECT_EQ(absolu.fichierMots, "/usr/share/mots");
+    EXPECT_EQ(fs::path(absolu.fichierMots), fs::path("/usr/share/mots"));
     EXPECT_TRUE(absolu.langue.empty());
     EXPECT_TRUE(absolu.verificateurs.empty());
 }
