@@ -9,10 +9,14 @@ namespace outils {
 
 namespace {
 
-// Measured on the corpus's documents (bench/parties.py): the parts cost
-// their threads back from about 2^19 code units on, each part of at least
-// 2^17 keeping one thread busy.
-constexpr size_t LONGUEUR_MINIMALE = size_t{1} << 19;
+// Measured end to end, one process per document (bench/README.md): on the
+// corpus's documents (up to 2 MB) and on texts made of them up to 10 MB,
+// the plain scan was faster than the parts on a busy 15-core machine: the
+// threads, the copy of the text the parts keep and the parts scanned again
+// where a document leaves a group open cost more than the scan they share.
+// Only texts longer than any of those are cut, each part of at least 2^17
+// code units keeping one thread busy.
+constexpr size_t LONGUEUR_MINIMALE = size_t{1} << 24;
 constexpr size_t PAR_FIL = size_t{1} << 17;
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdint>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -265,36 +266,39 @@ bool LisDocument(int fd, const std::string& nom, size_t taille, Document& docume
     const bool utf8 = codage == Codage::Auto || codage == Codage::Utf8;
     std::u16string unites;
     unites.reserve(taille);
-    std::string piece(PIECE + SEQUENCE_MAX, '\0');
-    std::u16string decodes(PIECE + SEQUENCE_MAX, u'\0');
+    // Left uninitialised: only what a short file fills is touched.
+    const std::unique_ptr<char[]> octetsLus(new char[PIECE + SEQUENCE_MAX]);
+    const std::unique_ptr<char16_t[]> unitesLues(new char16_t[PIECE + SEQUENCE_MAX]);
+    char* const piece = octetsLus.get();
+    char16_t* const decodes = unitesLues.get();
     std::optional<std::string> tout;  // all the bytes, once one is not UTF-8
     size_t n = 0, reste = 0;  // bytes read; those at the start of piece not yet decoded
     for (;;) {
         size_t lu = 0;
-        if (!LisAuPlus(fd, nom, piece.data() + reste, PIECE, lu, erreur)) return false;
-        if (const void* nul = std::memchr(piece.data() + reste, '\0', lu)) {
-            erreur = MessageBinaire(nom, n + static_cast<size_t>(static_cast<const char*>(nul) - piece.data()) - reste);
+        if (!LisAuPlus(fd, nom, piece + reste, PIECE, lu, erreur)) return false;
+        if (const void* nul = std::memchr(piece + reste, '\0', lu)) {
+            erreur = MessageBinaire(nom, n + static_cast<size_t>(static_cast<const char*>(nul) - piece) - reste);
             return false;
         }
         n += lu;
         const size_t dispo = reste + lu;
         if (tout) {
-            tout->append(piece.data() + reste, lu);
+            tout->append(piece + reste, lu);
         } else if (!utf8) {
-            DecodeUnOctetDans(piece.data(), lu, decodes.data(), codage);
-            unites.append(decodes.data(), lu);
+            DecodeUnOctetDans(piece, lu, decodes, codage);
+            unites.append(decodes, lu);
         } else {
             size_t lus = 0;
-            unites.append(decodes.data(), kvo::DecodeUtf8Dans(piece.data(), dispo, decodes.data(), lus));
+            unites.append(decodes, kvo::DecodeUtf8Dans(piece, dispo, decodes, lus));
             // What is left is a sequence cut by the end of the piece, taken
             // up with the next, or one that is not UTF-8.
             reste = dispo - lus;
             if (reste >= SEQUENCE_MAX || (lu == 0 && reste > 0)) {
                 tout = kvo::EncodeUtf8(unites);
-                tout->append(piece.data() + lus, reste);
+                tout->append(piece + lus, reste);
                 reste = 0;
             } else {
-                std::memmove(piece.data(), piece.data() + lus, reste);
+                std::memmove(piece, piece + lus, reste);
             }
         }
         if (lu == 0) break;

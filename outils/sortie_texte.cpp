@@ -1,5 +1,6 @@
 // Text output: what the checker reads, with the mask code units removed.
 #include <algorithm>
+#include <memory>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -226,11 +227,13 @@ public:
 
     // A text of n units takes at most 3n bytes: a small text gets a buffer
     // of its size.
+    // The buffer is left uninitialised: only the pages written are touched,
+    // and most of a filtered text is masks, which write nothing.
     EncodeurTexte(size_t n, const std::function<bool(std::string_view)>& ecris)
-        : ecris_(ecris), taille_(std::min(TAILLE_MORCEAU - PAS_MAX, 3 * n)), tampon_(taille_ + PAS_MAX, '\0') {}
+        : ecris_(ecris), taille_(std::min(TAILLE_MORCEAU - PAS_MAX, 3 * n)), tampon_(new char[taille_ + PAS_MAX]) {}
 
     bool Encode(const char16_t* p, const char16_t* fin, bool ssse3) {
-        char* const debut = tampon_.data();
+        char* const debut = tampon_.get();
         char* const limite = debut + taille_;
         char* d = debut;
 #if defined(FILTRE_TEXTE_SSSE3)
@@ -254,7 +257,7 @@ public:
 private:
     const std::function<bool(std::string_view)>& ecris_;
     size_t taille_;
-    std::string tampon_;
+    std::unique_ptr<char[]> tampon_;
 };
 
 }  // namespace
