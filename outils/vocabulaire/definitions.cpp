@@ -545,6 +545,18 @@ struct Prise {
     }
 };
 
+// Names the filter reads itself, whatever a row says: a document that
+// redefines them (plain TeX logos, \end in a book on TeX) does not change
+// what the filter must do with them.
+bool EstReserve(u16string_view nom) {
+    static const u16string_view reserves[] = {u"begin", u"end", u"verb"};
+    for (u16string_view r : reserves)
+        if (r == nom) return true;
+    if (Definisseurs().count(nom) != 0) return true;
+    const auto s = Savoirs().find(nom);
+    return s != Savoirs().end() && !s->second.texte.empty();
+}
+
 Argument Combine(Argument parent, Argument enfant) {
     if (parent == Argument::MASQUE || enfant == Argument::MASQUE) return Argument::MASQUE;
     if (parent == Argument::HORS_PROSE || enfant == Argument::HORS_PROSE) return Argument::HORS_PROSE;
@@ -919,6 +931,13 @@ void Corps::Controle() {
         case u',': Texte(u'\u2009'); return;
         case u' ': case u';': case u':': Blanc(); return;
         case u'\'': case u'`': case u'^': case u'"': case u'~': case u'=': case u'.':
+            if (c == u'^' && j + 2 < b_.size() && b_[j + 1] == u'^') {
+                // \^^I: the control symbol of a character written by its code.
+                Element();
+                texteSimple = false;
+                i_ = j + 3;
+                return;
+            }
             Accent(c, j + 1);
             return;
         case u'|':
@@ -1068,6 +1087,12 @@ void Corps::Analyse() {
             break;
         case u'^': case u'_':
             Element();
+            if (c == u'^' && i_ + 2 < n && b_[i_ + 1] == u'^') {
+                // ^^I, ^^M: one character written by its code, not a superscript.
+                texteSimple = false;
+                i_ += 3;
+                break;
+            }
             if (!Haut().maths) mathsAuTexte = true;
             ++i_;
             break;
@@ -1177,6 +1202,7 @@ private:
     bool NomEnvironnement(size_t& i, u16string& nom) const;
     bool LisCorps(size_t& i, u16string_view& corps) const;
     bool NombreEtDefaut(size_t& i, std::vector<Role>& roles) const;
+    void Consomme(size_t i, unsigned accolades);
 
     void LisCommande(size_t i, Lecture l, DefinitionLue& lue);
     void LisEnvironnement(size_t i, Lecture l, DefinitionLue& lue);
@@ -1287,6 +1313,16 @@ bool Lecteur::LisCorps(size_t& i, u16string_view& corps) const {
     return true;
 }
 
+// The rest of a definition whose parts are not read: its bracket groups and
+// up to accolades brace groups, so that the definition ends past them.
+void Lecteur::Consomme(size_t i, unsigned accolades) {
+    u16string_view ignore;
+    while (Crochet(i, ignore) || (accolades > 0 && Groupe(i, ignore))) {
+        if (s_[i - 1] == u'}') --accolades;
+    }
+    lu_ = i;
+}
+
 // [n][défaut] after a name: n parameters, the first optional with a default.
 bool Lecteur::NombreEtDefaut(size_t& i, std::vector<Role>& roles) const {
     u16string_view nombre;
@@ -1311,6 +1347,10 @@ void Lecteur::DefinisCommande(const u16string& nom, const std::vector<Role>& rol
         return;
     }
     if (nom.empty() || !EstLettre(nom[0])) return;  // \newcommand{\|}: not a name the filter reads
+    if (EstReserve(nom)) {
+        lue.issue = Issue::NomReserve;
+        return;
+    }
     const Commande* deja = ctx_.TrouveCommande(nom);
     if (fournie && deja != nullptr) {
         lue.issue = Issue::DejaDefinie;
@@ -1530,6 +1570,10 @@ void Lecteur::LisCommande(size_t i, Lecture l, DefinitionLue& lue) {
             return;
         }
         if (!EstLettre(nom[0])) return;
+        if (EstReserve(nom)) {
+            lue.issue = Issue::NomReserve;
+            return;
+        }
         const Commande* c = ctx_.TrouveCommande(autre);
         if (c == nullptr) return;
         Commande copie = *c;
@@ -1544,7 +1588,7 @@ void Lecteur::LisCommande(size_t i, Lecture l, DefinitionLue& lue) {
         lue.nom = nom;
         if (!Groupe(i, corps)) return;
         lu_ = i;
-        if (nom.find(u'@') != NUL || !EstLettre(nom[0])) return;
+        if (nom.find(u'@') != NUL || !EstLettre(nom[0]) || EstReserve(nom)) return;
         Commande ligne;
         ligne.nom = nom;
         ligne.argumentsFinis = true;
@@ -1573,7 +1617,7 @@ void Lecteur::LisCommande(size_t i, Lecture l, DefinitionLue& lue) {
         ligne.argumentVerbatim = Argument::HORS_PROSE;
         ctx_.Garde(d_, std::move(ligne));
         lue.issue = Issue::Verbatim;
-        return;
+        return Consomme(i, 1);
     }
     default:
         return;
@@ -1610,10 +1654,12 @@ void Lecteur::LisEnvironnement(size_t i, Lecture l, DefinitionLue& lue) {
         return DefinisEnvironnement(nom, roles, debut, false, lue);
     case Lecture::EnvironnementCode:
         if (!NomEnvironnement(i, nom)) return;
+        Consomme(i, 2);
         return GardeEnvironnement(nom, true, 0, lue);
     case Lecture::EnvironnementCodeCrochet:
         Crochet(i, ignore);
         if (!NomEnvironnement(i, nom)) return;
+        Consomme(i, 2);
         return GardeEnvironnement(nom, true, 0, lue);
     case Lecture::Minted: {
         u16string_view choisi, langage;
@@ -1622,6 +1668,7 @@ void Lecteur::LisEnvironnement(size_t i, Lecture l, DefinitionLue& lue) {
         nom.assign(avecNom ? choisi : langage);
         if (!avecNom) nom += u"code";
         if (!EstNomEnvironnement(nom)) return;
+        Consomme(i, 1);
         GardeEnvironnement(nom + u"*", true, 0, lue);
         return GardeEnvironnement(nom, true, 0, lue);
     }
@@ -1630,6 +1677,7 @@ void Lecteur::LisEnvironnement(size_t i, Lecture l, DefinitionLue& lue) {
         if (!NomEnvironnement(i, nom)) return;
         lue.nom = nom;
         if (!NombreEtDefaut(i, roles)) return;
+        Consomme(i, 1);
         unsigned obligatoires = 0;
         for (Role r : roles) obligatoires += r == Role::Obligatoire ? 1 : 0;
         return GardeEnvironnement(nom, false, obligatoires, lue);
@@ -1640,6 +1688,7 @@ void Lecteur::LisEnvironnement(size_t i, Lecture l, DefinitionLue& lue) {
         if (!NomEnvironnement(i, nom)) return;
         lue.nom = nom;
         if (!Groupe(i, signature) || !LisSignature(signature, roles)) return;
+        Consomme(i, 1);
         unsigned obligatoires = 0;
         for (Role r : roles) obligatoires += r == Role::Obligatoire ? 1 : 0;
         return GardeEnvironnement(nom, false, obligatoires, lue);
@@ -1648,6 +1697,7 @@ void Lecteur::LisEnvironnement(size_t i, Lecture l, DefinitionLue& lue) {
         Etoile(i);
         Crochet(i, ignore);
         if (!NomEnvironnement(i, nom)) return;
+        Consomme(i, lue.commande == u"newtheorem" ? 1 : 0);
         return GardeEnvironnement(nom, false, 0, lue);
     default:
         return;
@@ -1669,7 +1719,10 @@ void Lecteur::Lis(size_t position) {
     if (EstUnSigle(l)) {
         u16string_view cle, ignore;
         Crochet(i, ignore);
-        if (Groupe(i, cle)) lue.nom.assign(cle);
+        if (Groupe(i, cle)) {
+            lue.nom.assign(cle);
+            Consomme(i, l == Lecture::Acronyme ? 2 : 1);
+        }
         lue.issue = Issue::Sigle;
     } else {
         switch (l) {
@@ -1683,6 +1736,7 @@ void Lecteur::Lis(size_t position) {
             LisCommande(i, l, lue);
         }
     }
+    if (lu_ > position) lue.fin = lu_;
     d_.lues.push_back(std::move(lue));
 }
 
@@ -1760,6 +1814,7 @@ const char* NomIssue(Issue issue) {
     case Issue::Illisible: return "not read";
     case Issue::ParametresDelimites: return "delimited parameters";
     case Issue::NomArobase: return "name with @";
+    case Issue::NomReserve: return "name the filter reads itself";
     case Issue::CorpsInconnu: return "unknown body";
     case Issue::RedefinitionInconnue: return "known name, unknown body";
     case Issue::DejaDefinie: return "already defined";

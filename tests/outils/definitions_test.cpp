@@ -149,6 +149,8 @@ TEST(Definitions, Commandes) {
         {u"\\newcommand{\\eps}{\\ensuremath{\\varepsilon}}", u"eps", Issue::Maths, {}, 0, u"x", STYLE_HORS_PROSE},
         {u"\\DeclareMathOperator{\\tr}{tr}", u"tr", Issue::Maths, {}, 0, u"x", STYLE_HORS_PROSE},
         {u"\\newcommand{\\ensemble}[1]{l'ensemble $#1$}", u"ensemble", Issue::Arguments, {H}},
+        {u"\\newcommand{\\tab}{^^I}", u"tab", Issue::Masquee, {}},
+        {u"\\newcommand{\\tabb}[1]{\\^^I#1}", u"tabb", Issue::Arguments, {P}},
         // No argument: the text over the name when it fits.
         {u"\\newcommand{\\idest}{i.e.}", u"idest", Issue::Remplacement, {}, 0, u"i.e."},
         {u"\\newcommand{\\Ecole}{\\'Ecole}", u"Ecole", Issue::Remplacement, {}, 0, u"\u00C9cole"},
@@ -177,6 +179,9 @@ TEST(Definitions, Commandes) {
         {u"\\renewcommand{\\section}{\\@startsection{section}{1}{0pt}}", u"section", Issue::RedefinitionInconnue, {}},
         {u"\\newcommand{\\foo@bar}[1]{#1}", u"foo@bar", Issue::NomArobase, {}},
         {u"\\providecommand{\\textbf}[1]{#1}", u"textbf", Issue::DejaDefinie, {}},
+        {u"\\def\\TeX{T\\kern-.1667em\\lower.5ex\\hbox{E}\\kern-.125emX}", u"TeX", Issue::NomReserve, {}},
+        {u"\\def\\end#1{#1}", u"end", Issue::NomReserve, {}},
+        {u"\\let\\verb\\texttt", u"verb", Issue::NomReserve, {}},
         {u"\\def\\point#1.{#1}", u"point", Issue::ParametresDelimites, {}},
         {u"\\def\\tikz/{Ti\\textit{k}Z}", u"tikz", Issue::ParametresDelimites, {}},
         {u"\\def\\@thanks{x}", u"@thanks", Issue::NomArobase, {}},
@@ -244,6 +249,30 @@ TEST(Definitions, DetailsDesLignes) {
     ASSERT_NE(cacheprog, nullptr);
     EXPECT_TRUE(cacheprog->verbatim);
     EXPECT_EQ(cacheprog->argumentVerbatim, M);
+}
+
+// Where each definition ends, so that a filter can hide it whole.
+TEST(Definitions, Etendues) {
+    const std::u16string_view formes[] = {
+        u"\\newcommand{\\a}[2][x]{#2}",
+        u"\\def\\b#1{#1}",
+        u"\\let\\c=\\cite",
+        u"\\NewDocumentEnvironment{d}{m}{#1}{}",
+        u"\\lstnewenvironment{e}[1][]{\\lstset{#1}}{}",
+        u"\\DefineVerbatimEnvironment{f}{Verbatim}{frame=single}",
+        u"\\newtheorem{g}[h]{Title}[section]",
+        u"\\newacronym[long=x]{i}{I}{Icare}",
+        u"\\newcommand{\\zzz}{\\inconnue}",
+    };
+    for (std::u16string_view f : formes) {
+        SCOPED_TRACE(Utf8(f));
+        const std::u16string source = std::u16string(u"x ").append(f) + u"{suite}";
+        const outils::Definitions d = Lis(source);
+        ASSERT_EQ(d.lues.size(), 1u);
+        EXPECT_EQ(d.lues[0].position, 2u);
+        EXPECT_EQ(d.lues[0].fin, 2 + f.size());
+    }
+    EXPECT_EQ(Lis(u"\\def\\point#1.{#1}").lues[0].fin, 0u);
 }
 
 TEST(Definitions, Environnements) {
