@@ -91,6 +91,7 @@ void Vocabulaire::Ajoute(Environnement environnement) {
         x.environnements[i] = environnement;
     }
     Index::LigneEnvironnement& l = x.lignesEnvironnements[i];
+    l.nom = environnement.nom;
     l.masque = environnement.masque;
     // `\begin{nom}` then its hidden arguments, then its text: the name in
     // braces is the first hidden argument of `\begin`.
@@ -103,7 +104,7 @@ void Vocabulaire::Ajoute(Environnement environnement) {
     const std::u16string fermant = u"\\end{" + environnement.nom + u"}";
     l.balise = {ChaineN(ouvrant.c_str()), ChaineN(fermant.c_str()),
                 Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE};
-    x.environnementsParNom.Mets(x.environnements[i].nom, i);
+    x.environnementsParNom.Mets(l.nom, i);
 }
 
 const std::vector<Vocabulaire::Commande>& Vocabulaire::Commandes() const { return index_->commandes; }

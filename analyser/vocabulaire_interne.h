@@ -20,6 +20,7 @@ struct Vocabulaire::Index {
     std::deque<Commande> regles;
     std::deque<Analyseur::Commande> lignes;
     struct LigneEnvironnement {
+        std::u16string nom;             // what the table of names looks at
         Commande regle;                 // `\begin{nom}` followed by its hidden arguments
         Analyseur::Commande ligne;      // the scanner's row of that
         Analyseur::Balise balise;       // the region of a hidden one

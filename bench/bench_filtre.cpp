@@ -23,6 +23,7 @@
 #include "analyser/analyseur.h"
 #include "analyser/vocabulaire.h"
 #include "host/utf.h"
+#include "vocabulaire/fourni.h"
 
 namespace {
 
@@ -169,8 +170,9 @@ void Compte(benchmark::State& etat, size_t unitesParIteration) {
 // LIRE_STYLES: the attribute runs are read back after each call, as a
 // checker reads them. SUR_UN_FIL: Filtrer, on the calling thread alone.
 // VOCABULAIRE: Filtrer with a vocabulary of 2,000 rows, none of which the
-// text uses but the built-in table's, which it holds too.
-enum class Mode { FILTRER, LIRE_STYLES, SUR_UN_FIL, VOCABULAIRE };
+// text uses but the built-in table's, which it holds too. FOURNI: Filtrer
+// with the command's bundled vocabulary, whose rows the text does use.
+enum class Mode { FILTRER, LIRE_STYLES, SUR_UN_FIL, VOCABULAIRE, FOURNI };
 
 const Vocabulaire& DeuxMilleLignes() {
     static const Vocabulaire v = [] {
@@ -199,6 +201,7 @@ void Filtrer(benchmark::State& etat, const std::u16string* source, Mode mode) {
         for (Texte& t : textes) {
             if (mode == Mode::SUR_UN_FIL) AnalyseurLatex::Filtrer(t);
             else if (mode == Mode::VOCABULAIRE) AnalyseurLatex::Filtrer(t, DeuxMilleLignes());
+            else if (mode == Mode::FOURNI) AnalyseurLatex::Filtrer(t, outils::VocabulaireFourni());
             else AnalyseurLatex::FiltrerEnParallele(t, std::thread::hardware_concurrency());
             if (mode == Mode::LIRE_STYLES) benchmark::DoNotOptimize(t.DonnePlagesAttributs());
         }
@@ -257,9 +260,12 @@ int main(int argc, char** argv) {
         const std::string nom = ligne.famille + "/" + std::to_string(ligne.unites);
         benchmark::RegisterBenchmark(("Filtrer/" + nom).c_str(), Filtrer, &texte, Mode::FILTRER)->UseRealTime();
         benchmark::RegisterBenchmark(("Copier/" + nom).c_str(), Copier, &texte)->UseRealTime();
-        if (ligne.famille == "prose")
+        if (ligne.famille == "prose") {
             benchmark::RegisterBenchmark(("FiltrerSurUnFil/" + nom).c_str(), Filtrer, &texte, Mode::SUR_UN_FIL)
                 ->UseRealTime();
+            benchmark::RegisterBenchmark(("FiltrerFourni/" + nom).c_str(), Filtrer, &texte, Mode::FOURNI)
+                ->UseRealTime();
+        }
         if (ligne.famille == "prose" || ligne.taille != 100'000)
             benchmark::RegisterBenchmark(("FiltrerVocabulaire/" + nom).c_str(), Filtrer, &texte, Mode::VOCABULAIRE)
                 ->UseRealTime();
@@ -293,6 +299,12 @@ int main(int argc, char** argv) {
             if (u != collecteur.nsParUnite.end()) {
                 proseUnFil = u->second;
                 ligne("prose, one thread", l.unites, u->second, c->second, "", "", "");
+            }
+            const auto b = collecteur.nsParUnite.find("FiltrerFourni/" + nom + "/real_time");
+            if (b != collecteur.nsParUnite.end() && proseUnFil > 0) {
+                char vu[32];
+                std::snprintf(vu, sizeof vu, "%.2fx", b->second / proseUnFil);
+                ligne("prose, bundled vocabulary", l.unites, b->second, c->second, "", "", vu);
             }
             continue;
         }

@@ -217,6 +217,15 @@ TEST(Vocabulaire, DeuxMilleLignes) {
     for (const Vocabulaire::Commande& c : v.Commandes()) ASSERT_EQ(v.TrouveCommande(c.nom), &c);
     EXPECT_EQ(VueAvec(v, u"\\cmdaaa{x}").texte, "▪▪▪▪▪▪▪▪x▪");
     EXPECT_EQ(VueAvec(v, u"\\cmdbaa{x}").texte, "▪▪▪▪▪▪▪▪▪▪");
+    // Short names, which a string keeps in itself, added past many
+    // reallocations of the rows.
+    for (int i = 0; i < 300; ++i)
+        v.Ajoute(Vocabulaire::Environnement{
+            u"e" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
+                std::u16string(1, static_cast<char16_t>(u'a' + i / 26)),
+            true, 0});
+    for (const Vocabulaire::Environnement& e : v.Environnements()) ASSERT_EQ(v.TrouveEnvironnement(e.nom), &e);
+    EXPECT_EQ(VueAvec(v, u"\\begin{eaa}x\\end{eaa}").texte, "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪\n\n");
 }
 
 }  // namespace
