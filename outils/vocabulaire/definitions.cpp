@@ -383,6 +383,7 @@ enum : uint8_t {
     S_OUVRE_MASQUE = 4,  // begins hidden material (\verbatim, \tikzpicture)
     S_ESPACE = 8,        // shows a space
     S_MESURE = 16,       // TeX reads what follows as a dimension, a number or a test, not text
+    S_MOTS = 32,         // the same, after keywords only: \vrule width…, \hbox to…
 };
 
 struct Savoir {
@@ -437,11 +438,12 @@ const std::unordered_map<u16string_view, Savoir>& Savoirs() {
         for (u16string_view nom : {u"fontsize", u"usefont"}) t[nom] = {u"mmmm", {}, 0};
         for (u16string_view nom : {u"fontfamily", u"fontseries", u"fontshape", u"fontencoding"}) t[nom] = {u"m", {}, 0};
         for (u16string_view nom :
-             {u"vrule", u"hrule", u"hskip", u"vskip", u"kern", u"mkern", u"mskip", u"penalty", u"raise", u"lower",
-              u"moveleft", u"moveright", u"advance", u"multiply", u"divide", u"setbox", u"count", u"dimen", u"skip",
-              u"ifnum", u"ifdim", u"ifx", u"ifodd", u"ifcase", u"if", u"vbox", u"vtop"})
+             {u"hskip", u"vskip", u"kern", u"mkern", u"mskip", u"penalty", u"raise", u"lower", u"moveleft",
+              u"moveright", u"advance", u"multiply", u"divide", u"setbox", u"count", u"dimen", u"skip", u"ifnum",
+              u"ifdim", u"ifx", u"ifodd", u"ifcase", u"if"})
             t[nom] = {{}, {}, S_MESURE};
-        t[u"hbox"] = {u"p", {}, S_MESURE};
+        for (u16string_view nom : {u"vrule", u"hrule", u"vbox", u"vtop"}) t[nom] = {{}, {}, S_MOTS};
+        t[u"hbox"] = {u"p", {}, S_MOTS};
         for (u16string_view nom : {u"hyperlink", u"hypertarget", u"raisebox", u"parbox", u"foreignlanguage"})
             t[nom] = {u"mp", {}, 0};
         for (u16string_view nom : {u"makebox", u"framebox", u"fbox", u"underline", u"uline", u"sout",
@@ -678,7 +680,7 @@ private:
     void Accent(char16_t accent, size_t j);
     void Debut(size_t k);
     void Fin(size_t k);
-    void SauteMesure();
+    void SauteMesure(bool valeurDAbord);
     bool NomEnAccolades(size_t& k, size_t& debut, size_t& longueur) const;
 
     u16string_view b_;
@@ -810,18 +812,64 @@ bool Corps::NomEnAccolades(size_t& k, size_t& debut, size_t& longueur) const {
     return true;
 }
 
-// After \vrule, \kern, \ifnum…: what TeX reads as a dimension, a number or
-// a test, to the next command, group or line end, is not text; a parameter
-// there is hidden.
-void Corps::SauteMesure() {
-    while (i_ < b_.size()) {
+// After \kern, \ifnum, \vrule…: what TeX reads as dimensions, numbers,
+// comparisons and their keywords (`-.5em`, `width 0pt height#1`, `#1>0`) is
+// not text, and a parameter there is hidden. A value ends at its unit; only a
+// keyword or a comparison goes on.
+void Corps::SauteMesure(bool valeurDAbord) {
+    static const u16string_view motsCles[] = {u"width", u"height", u"depth", u"to", u"spread",
+                                              u"plus", u"minus", u"by", u"true"};
+    static const u16string_view unites[] = {u"pt", u"pc", u"in", u"bp", u"cm", u"mm", u"dd",
+                                            u"cc", u"sp", u"em", u"ex", u"mu", u"px"};
+    const size_t n = b_.size();
+    auto blancs = [&] {
+        while (i_ < n && (b_[i_] == u' ' || b_[i_] == u'\t')) ++i_;
+    };
+    auto chiffre = [&](size_t k) {
+        return k < n && ((b_[k] >= u'0' && b_[k] <= u'9') || b_[k] == u'.' || b_[k] == u',');
+    };
+    bool valeur = valeurDAbord;
+    for (;;) {
+        blancs();
+        if (i_ >= n) return;
         const char16_t c = b_[i_];
-        if (c == u'\\' || c == u'{' || c == u'}' || c == u'%' || c == u'$' || c == u'&' || EstFinDeLigne(c)) return;
-        if (c == u'#' && i_ + 1 < b_.size() && b_[i_ + 1] >= u'1' && b_[i_ + 1] <= u'9') {
-            usages[b_[i_ + 1] - u'0'].masque = true;
+        if (c == u'=' || c == u'<' || c == u'>') {
             ++i_;
+            valeur = true;
+            continue;
         }
-        ++i_;
+        if (valeur) {
+            if (c == u'#' && i_ + 1 < n && b_[i_ + 1] >= u'1' && b_[i_ + 1] <= u'9') {
+                usages[b_[i_ + 1] - u'0'].masque = true;
+                i_ += 2;
+                valeur = false;
+                continue;
+            }
+            if (c == u'+' || c == u'-' || chiffre(i_)) {
+                while (i_ < n && (b_[i_] == u'+' || b_[i_] == u'-')) ++i_;
+                while (chiffre(i_)) ++i_;
+                blancs();
+                if (i_ + 1 < n) {
+                    for (u16string_view u : unites)
+                        if (b_.substr(i_, 2) == u) {
+                            i_ += 2;
+                            break;
+                        }
+                }
+                if (b_.substr(i_, 3) == u"fil")
+                    for (i_ += 3; i_ < n && b_[i_] == u'l';) ++i_;
+                valeur = false;
+                continue;
+            }
+            return;
+        }
+        size_t k = i_;
+        while (k < n && EstLettre(b_[k])) ++k;
+        bool motCle = false;
+        for (u16string_view m : motsCles) motCle = motCle || b_.substr(i_, k - i_) == m;
+        if (!motCle) return;
+        i_ = k;
+        valeur = true;
     }
 }
 
@@ -986,7 +1034,7 @@ void Corps::Controle() {
             texteSimple = false;
         }
         if (s.drapeaux & S_OUVRE_MASQUE) ouvreMasque = true;
-        if (s.drapeaux & S_MESURE) SauteMesure();
+        if (s.drapeaux & (S_MESURE | S_MOTS)) SauteMesure((s.drapeaux & S_MESURE) != 0);
         if (!s.texte.empty()) {
             Texte(s.texte, 0);
         } else {

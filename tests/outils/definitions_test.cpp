@@ -122,6 +122,8 @@ TEST(Definitions, Commandes) {
         {u"\\newcommand{\\option}[1]{\\zzz[#1]{x}}", u"option", Issue::ArgumentsMasques, {M}},
         {u"\\newcommand{\\vstrut}[1]{\\vrule width0pt height#1\\relax}", u"vstrut", Issue::ArgumentsMasques, {M}},
         {u"\\newcommand{\\boite}[2]{\\hbox to #1{#2}}", u"boite", Issue::Arguments, {M, P}},
+        {u"\\newcommand{\\retrait}[2]{\\kern-.5em#1\\ifnum#2>0 #2\\fi}", u"retrait", Issue::Arguments, {P, P}},
+        {u"\\newcommand{\\espace}[1]{\\hskip 1em plus 1fil minus #1}", u"espace", Issue::ArgumentsMasques, {M}},
         // Visible wins; a style holds only when every prose use has it.
         {u"\\newcommand{\\deux}[1]{\\index{#1}\\cite{#1}\\textbf{#1}}", u"deux", Issue::Arguments, {P}, STYLE_GRAS},
         {u"\\newcommand{\\mots}[2]{\\textbf{#1} \\textbf{\\emph{#2}}}", u"mots", Issue::Arguments, {P, P}, STYLE_GRAS},
@@ -156,6 +158,7 @@ TEST(Definitions, Commandes) {
         {u"\\newcommand{\\Ecole}{\\'Ecole}", u"Ecole", Issue::Remplacement, {}, 0, u"\u00C9cole"},
         {u"\\newcommand{\\cf}{\\emph{cf.}\\xspace}", u"cf", Issue::Remplacement, {}, 0, u"cf.", STYLE_ITALIQUE},
         {u"\\newcommand{\\nbsp}{a~b}", u"nbsp", Issue::Remplacement, {}, 0, u"a\u00A0b"},
+        {u"\\newcommand{\\crenage}{Mo\\kern-.1emi}", u"crenage", Issue::Remplacement, {}, 0, u"Moi"},
         {u"\\newcommand{\\ie}{i.e.}", u"ie", Issue::Masquee, {}},
         {u"\\newcommand{\\outil}{filtre-latex}", u"outil", Issue::Substitut, {}, 0, u"X", STYLE_HORS_PROSE},
         {u"\\newcommand{\\lieu}{Paris $x$}", u"lieu", Issue::Substitut, {}, 0, u"X", STYLE_HORS_PROSE},
