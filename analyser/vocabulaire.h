@@ -24,7 +24,10 @@ public:
     };
 
     struct Commande {
-        std::u16string nom;  // without the backslash; `\nom*` finds the same row
+        // Without the backslash; `\nom*` finds the same row. A name of one
+        // code unit that is not a letter is a control symbol (`\;`): it
+        // takes no argument, and its replacement, if any, is written over it.
+        std::u16string nom;
         // The brace arguments, in order. Past the list, every further brace
         // group that follows directly is an argument of the kind suivants,
         // as with the built-in rows, unless argumentsFinis: then the groups
@@ -33,6 +36,7 @@ public:
         Argument suivants = Argument::PROSE;
         bool argumentsFinis = false;
         bool optionsVisibles = false;  // arguments in brackets are prose, not hidden
+        bool calques = false;          // overlay specifications `<…>` among its arguments are hidden (beamer)
         bool paragraphe = false;       // the masked name ends in a paragraph break, as a heading's
         unsigned style = 0;            // STYLE_… of its PROSE arguments
         unsigned declaration = 0;      // STYLE_… from after the name to the end of the group, with no brace argument

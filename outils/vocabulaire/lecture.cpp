@@ -93,6 +93,9 @@ std::string Choix(const T (&valeurs)[N]) {
 
 bool EstNomDeCommande(std::u16string_view nom) {
     if (nom.empty()) return false;
+    // A control symbol: one printable ASCII code unit that is not a letter
+    // nor the backslash (`\;`, `\!`, `\ `).
+    if (nom.size() == 1 && nom[0] >= u' ' && nom[0] <= u'~' && nom[0] != u'\\') return true;
     for (char16_t c : nom)
         if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))) return false;
     return true;
@@ -144,7 +147,7 @@ public:
             const std::string chemin = "command." + EnCle(cle->str());
             if (!Nom(*cle, chemin, c.nom)) return false;
             if (!EstNomDeCommande(c.nom)) {
-                std::string pourquoi = "a command name is ASCII letters only";
+                std::string pourquoi = "a command name is ASCII letters only, or one other printable ASCII character";
                 if (c.nom[0] == u'\\') pourquoi += ", without the backslash";
                 return Faute(cle->source(), chemin, pourquoi);
             }
@@ -211,6 +214,8 @@ private:
                     ok = Faute(v->source(), ici, EnChaine(s) + " is not \"hidden\" or \"prose\"");
             } else if (k == "paragraph") {
                 ok = Booleen(*v, ici, c.paragraphe);
+            } else if (k == "overlays") {
+                ok = Booleen(*v, ici, c.calques);
             } else if (k == "style") {
                 ok = Style(*v, ici, c.style);
             } else if (k == "declaration") {
@@ -235,7 +240,7 @@ private:
                 }
             } else {
                 ok = Inconnue(*cle, chemin,
-                              "args, more, options, paragraph, style, declaration, replacement, "
+                              "args, more, options, overlays, paragraph, style, declaration, replacement, "
                               "replacement_style, verbatim");
             }
             if (!ok) return false;
@@ -421,6 +426,7 @@ void EcrisVocabulaire(const Vocabulaire& vocabulaire, std::ostream& flux) {
         if (!c.argumentsFinis) flux << "more = \"" << NomDe(c.suivants) << "\"\n";
         if (c.optionsVisibles) flux << "options = \"prose\"\n";
         if (c.paragraphe) flux << "paragraph = true\n";
+        if (c.calques) flux << "overlays = true\n";
         EcrisStyle(flux, "style", c.style);
         EcrisStyle(flux, "declaration", c.declaration);
         if (!c.remplacement.empty()) flux << "replacement = " << EnChaine(kvo::EncodeUtf8(c.remplacement)) << '\n';

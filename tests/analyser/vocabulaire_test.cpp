@@ -87,6 +87,10 @@ Vocabulaire Exemple() {
     emph.style = STYLE_GRAS;
     v.Ajoute(emph);
     v.Ajoute(Ligne(u"alpha", {Argument::PROSE}));
+    Vocabulaire::Commande espace = Ligne(u";", {});
+    espace.remplacement = u" ";
+    v.Ajoute(espace);
+    v.Ajoute(Ligne(u"!", {}));
     v.Ajoute(Vocabulaire::Environnement{u"verbatim", true, 0});
     v.Ajoute(Vocabulaire::Environnement{u"tabular", false, 1});
     v.Ajoute(Vocabulaire::Environnement{u"minipage", false, 1});
@@ -127,6 +131,9 @@ const CasVocabulaire CAS[] = {
     {"verbatim apres un argument", u"\\mintinline{py}|a$b| c", "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪a$b▪ c", "                ggg   "},
     {"une ligne du vocabulaire change un nom connu", u"\\emph{a}", "▪▪▪▪▪▪a▪", "      2 "},
     {"une ligne du vocabulaire passe avant un symbole", u"\\alpha{a}", "▪▪▪▪▪▪▪a▪", ""},
+    {"symbole de controle remplace", u"a\\;b \\;", "a▪ b ▪ ", ""},
+    {"symbole de controle cache", u"a\\!b", "a▪▪b", ""},
+    {"symbole de controle sans ligne: comme sans vocabulaire", u"50\\%", "50▪%", ""},
     {"environnement cache", u"a \\begin{verbatim}\\emph{x} $\\end{verbatim} b",
      "a ▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪\n\n b", ""},
     {"environnement cache non ferme", u"\\begin{verbatim} x", "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪\n\n", ""},
