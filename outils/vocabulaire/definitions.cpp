@@ -383,6 +383,7 @@ enum : uint8_t {
     S_OUVRE_MASQUE = 4,  // begins hidden material (\verbatim, \tikzpicture)
     S_ESPACE = 8,        // shows a space
     S_MESURE = 16,       // TeX reads what follows as a dimension, a number or a test, not text
+    S_MOTS = 32,         // the same, after keywords only: \vrule width…, \hbox to…
 };
 
 struct Savoir {
@@ -437,11 +438,12 @@ const std::unordered_map<u16string_view, Savoir>& Savoirs() {
         for (u16string_view nom : {u"fontsize", u"usefont"}) t[nom] = {u"mmmm", {}, 0};
         for (u16string_view nom : {u"fontfamily", u"fontseries", u"fontshape", u"fontencoding"}) t[nom] = {u"m", {}, 0};
         for (u16string_view nom :
-             {u"vrule", u"hrule", u"hskip", u"vskip", u"kern", u"mkern", u"mskip", u"penalty", u"raise", u"lower",
-              u"moveleft", u"moveright", u"advance", u"multiply", u"divide", u"setbox", u"count", u"dimen", u"skip",
-              u"ifnum", u"ifdim", u"ifx", u"ifodd", u"ifcase", u"if", u"vbox", u"vtop"})
+             {u"hskip", u"vskip", u"kern", u"mkern", u"mskip", u"penalty", u"raise", u"lower", u"moveleft",
+              u"moveright", u"advance", u"multiply", u"divide", u"setbox", u"count", u"dimen", u"skip", u"ifnum",
+              u"ifdim", u"ifx", u"ifodd", u"ifcase", u"if"})
             t[nom] = {{}, {}, S_MESURE};
-        t[u"hbox"] = {u"p", {}, S_MESURE};
+        for (u16string_view nom : {u"vrule", u"hrule", u"vbox", u"vtop"}) t[nom] = {{}, {}, S_MOTS};
+        t[u"hbox"] = {u"p", {}, S_MOTS};
         for (u16string_view nom : {u"hyperlink", u"hypertarget", u"raisebox", u"parbox", u"foreignlanguage"})
             t[nom] = {u"mp", {}, 0};
         for (u16string_view nom : {u"makebox", u"framebox", u"fbox", u"underline", u"uline", u"sout",
@@ -544,6 +546,18 @@ struct Prise {
         return inconnue || environnement;
     }
 };
+
+// Names the filter reads itself, whatever a row says: a document that
+// redefines them (plain TeX logos, \end in a book on TeX) does not change
+// what the filter must do with them.
+bool EstReserve(u16string_view nom) {
+    static const u16string_view reserves[] = {u"begin", u"end", u"verb"};
+    for (u16string_view r : reserves)
+        if (r == nom) return true;
+    if (Definisseurs().count(nom) != 0) return true;
+    const auto s = Savoirs().find(nom);
+    return s != Savoirs().end() && !s->second.texte.empty();
+}
 
 Argument Combine(Argument parent, Argument enfant) {
     if (parent == Argument::MASQUE || enfant == Argument::MASQUE) return Argument::MASQUE;
@@ -666,7 +680,7 @@ private:
     void Accent(char16_t accent, size_t j);
     void Debut(size_t k);
     void Fin(size_t k);
-    void SauteMesure();
+    void SauteMesure(bool valeurDAbord);
     bool NomEnAccolades(size_t& k, size_t& debut, size_t& longueur) const;
 
     u16string_view b_;
@@ -798,18 +812,64 @@ bool Corps::NomEnAccolades(size_t& k, size_t& debut, size_t& longueur) const {
     return true;
 }
 
-// After \vrule, \kern, \ifnum…: what TeX reads as a dimension, a number or
-// a test, to the next command, group or line end, is not text; a parameter
-// there is hidden.
-void Corps::SauteMesure() {
-    while (i_ < b_.size()) {
+// After \kern, \ifnum, \vrule…: what TeX reads as dimensions, numbers,
+// comparisons and their keywords (`-.5em`, `width 0pt height#1`, `#1>0`) is
+// not text, and a parameter there is hidden. A value ends at its unit; only a
+// keyword or a comparison goes on.
+void Corps::SauteMesure(bool valeurDAbord) {
+    static const u16string_view motsCles[] = {u"width", u"height", u"depth", u"to", u"spread",
+                                              u"plus", u"minus", u"by", u"true"};
+    static const u16string_view unites[] = {u"pt", u"pc", u"in", u"bp", u"cm", u"mm", u"dd",
+                                            u"cc", u"sp", u"em", u"ex", u"mu", u"px"};
+    const size_t n = b_.size();
+    auto blancs = [&] {
+        while (i_ < n && (b_[i_] == u' ' || b_[i_] == u'\t')) ++i_;
+    };
+    auto chiffre = [&](size_t k) {
+        return k < n && ((b_[k] >= u'0' && b_[k] <= u'9') || b_[k] == u'.' || b_[k] == u',');
+    };
+    bool valeur = valeurDAbord;
+    for (;;) {
+        blancs();
+        if (i_ >= n) return;
         const char16_t c = b_[i_];
-        if (c == u'\\' || c == u'{' || c == u'}' || c == u'%' || c == u'$' || c == u'&' || EstFinDeLigne(c)) return;
-        if (c == u'#' && i_ + 1 < b_.size() && b_[i_ + 1] >= u'1' && b_[i_ + 1] <= u'9') {
-            usages[b_[i_ + 1] - u'0'].masque = true;
+        if (c == u'=' || c == u'<' || c == u'>') {
             ++i_;
+            valeur = true;
+            continue;
         }
-        ++i_;
+        if (valeur) {
+            if (c == u'#' && i_ + 1 < n && b_[i_ + 1] >= u'1' && b_[i_ + 1] <= u'9') {
+                usages[b_[i_ + 1] - u'0'].masque = true;
+                i_ += 2;
+                valeur = false;
+                continue;
+            }
+            if (c == u'+' || c == u'-' || chiffre(i_)) {
+                while (i_ < n && (b_[i_] == u'+' || b_[i_] == u'-')) ++i_;
+                while (chiffre(i_)) ++i_;
+                blancs();
+                if (i_ + 1 < n) {
+                    for (u16string_view u : unites)
+                        if (b_.substr(i_, 2) == u) {
+                            i_ += 2;
+                            break;
+                        }
+                }
+                if (b_.substr(i_, 3) == u"fil")
+                    for (i_ += 3; i_ < n && b_[i_] == u'l';) ++i_;
+                valeur = false;
+                continue;
+            }
+            return;
+        }
+        size_t k = i_;
+        while (k < n && EstLettre(b_[k])) ++k;
+        bool motCle = false;
+        for (u16string_view m : motsCles) motCle = motCle || b_.substr(i_, k - i_) == m;
+        if (!motCle) return;
+        i_ = k;
+        valeur = true;
     }
 }
 
@@ -919,6 +979,13 @@ void Corps::Controle() {
         case u',': Texte(u'\u2009'); return;
         case u' ': case u';': case u':': Blanc(); return;
         case u'\'': case u'`': case u'^': case u'"': case u'~': case u'=': case u'.':
+            if (c == u'^' && j + 2 < b_.size() && b_[j + 1] == u'^') {
+                // \^^I: the control symbol of a character written by its code.
+                Element();
+                texteSimple = false;
+                i_ = j + 3;
+                return;
+            }
             Accent(c, j + 1);
             return;
         case u'|':
@@ -967,7 +1034,7 @@ void Corps::Controle() {
             texteSimple = false;
         }
         if (s.drapeaux & S_OUVRE_MASQUE) ouvreMasque = true;
-        if (s.drapeaux & S_MESURE) SauteMesure();
+        if (s.drapeaux & (S_MESURE | S_MOTS)) SauteMesure((s.drapeaux & S_MESURE) != 0);
         if (!s.texte.empty()) {
             Texte(s.texte, 0);
         } else {
@@ -1068,6 +1135,12 @@ void Corps::Analyse() {
             break;
         case u'^': case u'_':
             Element();
+            if (c == u'^' && i_ + 2 < n && b_[i_ + 1] == u'^') {
+                // ^^I, ^^M: one character written by its code, not a superscript.
+                texteSimple = false;
+                i_ += 3;
+                break;
+            }
             if (!Haut().maths) mathsAuTexte = true;
             ++i_;
             break;
@@ -1177,6 +1250,7 @@ private:
     bool NomEnvironnement(size_t& i, u16string& nom) const;
     bool LisCorps(size_t& i, u16string_view& corps) const;
     bool NombreEtDefaut(size_t& i, std::vector<Role>& roles) const;
+    void Consomme(size_t i, unsigned accolades);
 
     void LisCommande(size_t i, Lecture l, DefinitionLue& lue);
     void LisEnvironnement(size_t i, Lecture l, DefinitionLue& lue);
@@ -1287,6 +1361,16 @@ bool Lecteur::LisCorps(size_t& i, u16string_view& corps) const {
     return true;
 }
 
+// The rest of a definition whose parts are not read: its bracket groups and
+// up to accolades brace groups, so that the definition ends past them.
+void Lecteur::Consomme(size_t i, unsigned accolades) {
+    u16string_view ignore;
+    while (Crochet(i, ignore) || (accolades > 0 && Groupe(i, ignore))) {
+        if (s_[i - 1] == u'}') --accolades;
+    }
+    lu_ = i;
+}
+
 // [n][défaut] after a name: n parameters, the first optional with a default.
 bool Lecteur::NombreEtDefaut(size_t& i, std::vector<Role>& roles) const {
     u16string_view nombre;
@@ -1311,6 +1395,10 @@ void Lecteur::DefinisCommande(const u16string& nom, const std::vector<Role>& rol
         return;
     }
     if (nom.empty() || !EstLettre(nom[0])) return;  // \newcommand{\|}: not a name the filter reads
+    if (EstReserve(nom)) {
+        lue.issue = Issue::NomReserve;
+        return;
+    }
     const Commande* deja = ctx_.TrouveCommande(nom);
     if (fournie && deja != nullptr) {
         lue.issue = Issue::DejaDefinie;
@@ -1530,6 +1618,10 @@ void Lecteur::LisCommande(size_t i, Lecture l, DefinitionLue& lue) {
             return;
         }
         if (!EstLettre(nom[0])) return;
+        if (EstReserve(nom)) {
+            lue.issue = Issue::NomReserve;
+            return;
+        }
         const Commande* c = ctx_.TrouveCommande(autre);
         if (c == nullptr) return;
         Commande copie = *c;
@@ -1544,7 +1636,7 @@ void Lecteur::LisCommande(size_t i, Lecture l, DefinitionLue& lue) {
         lue.nom = nom;
         if (!Groupe(i, corps)) return;
         lu_ = i;
-        if (nom.find(u'@') != NUL || !EstLettre(nom[0])) return;
+        if (nom.find(u'@') != NUL || !EstLettre(nom[0]) || EstReserve(nom)) return;
         Commande ligne;
         ligne.nom = nom;
         ligne.argumentsFinis = true;
@@ -1573,7 +1665,7 @@ void Lecteur::LisCommande(size_t i, Lecture l, DefinitionLue& lue) {
         ligne.argumentVerbatim = Argument::HORS_PROSE;
         ctx_.Garde(d_, std::move(ligne));
         lue.issue = Issue::Verbatim;
-        return;
+        return Consomme(i, 1);
     }
     default:
         return;
@@ -1610,10 +1702,12 @@ void Lecteur::LisEnvironnement(size_t i, Lecture l, DefinitionLue& lue) {
         return DefinisEnvironnement(nom, roles, debut, false, lue);
     case Lecture::EnvironnementCode:
         if (!NomEnvironnement(i, nom)) return;
+        Consomme(i, 2);
         return GardeEnvironnement(nom, true, 0, lue);
     case Lecture::EnvironnementCodeCrochet:
         Crochet(i, ignore);
         if (!NomEnvironnement(i, nom)) return;
+        Consomme(i, 2);
         return GardeEnvironnement(nom, true, 0, lue);
     case Lecture::Minted: {
         u16string_view choisi, langage;
@@ -1622,6 +1716,7 @@ void Lecteur::LisEnvironnement(size_t i, Lecture l, DefinitionLue& lue) {
         nom.assign(avecNom ? choisi : langage);
         if (!avecNom) nom += u"code";
         if (!EstNomEnvironnement(nom)) return;
+        Consomme(i, 1);
         GardeEnvironnement(nom + u"*", true, 0, lue);
         return GardeEnvironnement(nom, true, 0, lue);
     }
@@ -1630,6 +1725,7 @@ void Lecteur::LisEnvironnement(size_t i, Lecture l, DefinitionLue& lue) {
         if (!NomEnvironnement(i, nom)) return;
         lue.nom = nom;
         if (!NombreEtDefaut(i, roles)) return;
+        Consomme(i, 1);
         unsigned obligatoires = 0;
         for (Role r : roles) obligatoires += r == Role::Obligatoire ? 1 : 0;
         return GardeEnvironnement(nom, false, obligatoires, lue);
@@ -1640,6 +1736,7 @@ void Lecteur::LisEnvironnement(size_t i, Lecture l, DefinitionLue& lue) {
         if (!NomEnvironnement(i, nom)) return;
         lue.nom = nom;
         if (!Groupe(i, signature) || !LisSignature(signature, roles)) return;
+        Consomme(i, 1);
         unsigned obligatoires = 0;
         for (Role r : roles) obligatoires += r == Role::Obligatoire ? 1 : 0;
         return GardeEnvironnement(nom, false, obligatoires, lue);
@@ -1648,6 +1745,7 @@ void Lecteur::LisEnvironnement(size_t i, Lecture l, DefinitionLue& lue) {
         Etoile(i);
         Crochet(i, ignore);
         if (!NomEnvironnement(i, nom)) return;
+        Consomme(i, lue.commande == u"newtheorem" ? 1 : 0);
         return GardeEnvironnement(nom, false, 0, lue);
     default:
         return;
@@ -1669,7 +1767,10 @@ void Lecteur::Lis(size_t position) {
     if (EstUnSigle(l)) {
         u16string_view cle, ignore;
         Crochet(i, ignore);
-        if (Groupe(i, cle)) lue.nom.assign(cle);
+        if (Groupe(i, cle)) {
+            lue.nom.assign(cle);
+            Consomme(i, l == Lecture::Acronyme ? 2 : 1);
+        }
         lue.issue = Issue::Sigle;
     } else {
         switch (l) {
@@ -1683,6 +1784,7 @@ void Lecteur::Lis(size_t position) {
             LisCommande(i, l, lue);
         }
     }
+    if (lu_ > position) lue.fin = lu_;
     d_.lues.push_back(std::move(lue));
 }
 
@@ -1760,6 +1862,7 @@ const char* NomIssue(Issue issue) {
     case Issue::Illisible: return "not read";
     case Issue::ParametresDelimites: return "delimited parameters";
     case Issue::NomArobase: return "name with @";
+    case Issue::NomReserve: return "name the filter reads itself";
     case Issue::CorpsInconnu: return "unknown body";
     case Issue::RedefinitionInconnue: return "known name, unknown body";
     case Issue::DejaDefinie: return "already defined";

@@ -51,6 +51,7 @@ enum class Issue : uint8_t {
     Illisible,            // a form these rules do not read
     ParametresDelimites,  // \def\foo#1.{…}
     NomArobase,           // a name with @, which the text cannot name
+    NomReserve,           // a name the filter reads itself: \begin, \end, \verb, a symbol or logo it writes
     CorpsInconnu,         // no argument, and a body with a command nothing knows
     RedefinitionInconnue, // a known name redefined with a body not understood
     DejaDefinie,          // \providecommand of a name already defined
@@ -66,6 +67,9 @@ struct DefinitionLue {
     std::u16string commande;  // the defining command, without the backslash
     std::u16string nom;       // what it defines (empty when not read that far)
     Issue issue = Issue::Illisible;
+    // Past its last group when it was read whole, else 0: [position, fin)
+    // is the definition, which a filter may hide whole.
+    size_t fin = 0;
 };
 
 struct Definitions {

@@ -122,6 +122,8 @@ TEST(Definitions, Commandes) {
         {u"\\newcommand{\\option}[1]{\\zzz[#1]{x}}", u"option", Issue::ArgumentsMasques, {M}},
         {u"\\newcommand{\\vstrut}[1]{\\vrule width0pt height#1\\relax}", u"vstrut", Issue::ArgumentsMasques, {M}},
         {u"\\newcommand{\\boite}[2]{\\hbox to #1{#2}}", u"boite", Issue::Arguments, {M, P}},
+        {u"\\newcommand{\\retrait}[2]{\\kern-.5em#1\\ifnum#2>0 #2\\fi}", u"retrait", Issue::Arguments, {P, P}},
+        {u"\\newcommand{\\espace}[1]{\\hskip 1em plus 1fil minus #1}", u"espace", Issue::ArgumentsMasques, {M}},
         // Visible wins; a style holds only when every prose use has it.
         {u"\\newcommand{\\deux}[1]{\\index{#1}\\cite{#1}\\textbf{#1}}", u"deux", Issue::Arguments, {P}, STYLE_GRAS},
         {u"\\newcommand{\\mots}[2]{\\textbf{#1} \\textbf{\\emph{#2}}}", u"mots", Issue::Arguments, {P, P}, STYLE_GRAS},
@@ -149,11 +151,14 @@ TEST(Definitions, Commandes) {
         {u"\\newcommand{\\eps}{\\ensuremath{\\varepsilon}}", u"eps", Issue::Maths, {}, 0, u"x", STYLE_HORS_PROSE},
         {u"\\DeclareMathOperator{\\tr}{tr}", u"tr", Issue::Maths, {}, 0, u"x", STYLE_HORS_PROSE},
         {u"\\newcommand{\\ensemble}[1]{l'ensemble $#1$}", u"ensemble", Issue::Arguments, {H}},
+        {u"\\newcommand{\\tab}{^^I}", u"tab", Issue::Masquee, {}},
+        {u"\\newcommand{\\tabb}[1]{\\^^I#1}", u"tabb", Issue::Arguments, {P}},
         // No argument: the text over the name when it fits.
         {u"\\newcommand{\\idest}{i.e.}", u"idest", Issue::Remplacement, {}, 0, u"i.e."},
         {u"\\newcommand{\\Ecole}{\\'Ecole}", u"Ecole", Issue::Remplacement, {}, 0, u"\u00C9cole"},
         {u"\\newcommand{\\cf}{\\emph{cf.}\\xspace}", u"cf", Issue::Remplacement, {}, 0, u"cf.", STYLE_ITALIQUE},
         {u"\\newcommand{\\nbsp}{a~b}", u"nbsp", Issue::Remplacement, {}, 0, u"a\u00A0b"},
+        {u"\\newcommand{\\crenage}{Mo\\kern-.1emi}", u"crenage", Issue::Remplacement, {}, 0, u"Moi"},
         {u"\\newcommand{\\ie}{i.e.}", u"ie", Issue::Masquee, {}},
         {u"\\newcommand{\\outil}{filtre-latex}", u"outil", Issue::Substitut, {}, 0, u"X", STYLE_HORS_PROSE},
         {u"\\newcommand{\\lieu}{Paris $x$}", u"lieu", Issue::Substitut, {}, 0, u"X", STYLE_HORS_PROSE},
@@ -177,6 +182,9 @@ TEST(Definitions, Commandes) {
         {u"\\renewcommand{\\section}{\\@startsection{section}{1}{0pt}}", u"section", Issue::RedefinitionInconnue, {}},
         {u"\\newcommand{\\foo@bar}[1]{#1}", u"foo@bar", Issue::NomArobase, {}},
         {u"\\providecommand{\\textbf}[1]{#1}", u"textbf", Issue::DejaDefinie, {}},
+        {u"\\def\\TeX{T\\kern-.1667em\\lower.5ex\\hbox{E}\\kern-.125emX}", u"TeX", Issue::NomReserve, {}},
+        {u"\\def\\end#1{#1}", u"end", Issue::NomReserve, {}},
+        {u"\\let\\verb\\texttt", u"verb", Issue::NomReserve, {}},
         {u"\\def\\point#1.{#1}", u"point", Issue::ParametresDelimites, {}},
         {u"\\def\\tikz/{Ti\\textit{k}Z}", u"tikz", Issue::ParametresDelimites, {}},
         {u"\\def\\@thanks{x}", u"@thanks", Issue::NomArobase, {}},
@@ -244,6 +252,30 @@ TEST(Definitions, DetailsDesLignes) {
     ASSERT_NE(cacheprog, nullptr);
     EXPECT_TRUE(cacheprog->verbatim);
     EXPECT_EQ(cacheprog->argumentVerbatim, M);
+}
+
+// Where each definition ends, so that a filter can hide it whole.
+TEST(Definitions, Etendues) {
+    const std::u16string_view formes[] = {
+        u"\\newcommand{\\a}[2][x]{#2}",
+        u"\\def\\b#1{#1}",
+        u"\\let\\c=\\cite",
+        u"\\NewDocumentEnvironment{d}{m}{#1}{}",
+        u"\\lstnewenvironment{e}[1][]{\\lstset{#1}}{}",
+        u"\\DefineVerbatimEnvironment{f}{Verbatim}{frame=single}",
+        u"\\newtheorem{g}[h]{Title}[section]",
+        u"\\newacronym[long=x]{i}{I}{Icare}",
+        u"\\newcommand{\\zzz}{\\inconnue}",
+    };
+    for (std::u16string_view f : formes) {
+        SCOPED_TRACE(Utf8(f));
+        const std::u16string source = std::u16string(u"x ").append(f) + u"{suite}";
+        const outils::Definitions d = Lis(source);
+        ASSERT_EQ(d.lues.size(), 1u);
+        EXPECT_EQ(d.lues[0].position, 2u);
+        EXPECT_EQ(d.lues[0].fin, 2 + f.size());
+    }
+    EXPECT_EQ(Lis(u"\\def\\point#1.{#1}").lues[0].fin, 0u);
 }
 
 TEST(Definitions, Environnements) {
