@@ -3,6 +3,9 @@
 #include "commentaires_magiques.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "host/utf.h"
@@ -20,10 +23,29 @@ std::u16string_view Rogne(std::u16string_view s) {
     return s;
 }
 
+constexpr std::u16string_view MARQUE = u"filtre-latex:";
+
+// The first MARQUE at or after depuis (Horspool's search: most code units
+// are never looked at); npos when there is none.
+size_t TrouveMarque(std::u16string_view s, size_t depuis) {
+    constexpr size_t N = MARQUE.size();
+    static const auto sauts = [] {
+        std::array<uint8_t, 128> t;
+        t.fill(static_cast<uint8_t>(N));
+        for (size_t i = 0; i + 1 < N; ++i) t[MARQUE[i]] = static_cast<uint8_t>(N - 1 - i);
+        return t;
+    }();
+    for (size_t i = depuis; i + N <= s.size();) {
+        const char16_t dernier = s[i + N - 1];
+        if (dernier == MARQUE[N - 1] && s.substr(i, N) == MARQUE) return i;
+        i += dernier < 128 ? sauts[dernier] : N;
+    }
+    return std::u16string_view::npos;
+}
+
 // The directive of one line, after `filtre-latex:`, trimmed; false when the
 // line is no directive.
 bool Directive(std::u16string_view ligne, std::u16string_view& directive) {
-    constexpr std::u16string_view MARQUE = u"filtre-latex:";
     ligne = Rogne(ligne);
     if (ligne.empty() || ligne.front() != u'%') return false;
     while (!ligne.empty() && ligne.front() == u'%') ligne.remove_prefix(1);
@@ -55,10 +77,19 @@ CommentairesMagiques LisCommentairesMagiques(std::u16string_view source, const s
     const auto avertis = [&](size_t ligne, const std::string& message) {
         c.avertissements.push_back(nom + ":" + std::to_string(ligne) + ": " + message);
     };
-    size_t numero = 1;
-    for (size_t debut = 0; debut < source.size(); ++numero) {
-        const size_t saut = std::min(source.find(u'\n', debut), source.size());
-        const size_t fin = std::min(saut + 1, source.size());
+    // Only the lines that hold the mark are read: it is searched for with
+    // skips, and the lines counted up to each one found.
+    size_t numero = 1, compte = 0;  // the line number of the code unit at compte
+    for (size_t fin = 0; fin < source.size();) {
+        const size_t marque = TrouveMarque(source, fin);
+        if (marque == std::u16string_view::npos) break;
+        const size_t avant = source.rfind(u'\n', marque);
+        const size_t debut = avant == std::u16string_view::npos ? 0 : avant + 1;
+        const size_t saut = std::min(source.find(u'\n', marque), source.size());
+        fin = std::min(saut + 1, source.size());
+        numero += static_cast<size_t>(std::count(source.begin() + static_cast<std::ptrdiff_t>(compte),
+                                                 source.begin() + static_cast<std::ptrdiff_t>(debut), u'\n'));
+        compte = debut;
         std::u16string_view directive;
         if (Directive(source.substr(debut, saut - debut), directive)) {
             const std::vector<std::u16string_view> mots = Mots(directive);
@@ -87,7 +118,6 @@ CommentairesMagiques LisCommentairesMagiques(std::u16string_view source, const s
                                     "' (known: ignore begin, ignore end, disable RULE)");
             }
         }
-        debut = fin;
     }
     if (ouverte)
         avertis(ligneOuverte, "'ignore begin' without 'ignore end': ignored to the end of the file");

@@ -270,6 +270,12 @@ TEST(CommentairesMagiques, Directives) {
     };
     EXPECT_EQ(c.avertissements, avertissements);
     EXPECT_TRUE(outils::LisCommentairesMagiques(u"% filtre-latex\n%filtre-latex:\n", "x").ignorees.empty());
+    // The mark at the very end, and after lines of other scripts and of
+    // marks cut short.
+    const CommentairesMagiques fin = outils::LisCommentairesMagiques(
+        u"\u00e9t\u00e9 \u65e5\u672c\nfiltre-latex filtre-latex\n%  filtre-latexfiltre-latex: x\n% filtre-latex: y", "f");
+    EXPECT_EQ(fin.avertissements, (std::vector<std::string>{
+                                      "f:4: unknown filtre-latex directive 'y' (known: ignore begin, ignore end, disable RULE)"}));
 }
 
 // The region leaves nothing visible and no style, a paragraph break at each
