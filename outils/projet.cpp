@@ -9,6 +9,7 @@
 #include <ostream>
 #include <system_error>
 #include <tuple>
+#include <unordered_set>
 
 #include "filtrage.h"
 #include "lecture.h"
@@ -103,6 +104,33 @@ public:
 private:
     const Vocabulaire* projet_;
     const Vocabulaire& fourni_;
+};
+
+// The names the filter can look up in a text, as it reads them: after each
+// backslash the ASCII letters that follow, or the one code unit that is not
+// one; the names in the braces right after \begin and \end (a star between).
+struct NomsCherches {
+    explicit NomsCherches(std::u16string_view s) {
+        const auto lettre = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+        for (size_t i = s.find(u'\\'); i != std::u16string_view::npos && i + 1 < s.size(); i = s.find(u'\\', i)) {
+            size_t j = i + 1;
+            if (!lettre(s[j])) {
+                commandes.insert(s.substr(j, 1));
+                i = j + 1;
+                continue;
+            }
+            while (j < s.size() && lettre(s[j])) ++j;
+            const std::u16string_view nom = s.substr(i + 1, j - i - 1);
+            commandes.insert(nom);
+            i = j;
+            if (nom != u"begin" && nom != u"end") continue;
+            if (j < s.size() && s[j] == u'*') ++j;
+            if (j >= s.size() || s[j] != u'{') continue;
+            const size_t f = s.find(u'}', j);
+            if (f != std::u16string_view::npos) environnements.insert(s.substr(j + 1, f - j - 1));
+        }
+    }
+    std::unordered_set<std::u16string_view> commandes, environnements;
 };
 
 bool EstCodeLangue(std::string_view s) {
@@ -215,7 +243,14 @@ VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string
     for (Vocabulaire::Commande& c : lues.commandes) definitions_.Ajoute(std::move(c));
     for (Vocabulaire::Environnement& e : lues.environnements) definitions_.Ajoute(std::move(e));
     if (!duProjet && !ADesLignes(definitions_)) return;
-    compose_ = std::make_unique<Vocabulaire>(*fourni_);
+    // Of the bundled rows, those the text can look up: the others change
+    // nothing, and adding them all is most of the cost of a document.
+    NomsCherches noms(source);
+    compose_ = std::make_unique<Vocabulaire>();
+    for (const Vocabulaire::Commande& c : fourni_->Commandes())
+        if (noms.commandes.count(c.nom)) compose_->Ajoute(c);
+    for (const Vocabulaire::Environnement& e : fourni_->Environnements())
+        if (noms.environnements.count(e.nom)) compose_->Ajoute(e);
     for (const Vocabulaire* v : {static_cast<const Vocabulaire*>(&definitions_), duProjet}) {
         if (!v) continue;
         for (const Vocabulaire::Commande& c : v->Commandes()) compose_->Ajoute(c);

@@ -12,6 +12,7 @@
 #include "host/utf.h"
 #include "projet.h"
 #include "vocabulaire/fourni.h"
+#include "vocabulaire/lecture.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST(VocabulaireDocument, OrdreDesGroupes) {
     EXPECT_EQ(enVigueur.TrouveCommande(u"enquote")->style, STYLE_GRAS);  // the document's
     ASSERT_NE(enVigueur.TrouveCommande(u"propre"), nullptr);
     EXPECT_EQ(enVigueur.TrouveCommande(u"textcite")->arguments, std::vector<A>{A::PROSE});  // the project's
-    EXPECT_EQ(enVigueur.TrouveCommande(u"autocite")->arguments, fourni.TrouveCommande(u"autocite")->arguments);
+    EXPECT_EQ(enVigueur.TrouveCommande(u"autocite"), nullptr);  // bundled, but not in the text
 
     std::ostringstream flux;
     v.Ecris(flux);
@@ -231,6 +232,38 @@ TEST(VocabulaireDocument, OrdreDesGroupes) {
     // Nothing of its own: the bundled rows themselves, not a copy.
     const outils::VocabulaireDocument seul(u"Du texte.", "e.tex", nullptr);
     EXPECT_EQ(&seul.EnVigueur(), &fourni);
+}
+
+// Only the bundled rows a text can look up are added to its vocabulary: the
+// filtering is the same as with all of them.
+TEST(VocabulaireDocument, CommeAvecToutesLesLignes) {
+    const std::u16string textes[] = {
+        u"\\newcommand{\\nom}[1]{\\textsc{#1}}\\nom{A} \\textcite*{k}, \\enquote{cit\\'e} 2\\ieme\\;x\\\\y",
+        u"\\def\\x{y}\\begin{verbatim}\\nom{a}\\end{verbatim} \\begin*{wrapfigure}{r}{5cm}x\\end{wrapfigure}",
+        u"\\let\\a\\b \\begin {tabular}{ll} a & b \\\\ \\hline \\end{tabular} \\LaTeXe\\ et \\url{http://x/a_b}.",
+        u"\\newcommand\\z{z}\\Cref{x}\\gls{adn}\\SI{3}{\\metre}\\href{u}{t}\\",
+    };
+    Projet p;
+    std::string erreur;
+    ASSERT_TRUE(outils::LisProjet("[command.espece]\nargs = [\"prose\"]\n", "p.toml", p, erreur));
+    const Projet* const projets[] = {nullptr, &p};
+    for (const Projet* projet : projets) {
+        for (const std::u16string& texte : textes) {
+            const outils::VocabulaireDocument v(texte, "d.tex", projet);
+            Vocabulaire tout = outils::VocabulaireFourni();
+            std::ostringstream lignes;
+            v.Ecris(lignes);  // every group, bundled ones included, in TOML
+            ASSERT_TRUE(outils::LisVocabulaire(lignes.str(), "lignes", tout, erreur)) << erreur;
+            AnalyseurLatex::Texte a{std::u16string(texte)}, b{std::u16string(texte)};
+            ASSERT_TRUE(AnalyseurLatex::Filtrer(a, v.EnVigueur()));
+            ASSERT_TRUE(AnalyseurLatex::Filtrer(b, tout));
+            EXPECT_EQ(kvo::EncodeUtf8(a.Unites()), kvo::EncodeUtf8(b.Unites())) << kvo::EncodeUtf8(texte);
+            EXPECT_EQ(a.DonnePlagesAttributs(), b.DonnePlagesAttributs()) << kvo::EncodeUtf8(texte);
+            if (&v.EnVigueur() != &outils::VocabulaireFourni()) {
+                EXPECT_LT(v.EnVigueur().Commandes().size(), 50u);
+            }
+        }
+    }
 }
 
 TEST(CommentairesMagiques, Directives) {
