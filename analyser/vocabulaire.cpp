@@ -97,7 +97,8 @@ void Vocabulaire::Ajoute(Environnement environnement) {
         x.environnements[i] = environnement;
     }
     Index::LigneEnvironnement& l = x.lignesEnvironnements[i];
-    l.nom = environnement.nom;
+    // As for a command: the old name lives until the table no longer looks at it.
+    const std::u16string ancien = std::exchange(l.nom, environnement.nom);
     l.masque = environnement.masque;
     // `\begin{nom}` then its hidden arguments, then its text: the name in
     // braces is the first hidden argument of `\begin`.
