@@ -208,6 +208,15 @@ TEST(Vocabulaire, UneLigneDeMemeNomRemplaceLaPremiere) {
     v.Ajoute(Vocabulaire::Environnement{u"code", false, 0});
     ASSERT_EQ(v.Environnements().size(), 1u);
     EXPECT_EQ(VueAvec(v, u"\\begin{code}x\\end{code}").texte, "▪▪▪▪\n\n▪▪▪▪▪▪x▪▪\n\n▪▪▪▪▪▪");
+    // Names too long to live inside the string: the table must never look
+    // at a freed one (AddressSanitizer holds this).
+    v.Ajoute(Ligne(u"unecommandeaunomlong", {Argument::MASQUE}));
+    v.Ajoute(Ligne(u"unecommandeaunomlong", {Argument::PROSE}));
+    v.Ajoute(Vocabulaire::Environnement{u"environnementaunomlong", true, 0});
+    v.Ajoute(Vocabulaire::Environnement{u"environnementaunomlong", false, 0});
+    EXPECT_EQ(VueAvec(v, u"\\unecommandeaunomlong{x}").texte, "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪x▪");
+    ASSERT_NE(v.TrouveEnvironnement(u"environnementaunomlong"), nullptr);
+    EXPECT_FALSE(v.TrouveEnvironnement(u"environnementaunomlong")->masque);
 }
 
 // Many rows: each name still finds its own.
