@@ -126,12 +126,18 @@ CommentairesMagiques LisCommentairesMagiques(std::u16string_view source, const s
 
 void MasqueRegionsIgnorees(kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
                            const std::vector<CommentairesMagiques::Region>& regions) {
+    MasqueRegions(filtre, regions, true);
+}
+
+void MasqueRegions(kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
+                   const std::vector<CommentairesMagiques::Region>& regions, bool sauts) {
     if (regions.empty()) return;
     std::u16string unites = filtre.Unites();
     const size_t n = unites.size();
     for (const auto& r : regions) {
         const size_t debut = std::min(r.debut, n), fin = std::min(r.fin, n);
         for (size_t i = debut; i < fin; ++i) unites[i] = MASQUE;
+        if (!sauts) continue;
         for (size_t i = debut; i < std::min(debut + 2, fin); ++i) unites[i] = u'\n';
         if (r.fermee && fin >= debut + 4)
             for (size_t i = fin - 2; i < fin; ++i) unites[i] = u'\n';

@@ -41,6 +41,11 @@ CommentairesMagiques LisCommentairesMagiques(std::u16string_view source, const s
 // (same length): every code unit becomes a mask without style, except a
 // paragraph break at each end (at the start of the region, and at the end of
 // a closed one), so the prose on either side never runs into each other.
+// Masks the regions (in order, none within another), their styles dropped;
+// with sauts, each leaves a paragraph break at its start and, when closed,
+// at its end, as MasqueRegionsIgnorees does.
+void MasqueRegions(kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
+                   const std::vector<CommentairesMagiques::Region>& regions, bool sauts);
 void MasqueRegionsIgnorees(kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
                            const std::vector<CommentairesMagiques::Region>& regions);
 

@@ -240,6 +240,13 @@ VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string
     : nom_(std::move(nom)), projet_(projet), fourni_(&VocabulaireFourni()) {
     const Vocabulaire* duProjet = projet_ && ADesLignes(projet_->vocabulaire) ? &projet_->vocabulaire : nullptr;
     Definitions lues = LisLesDefinitions(source, ConnusHorsDocument(duProjet, *fourni_));
+    for (const DefinitionLue& d : lues.lues) {
+        if (d.fin <= d.position) continue;
+        if (!definitionsLues_.empty() && d.position < definitionsLues_.back().fin)
+            definitionsLues_.back().fin = std::max(definitionsLues_.back().fin, d.fin);
+        else
+            definitionsLues_.push_back({d.position, d.fin, true});
+    }
     for (Vocabulaire::Commande& c : lues.commandes) definitions_.Ajoute(std::move(c));
     for (Vocabulaire::Environnement& e : lues.environnements) definitions_.Ajoute(std::move(e));
     if (!duProjet && !ADesLignes(definitions_)) return;
@@ -281,6 +288,7 @@ bool FiltreAvecVocabulaire(AnalyseurLatex::Texte& texte, const std::string& nom,
         } else {
             const VocabulaireDocument vocabulaire(texte.Vue(), nom, projet);
             complet = FiltreDocument(texte, &vocabulaire.EnVigueur(), libres);
+            if (complet) MasqueRegions(texte, vocabulaire.DefinitionsLues(), false);
         }
         if (complet) MasqueRegionsIgnorees(texte, directives.ignorees);
         return complet;

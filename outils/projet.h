@@ -88,6 +88,10 @@ public:
     VocabulaireDocument(std::u16string_view source, std::string nom, const Projet* projet);
 
     const Vocabulaire& EnVigueur() const { return compose_ ? *compose_ : *fourni_; }
+    // The definitions read whole, in order and none within another: never
+    // prose, they are masked after the filtering (a body after
+    // `\newcommand\foo[1]` would otherwise be read as an argument of \foo).
+    const std::vector<CommentairesMagiques::Region>& DefinitionsLues() const { return definitionsLues_; }
 
     // The rows in force in TOML, each group under a comment line that says
     // where it comes from; a row that a later group replaces is left out.
@@ -98,6 +102,7 @@ private:
     const Projet* projet_;
     const Vocabulaire* fourni_;
     Vocabulaire definitions_;
+    std::vector<CommentairesMagiques::Region> definitionsLues_;
     std::unique_ptr<Vocabulaire> compose_;  // null: the bundled rows alone are in force
 };
 

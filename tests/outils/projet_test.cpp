@@ -266,6 +266,23 @@ TEST(VocabulaireDocument, CommeAvecToutesLesLignes) {
     }
 }
 
+// A definition is never prose, however its name was written: the body of
+// `\newcommand\foo[1]{…}` is not read as an argument of \foo.
+TEST(VocabulaireDocument, DefinitionsMasquees) {
+    const std::u16string source =
+        u"\\newcommand\\foo[1]{corps #1}\n\\def\\bar{barre}\nTexte \\foo{arg} et \\bar.";
+    AnalyseurLatex::Texte texte{std::u16string(source)};
+    outils::CommentairesMagiques directives;
+    ASSERT_TRUE(outils::FiltreAvecVocabulaire(texte, "d.tex", {}, nullptr, 1, directives));
+    std::u16string visible;
+    for (char16_t c : texte.Vue())
+        if (c != AnalyseurLatex::CAR_MASQUE) visible += c;
+    // The line feeds after the definitions are spaces; "barre" does not fit
+    // over \bar, which shows a placeholder.
+    EXPECT_EQ(kvo::EncodeUtf8(visible), "  Texte arg et X.");
+    EXPECT_EQ(texte.Longueur(), source.size());
+}
+
 TEST(CommentairesMagiques, Directives) {
     const std::u16string source =
         u"Texte.\n"                                       // 1
