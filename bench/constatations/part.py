@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""The share of check's findings that the filtering causes, against the labels.
+
+Usage: bench/constatations/part.py PROGRAM [--args "OPTIONS OF CHECK"] [-j 8]
+           [--corpus DIR] [--save run.jsonl]
+       bench/constatations/part.py --run run.jsonl      (findings of an earlier run)
+
+Runs `PROGRAM check --format json --lang fr|en_US -j N OPTIONS` on the
+documents of echantillon.jsonl (same selection, same seed), or reads such a
+run (JSON lines of findings, file names as check printed them). Per
+language it prints the findings per 1,000 words (words of the sources,
+comments and command names left out: the same count whatever the filter
+does), then, among the findings that fall in the sample (their draw number
+from key and seed at most the threshold the sample was drawn with), the
+share of each label for those that match a labelled finding by key (file,
+source offset, length, rule), the findings of the sample that have no
+label (new: the change made them appear; listed, to be labelled), and the
+labelled findings that are gone, by label (filtering findings gone are the
+win; writer findings gone are a loss: errors no longer seen).
+"""
+import argparse
+import json
+import os
+import shlex
+import sys
+
+import commun
+
+
+def lis(chemin):
+    return [json.loads(l) for l in open(chemin, encoding="utf-8") if l.strip()]
+
+
+ETIQUETTES = ("filtrage", "auteur", "vocabulaire", "convention")
+
+
+def main():
+    a = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    a.add_argument("programme", nargs="?")
+    a.add_argument("--run", help="findings of a run of check (JSON lines) instead of running it")
+    a.add_argument("--args", default="", help="more options of check, one string")
+    a.add_argument("-j", type=int, default=8)
+    a.add_argument("--corpus", default=commun.corpus_par_defaut())
+    a.add_argument("--sample", default=os.path.join(commun.ICI, "echantillon.jsonl"))
+    a.add_argument("--labels", default=os.path.join(commun.ICI, "etiquettes.jsonl"))
+    a.add_argument("--save", help="write the run's findings there")
+    o = a.parse_args()
+    if not o.programme and not o.run:
+        a.error("PROGRAM or --run")
+    corpus = os.path.abspath(o.corpus)
+    lignes = lis(o.sample)
+    entete = lignes[0]["entete"]
+    tirees = {l["cle"]: l for l in lignes[1:]}
+    etiquettes = {l["cle"]: l for l in lis(o.labels)} if os.path.exists(o.labels) else {}
+    documents = entete["documents"]
+    langue_de = {d: langue for langue, docs in documents.items() for d in docs}
+
+    if o.run:
+        constatations = lis(o.run)
+    else:
+        options = entete["args"] + shlex.split(o.args)
+        constatations = []
+        for langue, docs in documents.items():
+            constatations += commun.lance_check(o.programme, corpus, docs, langue, o.j, options)
+    if o.save:
+        with open(o.save, "w", encoding="utf-8") as f:
+            for c in constatations:
+                f.write(json.dumps(c, ensure_ascii=False) + "\n")
+
+    par_langue = {langue: [] for langue in documents}
+    for c in constatations:
+        k = commun.cle(c, corpus)
+        langue = langue_de.get(k.rsplit(":", 3)[0])
+        if langue:
+            par_langue[langue].append((k, c))
+    for langue, liste in par_langue.items():
+        mots = entete["words"][langue]
+        seuil = entete["threshold"][langue]
+        print("== %s: %d documents, %d words; %d findings, %.1f per 1,000 words (sample drawn from %d, %.1f)"
+              % (langue, len(documents[langue]), mots, len(liste), 1000.0 * len(liste) / mots,
+                 entete["findings"][langue], 1000.0 * entete["findings"][langue] / mots))
+        dans = {k: c for k, c in liste if commun.tirage(k, entete["seed"]) <= seuil}
+        avec = [k for k in dans if k in etiquettes]
+        nouvelles = [k for k in dans if k not in etiquettes]
+        parties = [k for k, t in tirees.items() if t["langue"] == langue and k not in dans]
+        print("in the sample: %d findings, %d labelled, %d new; %d labelled findings gone"
+              % (len(dans), len(avec), len(nouvelles), len(parties)))
+        print("%-12s %8s %7s %10s %6s" % ("label", "findings", "share", "per 1,000", "gone"))
+        for e in ETIQUETTES:
+            n = sum(1 for k in avec if etiquettes[k]["etiquette"] == e)
+            g = sum(1 for k in parties if k in etiquettes and etiquettes[k]["etiquette"] == e)
+            # the sample is a draw of probability `seuil`: n / seuil estimates the whole count
+            print("%-12s %8d %6.1f%% %10.1f %6d" % (e, n, 100.0 * n / max(1, len(avec)),
+                                                  1000.0 * n / seuil / mots if seuil else 0.0, g))
+        for k in sorted(nouvelles):
+            c = dans[k]
+            print("  new: %s  [%s/%s] %s" % (k, c["checker"], c["rule"], c["message"][:80]))
+    sans = [k for k in tirees if k not in etiquettes]
+    if sans:
+        print("%d drawn findings have no label yet (etiquetage.py --write)" % len(sans), file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
