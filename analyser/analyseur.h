@@ -185,6 +185,8 @@ private:
     const Commande* DonneCommandeAffichable(size_t debutNom, size_t finNom) const;
     bool EnvironnementDuVocabulaire(size_t& pos, size_t finNom, const Commande*& ligne);
     bool ArgumentsFinis(const SuiteCommande& suite) const;
+    bool EstUnCalque(const SuiteCommande& suite, size_t pos) const;
+    void MasqueCalque(size_t& pos);
     void TermineCommande(const SuiteCommande& suite, size_t pos);
     void ConvertisRemplacement(const Commande& ligne, size_t& pos, size_t finNom, unsigned style);
     void TraiteVerbatim(const Commande& ligne, size_t& pos);

@@ -34,10 +34,12 @@ public:
 
     // The same result as Filtrer, code unit for code unit and bit for bit,
     // with a long text cut into parts scanned at the same time on up to
-    // nbFils threads (this one among them) for the time of the call; 0 or 1:
-    // on this thread alone. Never throws. False when the filtering could not
-    // be completed (a host operation failed): the text then keeps its length
-    // and the edits made so far.
+    // nbFils threads (this one among them) for the time of the call: a text
+    // of 2^20 code units or more, when 4 threads or more are allowed, each
+    // given parts of 2^18 code units at least; a shorter text, or fewer
+    // threads, on this thread alone, which is faster then. Never throws.
+    // False when the filtering could not be completed (a host operation
+    // failed): the text then keeps its length and the edits made so far.
     FILTRE_LATEX_API static bool FiltrerEnParallele(Texte& texte, unsigned nbFils);
 
     // Filtrer, with the commands and environments of vocabulaire looked up

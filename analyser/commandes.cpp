@@ -93,7 +93,7 @@ void Analyseur::TraiteCommande(size_t& pos, unsigned style) {
     // With no argument and no declaration: a text, a paragraph break or
     // nothing, the spaces after the name left as they are.
     if (regle != nullptr && regle->argumentsFinis && regle->arguments.empty() && !regle->verbatim &&
-        regle->declaration == 0) {
+        regle->declaration == 0 && !regle->calques) {
         ConvertisRemplacement(*ligne, pos, e, style);
         return;
     }
@@ -118,8 +118,13 @@ void Analyseur::TraiteCommande(size_t& pos, unsigned style) {
 // declaration style runs from after the spaces to fin when no brace group was
 // taken, and pos ends past the last group, or past the spaces if none.
 void Analyseur::PoursuisArguments(SuiteCommande suite, size_t& pos) {
-    while (pos < fin && (Lis(pos) == L'{' || Lis(pos) == L'[') && !ArgumentsFinis(suite)) {
+    while (pos < fin &&
+           (EstUnCalque(suite, pos) || ((Lis(pos) == L'{' || Lis(pos) == L'[') && !ArgumentsFinis(suite)))) {
         suite.groupePris = true;
+        if (Lis(pos) == L'<') {
+            MasqueCalque(pos);
+            continue;
+        }
         const bool option = Lis(pos) == L'[';
         suite.visible = suite.visible || EstVisible(suite.ligne, option, suite.nbArguments + !option);
         TraiteBloc(suite.ligne, pos, suite.nbArguments);
@@ -139,6 +144,29 @@ void Analyseur::PoursuisArguments(SuiteCommande suite, size_t& pos) {
         MetsStyle(suite.apresBlancs, fin, suite.ligne->style);
     }
     if (!suite.groupePris) pos = suite.apresBlancs;
+}
+
+// Whether an overlay specification of a vocabulary's row that takes them
+// stands at pos: `<`, then at most a short line to its `>`.
+bool Analyseur::EstUnCalque(const SuiteCommande& suite, size_t pos) const {
+    if (suite.ligne == nullptr || suite.ligne->regle == nullptr || !suite.ligne->regle->calques || Lis(pos) != L'<')
+        return false;
+    constexpr size_t LONGUEUR_MAX = 32;
+    for (size_t k = pos + 1; k < fin && k - pos <= LONGUEUR_MAX; ++k) {
+        const wchar_t c = Lis(k);
+        if (c == L'>') return true;
+        if (c == L'\n' || c == L'<' || c == L'{' || c == L'}') return false;
+    }
+    return false;
+}
+
+// Masks the overlay specification at pos, which EstUnCalque has seen, and
+// leaves pos past it.
+void Analyseur::MasqueCalque(size_t& pos) {
+    size_t k = pos + 1;
+    while (Lis(k) != L'>') ++k;
+    MasqueIntervalle(pos, k + 1);
+    pos = k + 1;
 }
 
 // Whether a vocabulary's row has taken all its arguments: it takes no

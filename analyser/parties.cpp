@@ -748,11 +748,15 @@ bool Analyseur::FiltrerEnParties(ChaineTemplateAvecAttributs<ChaineN>& texte, co
 
 namespace {
 
-// Cuts are only made after a blank line: a text without one is scanned
-// plainly, without a team of threads that would find nothing to share.
+// The parts pay once each of at least four threads has two of them or more:
+// measured on the corpus's documents, fewer threads or shorter texts ran
+// slower than the plain scan (bench/README.md). Cuts are only made after a
+// blank line: a text without one is scanned plainly, without a team of
+// threads that would find nothing to share.
 bool FiltreEnParallele(AnalyseurLatex::Texte& texte, const Vocabulaire::Index* vocabulaire, unsigned nbFils) {
-    nbFils = std::min(nbFils, NB_FILS_MAX);
-    if (nbFils > 1 && texte.Longueur() >= 2 * LONGUEUR_PARTIE &&
+    constexpr size_t FILS_MIN = 4;
+    nbFils = static_cast<unsigned>(std::min<size_t>({nbFils, NB_FILS_MAX, texte.Longueur() / (2 * LONGUEUR_PARTIE)}));
+    if (nbFils >= FILS_MIN &&
         texte.ContientAvant(Analyseur::SAUT_DE_PARAGRAPHE, nullptr, 0, texte.Longueur(), ChaineN::MALGRAY_EXACT))
         return FiltrageEnParties::FiltreSansLever(texte, nullptr, nbFils, vocabulaire);
     return Analyseur::FiltreTout(texte, vocabulaire);

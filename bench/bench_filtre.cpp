@@ -22,6 +22,7 @@
 
 #include "analyser/analyseur.h"
 #include "analyser/vocabulaire.h"
+#include "bench/corpus.h"
 #include "host/utf.h"
 #include "vocabulaire/fourni.h"
 
@@ -34,15 +35,6 @@ std::u16string Repete(std::u16string_view motif, size_t n) {
     s.reserve(n + motif.size());
     while (s.size() < n) s += motif;
     s.resize(n);
-    return s;
-}
-
-// UTF-8 when it decodes, else Latin-1 (the corpus holds both).
-std::u16string Decode(const std::string& octets) {
-    std::u16string s;
-    if (kvo::DecodeUtf8(octets, s, nullptr)) return s;
-    s.resize(octets.size());
-    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<unsigned char>(octets[i]);
     return s;
 }
 
@@ -73,48 +65,11 @@ std::u16string MathsDenses(size_t n) {
     return Repete(motif, n);
 }
 
-// Whether a document leaves the scan as it found it: at the top level, with
-// nothing masked or held open after it. A document that leaves a group or a
-// region open changes how everything after it is filtered, and a
-// concatenation holding one would not be documents one after another: the
-// witness's brace would close that group, or the witness would be masked,
-// and its declaration would not reach the end of the text.
-bool EstFerme(const std::u16string& document) {
-    static constexpr std::u16string_view TEMOIN = u"témoin} fin";
-    Texte texte{ChaineN(document + u"\n\n\\bf " + std::u16string(TEMOIN) + u"\n")};
-    AnalyseurLatex::Filtrer(texte);
-    const size_t n = texte.Longueur();
-    return texte.Vue().substr(n - TEMOIN.size() - 1, TEMOIN.size()) == TEMOIN &&
-           (texte.DonneAttribut(n - 2) & STYLE_GRAS) != 0;
-}
-
 std::u16string CorpusOuArticle(size_t limite, std::string& origine) {
-    const char* env = std::getenv("FILTRE_CORPUS");
-    const std::filesystem::path dossier = env != nullptr ? env : FILTRE_CORPUS_PAR_DEFAUT;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dossier, ec)) {
-        origine = "generated French article";
-        return ArticleFrancais(limite);
-    }
-    std::vector<std::filesystem::path> fichiers;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dossier))
-        if (e.is_regular_file() && e.path().extension() == ".tex") fichiers.push_back(e.path());
-    std::sort(fichiers.begin(), fichiers.end());
-    std::u16string s;
-    size_t gardes = 0;
-    for (const auto& f : fichiers) {
-        std::ifstream flux(f, std::ios::binary);
-        const std::u16string document =
-            Decode(std::string(std::istreambuf_iterator<char>(flux), std::istreambuf_iterator<char>()));
-        if (!EstFerme(document)) continue;
-        s += document;
-        s += u"\n";
-        ++gardes;
-        if (s.size() >= limite) break;
-    }
-    origine = std::to_string(gardes) + " of the " + std::to_string(fichiers.size()) + " files of " +
-              dossier.string() + " (those that leave the scan at the top level after them)";
-    return s;
+    std::u16string s = banc::DocumentsFermes(FILTRE_CORPUS_PAR_DEFAUT, limite, origine);
+    if (!s.empty()) return s;
+    origine = "generated French article";
+    return ArticleFrancais(limite);
 }
 
 // Every symbol command, each followed by a space, over and over.

@@ -35,54 +35,15 @@
 #include <vector>
 
 #include "analyser/analyseur.h"
+#include "bench/corpus.h"
 #include "host/utf.h"
 
 namespace {
 
 using Texte = ChaineTemplateAvecAttributs<ChaineN>;
 
-// UTF-8 when it decodes, else Latin-1 (the corpus holds both).
-std::u16string Decode(const std::string& octets) {
-    std::u16string s;
-    if (kvo::DecodeUtf8(octets, s, nullptr)) return s;
-    s.resize(octets.size());
-    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<unsigned char>(octets[i]);
-    return s;
-}
-
-// Whether a document leaves the scan at the top level after it, nothing
-// masked or held open: the same test as bench_filtre's.
-bool EstFerme(const std::u16string& document) {
-    static constexpr std::u16string_view TEMOIN = u"témoin} fin";
-    Texte texte{ChaineN(document + u"\n\n\\bf " + std::u16string(TEMOIN) + u"\n")};
-    AnalyseurLatex::Filtrer(texte);
-    const size_t n = texte.Longueur();
-    return texte.Vue().substr(n - TEMOIN.size() - 1, TEMOIN.size()) == TEMOIN &&
-           (texte.DonneAttribut(n - 2) & STYLE_GRAS) != 0;
-}
-
 std::u16string Corpus(std::string& origine) {
-    const char* env = std::getenv("FILTRE_CORPUS");
-    const std::filesystem::path dossier = env != nullptr ? env : FILTRE_CORPUS_PAR_DEFAUT;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dossier, ec)) return {};
-    std::vector<std::filesystem::path> fichiers;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dossier))
-        if (e.is_regular_file() && e.path().extension() == ".tex") fichiers.push_back(e.path());
-    std::sort(fichiers.begin(), fichiers.end());
-    std::u16string s;
-    size_t gardes = 0;
-    for (const auto& f : fichiers) {
-        std::ifstream flux(f, std::ios::binary);
-        const std::u16string document =
-            Decode(std::string(std::istreambuf_iterator<char>(flux), std::istreambuf_iterator<char>()));
-        if (!EstFerme(document)) continue;
-        s += document;
-        s += u"\n";
-        ++gardes;
-    }
-    origine = std::to_string(gardes) + " of the " + std::to_string(fichiers.size()) + " files of " + dossier.string();
-    return s;
+    return banc::DocumentsFermes(FILTRE_CORPUS_PAR_DEFAUT, SIZE_MAX, origine);
 }
 
 // The corpus over and over, cut at the first line feed from n on.

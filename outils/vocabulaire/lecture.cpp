@@ -214,6 +214,8 @@ private:
                     ok = Faute(v->source(), ici, EnChaine(s) + " is not \"hidden\" or \"prose\"");
             } else if (k == "paragraph") {
                 ok = Booleen(*v, ici, c.paragraphe);
+            } else if (k == "overlays") {
+                ok = Booleen(*v, ici, c.calques);
             } else if (k == "style") {
                 ok = Style(*v, ici, c.style);
             } else if (k == "declaration") {
@@ -238,7 +240,7 @@ private:
                 }
             } else {
                 ok = Inconnue(*cle, chemin,
-                              "args, more, options, paragraph, style, declaration, replacement, "
+                              "args, more, options, overlays, paragraph, style, declaration, replacement, "
                               "replacement_style, verbatim");
             }
             if (!ok) return false;
@@ -424,6 +426,7 @@ void EcrisVocabulaire(const Vocabulaire& vocabulaire, std::ostream& flux) {
         if (!c.argumentsFinis) flux << "more = \"" << NomDe(c.suivants) << "\"\n";
         if (c.optionsVisibles) flux << "options = \"prose\"\n";
         if (c.paragraphe) flux << "paragraph = true\n";
+        if (c.calques) flux << "overlays = true\n";
         EcrisStyle(flux, "style", c.style);
         EcrisStyle(flux, "declaration", c.declaration);
         if (!c.remplacement.empty()) flux << "replacement = " << EnChaine(kvo::EncodeUtf8(c.remplacement)) << '\n';

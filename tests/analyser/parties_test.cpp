@@ -141,21 +141,22 @@ TEST(EnParties, GroupesImbriquesParParagraphes) {
     EXPECT_TRUE(CommeEnUnePiece(source, coupes));
 }
 
-// Filtrer cuts a long text by itself: the same as one part, on a text long
-// enough to be cut, made of the fixtures and random mixes between paragraphs.
+// The parallel entry cuts a long text by itself: the same as Filtrer, on a
+// text long enough to be cut, made of the fixtures and random mixes between
+// paragraphs.
 TEST(EnParties, FiltrerCoupeLesLongsTextes) {
     std::mt19937 gen(5);
     std::u16string source;
-    for (size_t i = 0; source.size() < 700'000; ++i) {
+    for (size_t i = 0; source.size() < 1'200'000; ++i) {
         source += i % 50 == 49 ? aide::TexteAleatoire(gen, 30) : std::u16string(FIXTURES[i % std::size(FIXTURES)]);
         source += u"\n\nun paragraphe de prose comme les autres, ";
     }
     // Then most of it inside one group, whose inside is cut again.
     for (const std::u16string& texte : {source, u"début {" + source + u"} fin"}) {
         Texte decoupe{ChaineN(texte)};
-        AnalyseurLatex::Filtrer(decoupe);
+        EXPECT_TRUE(AnalyseurLatex::FiltrerEnParallele(decoupe, 8));
         Texte entier{ChaineN(texte)};
-        Analyseur::FiltrerEnParties(entier, {});
+        AnalyseurLatex::Filtrer(entier);
         EXPECT_EQ(decoupe.Vue(), entier.Vue());
         EXPECT_EQ(decoupe.DonnePlagesAttributs(), entier.DonnePlagesAttributs());
     }

@@ -211,28 +211,26 @@ TEST(Vocabulaire, UneLigneDeMemeNomRemplaceLaPremiere) {
 }
 
 // Many rows: each name still finds its own.
+// The name made of a prefix and the letters of i in base 26, three of them.
+// By push_back: GCC 12 at -O3 takes `literal + temporary` for an overlapping
+// copy.
+std::u16string Nom(std::u16string prefixe, int i) {
+    for (int k = 0, n = i; k < 3; ++k, n /= 26) prefixe.push_back(static_cast<char16_t>(u'a' + n % 26));
+    return prefixe;
+}
+
 TEST(Vocabulaire, DeuxMilleLignes) {
     Vocabulaire v;
-    for (int i = 0; i < 2000; ++i) {
-        Vocabulaire::Commande c = Ligne(u"cmd" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
-                                            std::u16string(1, static_cast<char16_t>(u'a' + i / 26 % 26)) +
-                                            std::u16string(1, static_cast<char16_t>(u'a' + i / 676)),
-                                        {i % 2 == 0 ? Argument::PROSE : Argument::MASQUE});
-        v.Ajoute(c);
-    }
+    for (int i = 0; i < 2000; ++i) v.Ajoute(Ligne(Nom(u"cmd", i), {i % 2 == 0 ? Argument::PROSE : Argument::MASQUE}));
     ASSERT_EQ(v.Commandes().size(), 2000u);
     for (const Vocabulaire::Commande& c : v.Commandes()) ASSERT_EQ(v.TrouveCommande(c.nom), &c);
     EXPECT_EQ(VueAvec(v, u"\\cmdaaa{x}").texte, "▪▪▪▪▪▪▪▪x▪");
     EXPECT_EQ(VueAvec(v, u"\\cmdbaa{x}").texte, "▪▪▪▪▪▪▪▪▪▪");
     // Short names, which a string keeps in itself, added past many
     // reallocations of the rows.
-    for (int i = 0; i < 300; ++i)
-        v.Ajoute(Vocabulaire::Environnement{
-            u"e" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
-                std::u16string(1, static_cast<char16_t>(u'a' + i / 26)),
-            true, 0});
+    for (int i = 0; i < 300; ++i) v.Ajoute(Vocabulaire::Environnement{Nom(u"e", i), true, 0});
     for (const Vocabulaire::Environnement& e : v.Environnements()) ASSERT_EQ(v.TrouveEnvironnement(e.nom), &e);
-    EXPECT_EQ(VueAvec(v, u"\\begin{eaa}x\\end{eaa}").texte, "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪\n\n");
+    EXPECT_EQ(VueAvec(v, u"\\begin{eaaa}x\\end{eaaa}").texte, "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪\n\n");
 }
 
 }  // namespace

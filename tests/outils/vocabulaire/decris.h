@@ -21,17 +21,22 @@ inline const char* Nom(Vocabulaire::Argument a) {
 
 // Every field that matters, on one line: `suivants` only when further
 // groups are arguments, `argumentVerbatim` only for a verbatim row.
+// By append: GCC 12 at -O3 takes `literal + temporary` for an overlapping
+// copy.
 inline std::string Decris(const Vocabulaire::Commande& c) {
-    std::string s = kvo::EncodeUtf8(c.nom) + " args=[";
-    for (size_t i = 0; i < c.arguments.size(); ++i) s += (i ? "," : "") + std::string(Nom(c.arguments[i]));
-    s += "] more=" + std::string(c.argumentsFinis ? "none" : Nom(c.suivants));
-    if (c.optionsVisibles) s += " options";
-    if (c.paragraphe) s += " paragraph";
-    if (c.style) s += " style=" + std::to_string(c.style);
-    if (c.declaration) s += " declaration=" + std::to_string(c.declaration);
+    std::string s = kvo::EncodeUtf8(c.nom);
+    s.append(" args=[");
+    for (size_t i = 0; i < c.arguments.size(); ++i) s.append(i ? "," : "").append(Nom(c.arguments[i]));
+    s.append("] more=").append(c.argumentsFinis ? "none" : Nom(c.suivants));
+    if (c.optionsVisibles) s.append(" options");
+    if (c.calques) s.append(" overlays");
+    if (c.paragraphe) s.append(" paragraph");
+    if (c.style) s.append(" style=").append(std::to_string(c.style));
+    if (c.declaration) s.append(" declaration=").append(std::to_string(c.declaration));
     if (!c.remplacement.empty() || c.styleRemplacement)
-        s += " replacement=" + kvo::EncodeUtf8(c.remplacement) + "/" + std::to_string(c.styleRemplacement);
-    if (c.verbatim) s += " verbatim=" + std::string(Nom(c.argumentVerbatim));
+        s.append(" replacement=").append(kvo::EncodeUtf8(c.remplacement)).append("/").append(
+            std::to_string(c.styleRemplacement));
+    if (c.verbatim) s.append(" verbatim=").append(Nom(c.argumentVerbatim));
     return s;
 }
 

@@ -69,7 +69,7 @@ struct CasErreur {
 
 const CasErreur CAS_ERREURS[] = {
     {"[command.x]\nargz = []",
-     "f.toml:2:1: command.x: unknown key \"argz\" (known: args, more, options, paragraph, style, declaration, "
+     "f.toml:2:1: command.x: unknown key \"argz\" (known: args, more, options, overlays, paragraph, style, declaration, "
      "replacement, replacement_style, verbatim)"},
     {"[command.x]\nargs = [\"prose\", \"prosee\"]",
      "f.toml:2:18: command.x.args[1]: \"prosee\" is not \"prose\", \"not-prose\" or \"hidden\""},
@@ -86,7 +86,7 @@ const CasErreur CAS_ERREURS[] = {
     {"[command.x]\nreplacement = 3", "f.toml:2:15: command.x.replacement: is an integer, not a string"},
     {"[command.x]\nreplacement = \"a\\u0007\"", "f.toml:2:15: command.x.replacement: holds a control character"},
     {"[command.x]\nverbatim = \"prose\"", "f.toml:2:12: command.x.verbatim: \"prose\" is not \"not-prose\" or \"hidden\""},
-    {"[command.x.y]", "f.toml:1:12: command.x: unknown key \"y\" (known: args, more, options, paragraph, style, "
+    {"[command.x.y]", "f.toml:1:12: command.x: unknown key \"y\" (known: args, more, options, overlays, paragraph, style, "
                       "declaration, replacement, replacement_style, verbatim)"},
     {"[command]\nx = 1", "f.toml:2:5: command.x: is an integer, not a table"},
     {"command = 3", "f.toml:1:11: command: is an integer, not a table"},
@@ -102,7 +102,7 @@ const CasErreur CAS_ERREURS[] = {
     {"[environment.x]\nhidden = 1", "f.toml:2:10: environment.x.hidden: is an integer, not true or false"},
     {"[environment.x]\nargs = []", "f.toml:2:1: environment.x: unknown key \"args\" (known: hidden, hidden_args)"},
     {"[command.a]\n\ntitle = \"x\"",
-     "f.toml:3:1: command.a: unknown key \"title\" (known: args, more, options, paragraph, style, declaration, "
+     "f.toml:3:1: command.a: unknown key \"title\" (known: args, more, options, overlays, paragraph, style, declaration, "
      "replacement, replacement_style, verbatim)"},
     {"title = \"x\"\n[command.a]",
      "f.toml:1:1: title: unknown key (a vocabulary has only [command.NAME] and [environment.NAME] tables)"},

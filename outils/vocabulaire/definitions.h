@@ -1,0 +1,106 @@
+// The vocabulary a document gives itself: rows read from its own definitions.
+//
+// A macro the document defines (\newcommand, \def, \NewDocumentCommand,
+// \let, \newenvironment, \lstnewenvironment…) becomes a row that shows what
+// the reader of the typeset document sees of it: an argument the body sets as
+// text is prose, with the body's style; one it passes to a key or code
+// command is not prose; one it only hides (\label, \index, an unknown
+// command) is hidden. A macro with no argument whose body is plain text
+// writes that text over its name when it fits. A definition these rules
+// cannot read gives no row: the name keeps the behaviour it has without one.
+//
+// The reading is one linear pass over the text to pair its braces and
+// brackets, then one over each definition; nothing recurses on the text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analyser/vocabulaire.h"
+
+namespace outils {
+
+// The rows already in force, to resolve what a body's commands do: the
+// built-in table and the bundled or project rows.
+class Connus {
+public:
+    virtual ~Connus() = default;
+    virtual const Vocabulaire::Commande* Commande(std::u16string_view nom) const = 0;
+    virtual const Vocabulaire::Environnement* Environnement(std::u16string_view nom) const = 0;
+};
+
+// What became of one definition.
+enum class Issue : uint8_t {
+    // A row:
+    Arguments,            // with arguments, some of them visible
+    ArgumentsMasques,     // with arguments, all hidden
+    Alias,                // the row of the command it names, renamed
+    Remplacement,         // no argument: its text written over its name
+    Substitut,            // no argument, its text too long for its name: a neutral word
+    Maths,                // maths: a not-prose placeholder, or not-prose arguments
+    Declaration,          // a style to the end of the group, like \bfseries
+    Masquee,              // shows nothing: hidden, nothing written
+    Verbatim,             // code in delimiters, like \verb
+    EnvironnementProse,   // an environment whose text is prose
+    EnvironnementMasque,  // an environment hidden whole (code, drawings)
+    // No row:
+    Illisible,            // a form these rules do not read
+    ParametresDelimites,  // \def\foo#1.{…}
+    NomArobase,           // a name with @, which the text cannot name
+    NomReserve,           // a name the filter reads itself: \begin, \end, \verb, a symbol or logo it writes
+    CorpsInconnu,         // no argument, and a body with a command nothing knows
+    RedefinitionInconnue, // a known name redefined with a body not understood
+    DejaDefinie,          // \providecommand of a name already defined
+    // Not a row at all, reported apart:
+    VerbatimCourt,        // \MakeShortVerb: a character that delimits verbatim
+    Sigle,                // \newacronym, \newglossaryentry, \acro…
+};
+bool DonneUneLigne(Issue issue);
+const char* NomIssue(Issue issue);
+
+struct DefinitionLue {
+    size_t position = 0;      // of the backslash of the defining command
+    std::u16string commande;  // the defining command, without the backslash
+    std::u16string nom;       // what it defines (empty when not read that far)
+    Issue issue = Issue::Illisible;
+    // Past its last group when it was read whole, else 0: [position, fin)
+    // is the definition, which a filter may hide whole.
+    size_t fin = 0;
+};
+
+struct Definitions {
+    // One row per name, a later definition replacing an earlier one.
+    std::vector<Vocabulaire::Commande> commandes;
+    std::vector<Vocabulaire::Environnement> environnements;
+    // The characters \MakeShortVerb (or \DefineShortVerb,
+    // \lstMakeShortInline) makes delimit verbatim, in the order met. A row
+    // cannot express them: `|…|` needs its own handling in the filter.
+    std::u16string verbatimsCourts;
+    std::vector<DefinitionLue> lues;  // every definition, in the order of the text
+};
+
+// Reads every definition of source (the document as read, UTF-16, before
+// any filtering), wherever it stands, outside comments and verbatim.
+Definitions LisLesDefinitions(std::u16string_view source, const Connus& connus);
+
+// The rows of the document's definitions added to ajout, the commands of
+// their bodies resolved in ajout, then in connu. Returns the short verbatim
+// characters (see Definitions::verbatimsCourts).
+std::u16string AjouteLesDefinitions(std::u16string_view source, const Vocabulaire& connu, Vocabulaire& ajout);
+
+// The glossary and acronym entries of a document, by key: what \gls{key} or
+// \ac{key} shows. Rows are per command name and cannot hold them; a filter
+// that knows the key of such a command can write the short form over it.
+// Forms that are not plain text (after the accents and a few symbols are
+// converted) are left out.
+struct Sigles {
+    std::map<std::u16string, std::u16string> courtes;  // \newacronym's short form, an entry's name
+    std::map<std::u16string, std::u16string> longues;  // \newacronym's long form
+};
+Sigles LisLesSigles(std::u16string_view source);
+
+}  // namespace outils
