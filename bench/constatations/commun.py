@@ -133,3 +133,43 @@ def lance_check(programme, corpus, documents, langue, travaux, options):
     if r.returncode not in (0, 1):
         sys.exit("failed (%d): %s\n%s" % (r.returncode, " ".join(commande), r.stderr.decode()[-2000:]))
     return [json.loads(l) for l in r.stdout.decode("utf-8").splitlines() if l.strip()]
+
+
+def filtres(programme, chemins):
+    """The filter's text of each file (`--format json`), by absolute path."""
+    r = subprocess.run([programme, "--format", "json", "-q"] + chemins, capture_output=True)
+    if r.returncode != 0:
+        sys.exit("filtre-latex --format json failed:\n" + r.stderr.decode()[-2000:])
+    textes = {}
+    for l in r.stdout.decode("utf-8").splitlines():
+        o = json.loads(l)
+        textes[os.path.abspath(o["file"])] = o["text"]
+    return textes
+
+
+def decris(programme, corpus, langue, tirees):
+    """The lines of the sample for drawn findings [(draw, finding)]: key,
+    finding (file from the corpus), exact source span, the source lines
+    around it (at most 160 characters each side; `position` is the span's in
+    them) and the same lines as the filter leaves them (masks as `·`)."""
+    chemins = sorted({os.path.abspath(c["file"]) for _, c in tirees})
+    sources = {c: Source(lis_source(c)) for c in chemins}
+    filtre = filtres(programme, chemins) if chemins else {}
+    lignes = []
+    for valeur, c in sorted(tirees, key=lambda t: (t[1]["file"], t[1]["offset"])):
+        fichier = os.path.abspath(c["file"])
+        s = sources[fichier]
+        debut, fin = s.i(c["offset"]), s.i(c["offset"] + c["length"])
+        d, f = s.lignes(c["line"] - 1, c["end_line"] + 1)
+        d, f = max(d, debut - 160), min(f, fin + 160)
+        texte_filtre = filtre.get(fichier, "")
+        k = cle(c, corpus)
+        lignes.append({
+            "cle": k, "langue": langue, "tirage": valeur,
+            "constatation": dict(c, file=os.path.relpath(fichier, corpus)),
+            "source": s.texte[debut:fin],
+            "contexte": s.texte[d:f],
+            "position": [debut - d, fin - d],
+            "filtre": texte_filtre[d:f].replace("\u0007", "·") if texte_filtre else None,
+        })
+    return lignes

@@ -17,33 +17,20 @@ that part.py can tell, in a later run, which findings fall in the sample
 lines: a first line `{"entete": ...}` (seed, documents, thresholds, words,
 findings per language, the command), then one line per drawn finding with
 its key, the finding, the exact source span, the source lines around it and
-the same lines as the filter leaves them (at most 160
-characters each side; `position` is the span's in them) (`filtre-latex --format json`;
-masked code units shown as `·`).
+the same lines as the filter leaves them (`filtre-latex --format json`,
+masked code units shown as `·`), at most 160 characters each side of the
+span (`position` is the span's place in them).
 """
 import argparse
 import json
 import os
 import shlex
-import subprocess
-import sys
 
 import commun
 
 
 def paires(texte):
     return {k: int(v) for k, v in (p.split("=") for p in texte.split(","))}
-
-
-def filtres(programme, chemins):
-    r = subprocess.run([programme, "--format", "json", "-q"] + chemins, capture_output=True)
-    if r.returncode != 0:
-        sys.exit("filtre-latex --format json failed:\n" + r.stderr.decode()[-2000:])
-    textes = {}
-    for l in r.stdout.decode("utf-8").splitlines():
-        o = json.loads(l)
-        textes[os.path.abspath(o["file"])] = o["text"]
-    return textes
 
 
 def main():
@@ -66,31 +53,13 @@ def main():
     lignes = []
     for langue, docs in documents.items():
         constatations = commun.lance_check(o.programme, corpus, docs, langue, o.j, options)
-        chemins = [os.path.join(corpus, d) for d in docs]
-        sources = {os.path.abspath(c): commun.Source(commun.lis_source(c)) for c in chemins}
-        filtre = filtres(o.programme, chemins)
-        entete["words"][langue] = sum(commun.mots(s.texte) for s in sources.values())
+        entete["words"][langue] = sum(commun.mots(commun.lis_source(os.path.join(corpus, d)))
+                                      for d in docs)
         entete["findings"][langue] = len(constatations)
         tirees = sorted(((commun.tirage(commun.cle(c, corpus), o.seed), c) for c in constatations),
                         key=lambda t: t[0])[:nombres[langue]]
         entete["threshold"][langue] = tirees[-1][0] if tirees else 0.0
-        for valeur, c in sorted(tirees, key=lambda t: (t[1]["file"], t[1]["offset"])):
-            fichier = os.path.abspath(c["file"])
-            s = sources[fichier]
-            debut, fin = s.i(c["offset"]), s.i(c["offset"] + c["length"])
-            d, f = s.lignes(c["line"] - 1, c["end_line"] + 1)
-            d, f = max(d, debut - 160), min(f, fin + 160)
-            texte_filtre = filtre.get(fichier, "")
-            k = commun.cle(c, corpus)
-            c = dict(c, file=os.path.relpath(fichier, corpus))
-            lignes.append({
-                "cle": k, "langue": langue, "tirage": valeur,
-                "constatation": c,
-                "source": s.texte[debut:fin],
-                "contexte": s.texte[d:f],
-                "position": [debut - d, fin - d],
-                "filtre": texte_filtre[d:f].replace("\u0007", "·") if texte_filtre else None,
-            })
+        lignes += commun.decris(o.programme, corpus, langue, tirees)
     with open(o.o, "w", encoding="utf-8") as f:
         f.write(json.dumps({"entete": entete}, ensure_ascii=False) + "\n")
         for l in lignes:

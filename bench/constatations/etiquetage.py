@@ -6,8 +6,9 @@ Usage: bench/constatations/etiquetage.py [echantillon.jsonl] [--labels etiquette
 
 Labels: `filtrage` (the filter caused it: markup in the prose, hidden text
 that breaks the sentence, code, keys or URLs checked, words glued or cut),
-`auteur` (a real error of the writer), `vocabulaire` (a correct word the
-checker does not know: names, terms, words of another language),
+`auteur` (a real error of the writer), `vocabulaire` (correct text the
+checker does not accept: names, terms, words of another language, code or a
+file name the writer typed as prose, the checker's own false alarms),
 `convention` (babel-french spacing before ; : ! ? or inside \\og \\fg,
 reported as missing).
 
