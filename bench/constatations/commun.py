@@ -106,7 +106,7 @@ class Source:
 def cle(constatation, corpus):
     """Stable across runs and builds: the file (from the corpus), the source
     offset and length (UTF-16 code units) and the rule."""
-    f = os.path.relpath(os.path.abspath(constatation["file"]), corpus)
+    f = os.path.relpath(os.path.realpath(constatation["file"]), os.path.realpath(corpus))
     return "%s:%d:%d:%s" % (f, constatation["offset"], constatation["length"], constatation["rule"])
 
 
