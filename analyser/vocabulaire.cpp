@@ -1,6 +1,8 @@
 // Vocabulaire: the rows a caller adds, kept for the scanner.
 #include "vocabulaire.h"
 
+#include <utility>
+
 #include "noms.h"
 #include "vocabulaire_interne.h"
 
@@ -73,8 +75,12 @@ void Vocabulaire::Ajoute(Commande commande) {
         x.lignes.push_back(Ligne(x.regles.back()));
     } else {
         x.commandes[i] = commande;
-        x.regles[i] = std::move(commande);
+        // The table of names looks at the old row's name until it is given
+        // the new one: the old row lives until then.
+        const Commande ancienne = std::exchange(x.regles[i], std::move(commande));
         x.lignes[i] = Ligne(x.regles[i]);
+        x.commandesParNom.Mets(x.regles[i].nom, i);
+        return;
     }
     x.commandesParNom.Mets(x.regles[i].nom, i);
 }

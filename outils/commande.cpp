@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <new>
 #include <string>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include "filtrage.h"
 #include "lot.h"
 #include "options.h"
+#include "projet.h"
 #include "sorties.h"
 
 namespace outils {
@@ -57,7 +59,12 @@ void OublieStyles(kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& texte) {
     texte = std::move(unites);
 }
 
-Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options, unsigned libres) {
+// One more line for standard error after r's message.
+void AjouteMessage(Resultat& r, const std::string& message) {
+    r.message += (r.message.empty() ? "" : "\nfiltre-latex: ") + message;
+}
+
+Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options, const Projet* projet, unsigned libres) {
     Resultat r;
     Document document;
     std::string erreur, avertissement;
@@ -70,11 +77,13 @@ Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options, uns
     r.octetsLus = document.octets;
     std::u16string source;
     if (options.format == "html") source = document.texte.Vue();
-    if (!FiltreDocument(document.texte, nullptr, libres)) {
+    CommentairesMagiques directives;
+    if (!FiltreAvecVocabulaire(document.texte, nom, options.entrees.vocabulaire, projet, libres, directives)) {
         r.echec = true;
-        r.message = "out of memory while filtering " + nom;
+        AjouteMessage(r, "out of memory while filtering " + nom);
         return r;
     }
+    for (const std::string& a : directives.avertissements) AjouteMessage(r, "warning: " + a);
     if (options.format == "html") {
         r.sortie = FormateHtml(document, source);
         return r;
@@ -101,8 +110,20 @@ int LanceFiltre(const OptionsFiltre& options) {
         Signale(e);
         statut = 1;
     }
-    Destination destination;
     std::string erreur;
+    Projets projets(options.entrees.vocabulaire.projet);
+    if (!projets.Charge(fichiers, erreur)) {
+        Signale(erreur);
+        return 2;
+    }
+    if (options.entrees.vocabulaire.imprime) {
+        if (!EcrisVocabulaires(fichiers, options.entrees.codage, options.entrees.vocabulaire, projets, std::cout, erreur)) {
+            Signale(erreur);
+            return 1;
+        }
+        return std::cout.flush() ? statut : 1;
+    }
+    Destination destination;
     if (!destination.Ouvre(options.sortie, erreur)) {
         Signale(erreur);
         return 1;
@@ -116,7 +137,7 @@ int LanceFiltre(const OptionsFiltre& options) {
     const auto libres = static_cast<unsigned>(std::max<size_t>(1, options.coeurs / ensemble));
     ok = ok && TraiteEnOrdre(
                    fichiers.size(), options.taches,
-                   [&](size_t i) { return FiltreFichier(fichiers[i], options, libres); },
+                   [&](size_t i) { return FiltreFichier(fichiers[i], options, projets.Pour(fichiers[i]), libres); },
                    [&](size_t i, Resultat& r) {
                        progression.Avance(r.octetsLus);
                        if (r.exception) r.message = MessageException(r.exception, fichiers[i]);

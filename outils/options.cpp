@@ -25,8 +25,13 @@ constexpr const char* EXEMPLES =
     "ansinew, cp1252); otherwise cp1252, with a warning naming the file and the\n"
     "byte offset of the first sequence that is not UTF-8. Output is always UTF-8.\n"
     "\n"
+    "Project file: the nearest .filtre-latex.toml in the file's folder or above\n"
+    "(language, checkers, disable, words for check; [command.NAME] and\n"
+    "[environment.NAME] rows). Comment lines '% filtre-latex: ignore begin' and\n"
+    "'% filtre-latex: ignore end' hide what is between them.\n"
+    "\n"
     "Exit status: 0 success; 1 a file failed (the others are still filtered) or\n"
-    "the output could not be written; 2 usage error.\n"
+    "the output could not be written; 2 usage error or a faulty project file.\n"
     "\n"
     "'filtre-latex check [OPTIONS] FILE...' runs Grammalecte and Hunspell on the\n"
     "prose; 'filtre-latex check --help' lists its options.\n"
@@ -42,7 +47,8 @@ constexpr const char* EXEMPLES =
     "                                            every .tex file below chapitres/,\n"
     "                                            4 at a time, in sorted order\n"
     "  filtre-latex -q -r corpus/ -o corpus.txt  no progress line\n"
-    "  cat a.tex | filtre-latex -                standard input";
+    "  cat a.tex | filtre-latex -                standard input\n"
+    "  filtre-latex --print-vocabulary these.tex the rows these.tex is filtered with";
 
 }  // namespace
 
@@ -57,6 +63,19 @@ void AjouteOptionsEntrees(CLI::App& app, OptionsEntrees& options) {
     app.add_flag("-r,--recursive", options.recursif,
                  "A FILE that is a folder stands for every .tex file below it (sorted; symbolic links "
                  "that lead out of the folder are not followed)");
+    OptionsVocabulaire& v = options.vocabulaire;
+    app.add_option_function<std::string>(
+           "--vocabulary", [&v](const std::string& nom) { v.aucun = nom == "none"; },
+           "default: the bundled package files, the document's definitions and the project file's rows, before "
+           "the built-in tables; none: the built-in tables alone")
+        ->type_name("VOC")
+        ->check(CLI::IsMember({"default", "none"}));
+    app.add_flag("--print-vocabulary", v.imprime, "Print the rows in force for each FILE, in TOML, and stop");
+    CLI::Option* config =
+        app.add_option("--config", v.projet.config, "Project file for every FILE (default: the nearest .filtre-latex.toml "
+                                                    "in the file's folder or above)")
+            ->type_name("FILE");
+    app.add_flag("--no-config", v.projet.sansConfig, "Read no project file")->excludes(config);
 }
 
 std::unique_ptr<CLI::App> CreeLigneDeCommande(OptionsFiltre& options) {

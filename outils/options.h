@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lecture.h"
+#include "projet.h"
 
 namespace CLI {
 class App;
@@ -20,6 +21,7 @@ struct OptionsEntrees {
     std::vector<std::string> fichiers;  // "-" is standard input
     Codage codage = Codage::Auto;
     bool recursif = false;
+    OptionsVocabulaire vocabulaire;  // --vocabulary, --print-vocabulary, --config, --no-config
 };
 
 struct OptionsFiltre {
@@ -32,7 +34,7 @@ struct OptionsFiltre {
     std::string sortie;           // empty: standard output
 };
 
-// Adds FILE..., --encoding and -r to app.
+// Adds FILE..., --encoding, -r and the options of the vocabulary to app.
 void AjouteOptionsEntrees(CLI::App& app, OptionsEntrees& options);
 
 // The program's command line with the options of the filter, to which

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -20,6 +22,7 @@
 #include "outils/filtrage.h"
 #include "outils/lecture.h"
 #include "outils/lot.h"
+#include "outils/projet.h"
 #include "rapport.h"
 
 namespace verification {
@@ -27,24 +30,38 @@ namespace {
 
 using Options = OptionsVerification;
 
+// The settings files are checked with: the command line's, completed by
+// those of their project file.
+struct Reglages {
+    Options o;
+    std::vector<std::string> mots;
+};
+
 // One file read, filtered and cut into paragraphs.
 struct Source {
     std::string nom;
     std::u16string texte;
     std::vector<Paragraphe> paragraphes;
     std::string langue;
+    const Reglages* reglages = nullptr;
+    std::vector<std::string> reglesCoupees;  // by its `% filtre-latex: disable` lines
 };
 
 // The one place where files are read and decoded.
-bool LisSource(const std::string& nom, outils::Codage codage, Source& source, std::string& erreur) {
+bool LisSource(const std::string& nom, const Options& o, const outils::Projet* projet, Source& source,
+               std::string& erreur) {
     outils::Document document;
-    if (!outils::LisDocument(nom, document, erreur, codage)) return false;
+    if (!outils::LisDocument(nom, document, erreur, o.entrees.codage)) return false;
     source.nom = nom;
     source.texte = document.texte.Unites();
-    if (!outils::FiltreDocument(document.texte, nullptr, std::max(1u, std::thread::hardware_concurrency()))) {
+    outils::CommentairesMagiques directives;
+    if (!outils::FiltreAvecVocabulaire(document.texte, nom, o.entrees.vocabulaire, projet,
+                                       std::max(1u, std::thread::hardware_concurrency()), directives)) {
         erreur = "out of memory while filtering " + nom;
         return false;
     }
+    for (const std::string& a : directives.avertissements) std::fprintf(stderr, "filtre-latex: warning: %s\n", a.c_str());
+    source.reglesCoupees = std::move(directives.reglesCoupees);
     source.paragraphes = DecoupeEnParagraphes(source.texte, document.texte);
     return true;
 }
@@ -137,9 +154,10 @@ private:
     std::map<std::string, std::vector<std::unique_ptr<Verificateur>>> parLangue_;
 };
 
-bool EstCoupee(const Options& o, const Constatation& c) {
-    for (const std::string& r : o.reglesCoupees)
-        if (r == c.regle || r == c.verificateur + "/" + c.regle) return true;
+bool EstCoupee(const Options& o, const Source& s, const Constatation& c) {
+    for (const auto* regles : {&o.reglesCoupees, &s.reglesCoupees})
+        for (const std::string& r : *regles)
+            if (r == c.regle || r == c.verificateur + "/" + c.regle) return true;
     return false;
 }
 
@@ -149,7 +167,7 @@ std::vector<Constatation> Garde(const Options& o, const std::set<std::string>& m
     std::vector<Constatation> gardees;
     for (Constatation& c : constatations) {
         if (!RameneALaSource(s.paragraphes[c.paragraphe], c.debutProse, c.finProse, c.source)) continue;
-        if (EstCoupee(o, c) || (!c.mot.empty() && mots.count(c.mot))) continue;
+        if (EstCoupee(o, s, c) || (!c.mot.empty() && mots.count(c.mot))) continue;
         gardees.push_back(std::move(c));
     }
     return gardees;
@@ -187,40 +205,84 @@ std::vector<Constatation> VerifieSource(const Options& o, const std::set<std::st
 
 bool Ecris(const std::string& s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }
 
-// Reads every file first, so that the workers are started once for all.
-bool LisSources(const Options& o, std::vector<Source>& sources) {
-    std::vector<std::string> erreurs;
-    const std::vector<std::string> fichiers = outils::ListeEntrees(o.entrees.fichiers, o.entrees.recursif, erreurs);
-    for (const std::string& e : erreurs) std::fprintf(stderr, "filtre-latex: check: %s\n", e.c_str());
-    if (!erreurs.empty()) return false;
-    sources.resize(fichiers.size());
-    for (size_t i = 0; i < fichiers.size(); ++i) {
-        std::string erreur;
-        if (!LisSource(fichiers[i], o.entrees.codage, sources[i], erreur)) {
-            std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
-            return false;
-        }
-        const std::string detectee = DetecteLangue(kvo::EncodeUtf8(sources[i].texte));
-        sources[i].langue = !o.langue.empty() ? o.langue : !detectee.empty() ? detectee : "fr";
-        if (o.verificateur == "grammalecte" && !EstFrancais(sources[i].langue)) {
-            std::fprintf(stderr, "filtre-latex: check: %s: Grammalecte checks French only, not %s\n",
-                         sources[i].nom.c_str(), sources[i].langue.c_str());
-            return false;
-        }
+// The command line's settings, completed by those of projet: the command
+// line wins, but for the rules it disables, which add to the file's. Gives
+// false when the word list cannot be read.
+bool Complete(const Options& o, const outils::Projet* projet, Reglages& r) {
+    r.o = o;
+    if (projet) {
+        if (r.o.langue.empty()) r.o.langue = projet->langue;
+        if (r.o.verificateur.empty()) r.o.verificateur = projet->verificateurs;
+        if (r.o.fichierMots.empty()) r.o.fichierMots = projet->fichierMots;
+        r.o.reglesCoupees.insert(r.o.reglesCoupees.begin(), projet->reglesCoupees.begin(), projet->reglesCoupees.end());
+    }
+    if (!r.o.fichierMots.empty() && !LisMots(r.o.fichierMots, r.mots)) {
+        std::fprintf(stderr, "filtre-latex: check: cannot read the word list %s\n", r.o.fichierMots.c_str());
+        return false;
     }
     return true;
 }
 
-// Checks and reports every source; gives the number of findings shown.
-size_t Rapporte(const Options& o, const std::vector<std::string>& mots, const std::vector<Source>& sources) {
-    std::map<std::string, size_t> paragraphesParLangue;
-    for (const Source& s : sources) paragraphesParLangue[s.langue] += s.paragraphes.size();
-    const std::set<std::string> ensembleMots(mots.begin(), mots.end());
-    Verificateurs verificateurs(o, mots);
+// Reads every file first, so that the workers are started once for all.
+// Gives the exit status of a run that must stop, nothing otherwise.
+std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>& reglages,
+                              std::vector<Source>& sources) {
+    std::vector<std::string> erreurs;
+    const std::vector<std::string> fichiers = outils::ListeEntrees(o.entrees.fichiers, o.entrees.recursif, erreurs);
+    for (const std::string& e : erreurs) std::fprintf(stderr, "filtre-latex: check: %s\n", e.c_str());
+    if (!erreurs.empty()) return 2;
+    outils::Projets projets(o.entrees.vocabulaire.projet);
+    std::string erreur;
+    if (!projets.Charge(fichiers, erreur)) {
+        std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
+        return 2;
+    }
+    if (o.entrees.vocabulaire.imprime) {
+        if (!outils::EcrisVocabulaires(fichiers, o.entrees.codage, o.entrees.vocabulaire, projets, std::cout, erreur)) {
+            std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
+            return 2;
+        }
+        return std::cout.flush() ? 0 : 2;
+    }
+    sources.resize(fichiers.size());
+    for (size_t i = 0; i < fichiers.size(); ++i) {
+        const outils::Projet* projet = projets.Pour(fichiers[i]);
+        auto [r, nouveau] = reglages.try_emplace(projet ? projet->fichier : std::string());  // by project file
+        if (nouveau && !Complete(o, projet, r->second)) return 2;
+        const Options& ro = r->second.o;
+        Source& s = sources[i];
+        if (!LisSource(fichiers[i], ro, projet, s, erreur)) {
+            std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
+            return 2;
+        }
+        s.reglages = &r->second;
+        const std::string detectee = DetecteLangue(kvo::EncodeUtf8(s.texte));
+        s.langue = !ro.langue.empty() ? ro.langue : !detectee.empty() ? detectee : "fr";
+        if (ro.verificateur == "grammalecte" && !EstFrancais(s.langue)) {
+            std::fprintf(stderr, "filtre-latex: check: %s: Grammalecte checks French only, not %s\n",
+                         s.nom.c_str(), s.langue.c_str());
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
+
+// Checks and reports every source, in order; gives the number of findings
+// shown. The checkers are started once for each language and settings.
+size_t Rapporte(const std::vector<Source>& sources) {
+    std::map<std::pair<const Reglages*, std::string>, size_t> paragraphesParLangue;
+    for (const Source& s : sources) paragraphesParLangue[{s.reglages, s.langue}] += s.paragraphes.size();
+    std::map<const Reglages*, std::pair<std::set<std::string>, std::unique_ptr<Verificateurs>>> parReglages;
     size_t total = 0;
     for (const Source& s : sources) {
+        const Options& o = s.reglages->o;
+        auto& [ensembleMots, verificateurs] = parReglages[s.reglages];
+        if (!verificateurs) {
+            ensembleMots.insert(s.reglages->mots.begin(), s.reglages->mots.end());
+            verificateurs = std::make_unique<Verificateurs>(o, s.reglages->mots);
+        }
         const Positions positions(s.texte);
-        const auto v = verificateurs.Pour(s.langue, paragraphesParLangue[s.langue]);
+        const auto v = verificateurs->Pour(s.langue, paragraphesParLangue[{s.reglages, s.langue}]);
         for (const Constatation& c : VerifieSource(o, ensembleMots, s, v)) {
             Ecris(o.format == "json" ? FormateJson(s.nom, positions, c) : FormateTexte(s.nom, positions, c));
             ++total;
@@ -233,13 +295,9 @@ size_t Rapporte(const Options& o, const std::vector<std::string>& mots, const st
 
 int LanceVerification(const OptionsVerification& o) {
     signal(SIGPIPE, SIG_IGN);  // a worker that dies is an error, not a signal
-    std::vector<std::string> mots;
-    if (!o.fichierMots.empty() && !LisMots(o.fichierMots, mots)) {
-        std::fprintf(stderr, "filtre-latex: check: cannot read the word list %s\n", o.fichierMots.c_str());
-        return 2;
-    }
+    std::map<std::string, Reglages> reglages;
     std::vector<Source> sources;
-    if (!LisSources(o, sources)) return 2;
+    if (auto code = LisSources(o, reglages, sources)) return *code;
     if (o.prose) {
         for (const Source& s : sources)
             for (const Paragraphe& p : s.paragraphes) Ecris(kvo::EncodeUtf8(p.prose) + "\n");
@@ -247,7 +305,7 @@ int LanceVerification(const OptionsVerification& o) {
     }
     size_t total = 0;
     try {
-        total = Rapporte(o, mots, sources);
+        total = Rapporte(sources);
     } catch (const ErreurVerificateur& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "filtre-latex: check: %s\n", e.what());

@@ -3,6 +3,7 @@
 import html.parser
 import json
 import os
+import re
 import resource
 import shutil
 import signal
@@ -467,6 +468,125 @@ class Options(unittest.TestCase):
                        "--quiet", "--version", "latin-9", "html", "Exit status", "Example", "check --help"):
             self.assertIn(option, aide)
         self.assertEqual(lance("-j", "0", fixture("latin1.tex")).returncode, 2)
+
+
+# The program itself, also when the tests above run through the wrapper that
+# adds --vocabulary none (tests/outils/sans_vocabulaire.sh): what follows
+# tests the vocabulary, once.
+REEL = os.environ.get("FILTRE_LATEX_PROGRAMME", PROGRAMME)
+UNE_FOIS = "FILTRE_LATEX_PROGRAMME" in os.environ
+
+
+def lance_reel(*args, entree=b"", cwd=None):
+    return subprocess.run([REEL, *args], input=entree, capture_output=True, timeout=60, cwd=cwd)
+
+
+@unittest.skipIf(UNE_FOIS, "run once, with the program itself")
+class ProjetEtVocabulaire(unittest.TestCase):
+    DOCUMENT = "\\newcommand{\\nom}[1]{\\textsc{#1}}\nLe \\espece{chat} de \\nom{Martin} \\textcite{k}.\n"
+
+    def setUp(self):
+        self.dossier = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dossier)
+
+    def ecris(self, nom, texte):
+        chemin = os.path.join(self.dossier, nom)
+        os.makedirs(os.path.dirname(chemin), exist_ok=True)
+        with open(chemin, "w", encoding="utf-8") as f:
+            f.write(texte)
+        return chemin
+
+    def texte(self, *args, **kw):
+        r = lance_reel(*args, **kw)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return r.stdout.decode()
+
+    def test_le_fichier_de_projet_le_plus_proche(self):
+        self.ecris(".filtre-latex.toml", '[command.espece]\nargs = ["prose"]\n')
+        doc = self.ecris("chapitres/un/a.tex", self.DOCUMENT)
+        self.assertIn("Le chat de", self.texte(doc))
+        # A nearer one wins, and it is the only one read.
+        self.ecris("chapitres/.filtre-latex.toml", "language = \"fr\"\n")
+        self.assertIn("Le  de", self.texte(doc))
+        # Standard input: from the current folder.
+        self.assertIn("Le chat de", self.texte("-", entree=self.DOCUMENT.encode(), cwd=self.dossier))
+        self.assertIn("Le  de", self.texte("-", entree=self.DOCUMENT.encode(),
+                                           cwd=os.path.join(self.dossier, "chapitres")))
+
+    def test_config_et_no_config(self):
+        projet = self.ecris("ailleurs/projet.toml", '[command.espece]\nargs = ["prose"]\n')
+        doc = self.ecris("a.tex", self.DOCUMENT)
+        self.ecris(".filtre-latex.toml", "[environment.x]\nhidden = true\n")
+        self.assertIn("Le  de", self.texte(doc))
+        self.assertIn("Le chat de", self.texte("--config", projet, doc))
+        self.ecris(".filtre-latex.toml", '[command.espece]\nargs = ["prose"]\n')
+        self.assertIn("Le  de", self.texte("--no-config", doc))
+
+    def test_erreur_du_fichier_de_projet_code_2(self):
+        doc = self.ecris("a.tex", self.DOCUMENT)
+        projet = self.ecris(".filtre-latex.toml", 'language = "fr"\n\n[command.espece]\nargs = ["prosaic"]\n')
+        for args in ([doc], ["--config", projet, doc], ["check", doc]):
+            r = lance_reel(*args)
+            self.assertEqual(r.returncode, 2, args)
+            self.assertIn(("%s:4:" % projet).encode(), r.stderr, args)
+            self.assertEqual(r.stdout, b"", args)
+        r = lance_reel("--config", os.path.join(self.dossier, "absent.toml"), doc)
+        self.assertEqual(r.returncode, 2)
+        self.assertIn(b"absent.toml", r.stderr)
+        self.assertEqual(lance_reel("--no-config", doc).returncode, 0)
+
+    def test_vocabulary_none_est_la_table_integree(self):
+        self.ecris(".filtre-latex.toml", '[command.espece]\nargs = ["prose"]\n')
+        doc = self.ecris("a.tex", self.DOCUMENT)
+        defaut = self.texte("--format", "json", doc)
+        aucun = self.texte("--format", "json", "--vocabulary", "none", doc)
+        # The document's \nom, the project's \espece and biblatex's \textcite
+        # are hidden whole by the built-in tables alone.
+        self.assertEqual(json.loads(aucun)["text"].replace("\x07", ""), " Le  de  . ")
+        texte = json.loads(defaut)["text"].replace("\x07", "")
+        self.assertIn("Le chat de Martin ", texte)  # \nom, from its definition
+        self.assertTrue(texte.endswith(" Martin. "), texte)  # biblatex's placeholder
+        self.assertEqual(lance_reel("--vocabulary", "all", doc).returncode, 2)
+
+    def test_print_vocabulary(self):
+        self.ecris(".filtre-latex.toml", '[command.espece]\nargs = ["prose"]\nstyle = "italic"\n'
+                                         '[command.textcite]\nargs = ["hidden"]\n')
+        doc = self.ecris("a.tex", self.DOCUMENT)
+        sortie = self.texte("--print-vocabulary", doc)
+        projet = os.path.join(self.dossier, ".filtre-latex.toml")
+        groupes = [l for l in sortie.splitlines() if l.startswith("# ")]
+        self.assertEqual(len(groupes), 3, sortie)
+        self.assertIn("bundled", groupes[0])
+        self.assertIn(doc, groupes[1])
+        self.assertIn(projet, groupes[2])
+        fourni, definitions, du_projet = re.split(r"^# .*\n", sortie, flags=re.M)[1:]
+        self.assertIn('[command.nom]\nargs = ["prose"]\n', definitions)
+        self.assertIn('[command.espece]\nargs = ["prose"]\nstyle = "italic"\n', du_projet)
+        # A row the project replaces is shown once, with the project's rows.
+        self.assertIn("[command.textcite]", du_projet)
+        self.assertNotIn("[command.textcite]", fourni)
+        self.assertIn("[command.autocite]", fourni)
+        # The same with check; nothing is checked.
+        self.assertEqual(lance_reel("check", "--print-vocabulary", doc).stdout.decode(), sortie)
+
+    def test_directives(self):
+        doc = self.ecris("a.tex", "Un.\n% filtre-latex: ignore begin\nDeux \\emph{mots}.\n\nTrois.\n"
+                                  "% filtre-latex: ignore end\nQuatre.\n%filtre-latex: ignorer\n"
+                                  "%% filtre-latex: ignore begin\nCinq.\n")
+        for vocabulaire in ("default", "none"):
+            r = lance_reel("--no-config", "--vocabulary", vocabulaire, doc)
+            self.assertEqual(r.returncode, 0)
+            self.assertEqual(r.stdout.decode().split(), ["Un.", "Quatre."])
+            self.assertEqual(r.stderr.decode().splitlines(), [
+                "filtre-latex: warning: %s:8: unknown filtre-latex directive 'ignorer' "
+                "(known: ignore begin, ignore end, disable RULE)" % doc,
+                "filtre-latex: warning: %s:9: 'ignore begin' without 'ignore end': "
+                "ignored to the end of the file" % doc])
+        r = json.loads(lance_reel("--format", "json", doc).stdout)
+        self.assertEqual(r["styles"], [])  # \emph{mots} is in the region
+        self.assertIn("Un. \n\n", r["text"])
+        self.assertIn("\n\nQuatre.", r["text"])
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=1)

@@ -5,6 +5,7 @@ nothing from comments or maths, the options that silence, the exit codes."""
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -255,6 +256,146 @@ class Erreurs(unittest.TestCase):
         r, liste = constatations("--python", "/bin/false", FR)
         self.assertEqual({c["checker"] for c in liste}, {"hunspell"})
         self.assertIn(b"python3-grammalecte", r.stderr)
+
+
+# The program itself, also when the tests above run through the wrapper that
+# adds --vocabulary none (tests/outils/sans_vocabulaire.sh): what follows
+# tests the vocabulary and the project file, once.
+REEL = os.environ.get("FILTRE_LATEX_PROGRAMME", PROGRAMME)
+UNE_FOIS = "FILTRE_LATEX_PROGRAMME" in os.environ
+VOCABULAIRE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "vocabulaire")
+
+
+def constatations_reelles(*args, cwd=None):
+    r = subprocess.run([REEL, "check", "--format", "json", *args], capture_output=True, timeout=300, cwd=cwd)
+    return r, [json.loads(l) for l in r.stdout.decode().splitlines()]
+
+
+@unittest.skipIf(UNE_FOIS, "run once, with the program itself")
+@unittest.skipUnless(grammalecte_present(), SANS_GRAMMALECTE)
+@unittest.skipUnless(dictionnaire_present("fr") and dictionnaire_present("en_US"), SANS_DICTIONNAIRES)
+class FichierDeProjet(unittest.TestCase):
+    def setUp(self):
+        self.dossier = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dossier)
+        with open(FR, encoding="utf-8") as f:
+            self.fr = self.ecris("erreurs_fr.tex", f.read())
+
+    def ecris(self, nom, texte):
+        chemin = os.path.join(self.dossier, nom)
+        with open(chemin, "w", encoding="utf-8") as f:
+            f.write(texte)
+        return chemin
+
+    def resume(self, *args):
+        r, liste = constatations_reelles(*args)
+        self.assertIn(r.returncode, (0, 1), r.stderr)
+        return resume(self.fr, liste)
+
+    def test_cles_et_options_qui_les_remplacent(self):
+        sans = self.resume("--no-config", self.fr)
+        self.assertEqual(sans, Francais.ATTENDUES)
+        self.ecris("mots.txt", "écolle\n")
+        self.ecris(".filtre-latex.toml", 'checkers = "hunspell"\nwords = "mots.txt"\n')
+        self.assertEqual(self.resume(self.fr), [])
+        self.assertEqual(self.resume("--words", os.devnull, self.fr),
+                         [(7, 7, "\\'ecolle", "hunspell"), (12, 30, "\\'ecolle", "hunspell")])
+        self.assertEqual(self.resume("--checker", "all", self.fr),
+                         [a for a in Francais.ATTENDUES if a[2] != "\\'ecolle"])
+        # disable: the file's rules and the command line's add up.
+        _, liste = constatations_reelles("--no-config", self.fr)
+        regle_chat = liste[0]["rule"]
+        self.ecris(".filtre-latex.toml", 'checkers = ["grammalecte", "hunspell"]\ndisable = ["%s"]\n' % regle_chat)
+        self.assertEqual(self.resume(self.fr), Francais.ATTENDUES[1:])
+        self.assertEqual(self.resume("--disable", "spelling", self.fr),
+                         [a for a in Francais.ATTENDUES[1:] if a[2] != "\\'ecolle"])
+
+    def test_langue(self):
+        anglais = self.ecris("sans_babel.tex", "The weathr is fine today.\n")
+        self.assertNotEqual(resume(anglais, constatations_reelles("--no-config", anglais)[1]),
+                            [(1, 5, "weathr", "hunspell")])
+        self.ecris(".filtre-latex.toml", 'language = "en_US"\n')
+        self.assertEqual(resume(anglais, constatations_reelles(anglais)[1]), [(1, 5, "weathr", "hunspell")])
+        # --lang wins over the file, the file over the document's babel.
+        self.assertNotEqual(resume(anglais, constatations_reelles("--lang", "fr", anglais)[1]),
+                            [(1, 5, "weathr", "hunspell")])
+        self.assertEqual(constatations_reelles(self.fr)[1][0]["checker"], "hunspell")
+
+    def test_directive_disable(self):
+        _, liste = constatations_reelles("--no-config", self.fr)
+        regle_chat = liste[0]["rule"]
+        with open(FR, encoding="utf-8") as f:
+            texte = f.read()
+        doc = self.ecris("avec_directive.tex",
+                         texte.replace("\\begin{document}\n", "\\begin{document}\n%% filtre-latex: disable %s, spelling\n"
+                                       % ("grammalecte/" + regle_chat)))
+        r, liste = constatations_reelles("--no-config", doc)
+        decale = [(l - 1, c, m, v) for l, c, m, v in resume(doc, liste)]
+        self.assertEqual(decale, [a for a in Francais.ATTENDUES[1:] if a[2] != "\\'ecolle"])
+        # In that file only.
+        r, liste = constatations_reelles("--no-config", doc, self.fr)
+        self.assertEqual([c for c in liste if c["file"] == self.fr][0]["rule"], regle_chat)
+
+
+@unittest.skipIf(UNE_FOIS, "run once, with the program itself")
+@unittest.skipUnless(grammalecte_present(), SANS_GRAMMALECTE)
+@unittest.skipUnless(dictionnaire_present("fr") and dictionnaire_present("en_US"), SANS_DICTIONNAIRES)
+class Documents(unittest.TestCase, Positions):
+    """Short real-looking documents, each error planted in the prose of a
+    command that the vocabulary covers: each is found at its place, and
+    nothing else is reported. Their project files (one in the folder, a
+    nearer one for the English report) disable babel's French spacing rules
+    and know a word."""
+    ATTENDUES = {
+        "these/these.tex": [
+            (21, 27, "taile", "grammalecte"),       # right after \textcite{…}
+            (25, 58, "innatendue", "grammalecte"),  # inside \enquote{…}
+            (40, 56, "complett", "grammalecte"),    # the text of \href{url}{…}
+            (49, 36, "mesurés", "grammalecte"),     # after \parencite{…}
+            (58, 35, "lentte", "grammalecte"),      # a table cell
+            (60, 60, "détaill", "grammalecte"),     # \important{…}, which the document defines
+        ],
+        "diapos.tex": [
+            (28, 58, "cellulles", "grammalecte"),   # \alert<3>{…}
+            (37, 30, "simpple", "grammalecte"),     # \frametitle{…}
+            (45, 46, "trés", "grammalecte"),        # \onslide<3>{… \textbf{…}}
+            (50, 33, "apprit", "grammalecte"),      # the title of \begin{frame}{…}
+        ],
+        "rapport/rapport.tex": [
+            (20, 30, "measurments", "hunspell"),    # after \cref{…}
+            (32, 21, "recreatonal", "hunspell"),    # a table cell
+            (43, 48, "Concentraton", "hunspell"),   # \multicolumn{2}{c}{…}
+            (50, 25, "excelent", "hunspell"),       # the last cell of a row
+            (53, 49, "secnd", "hunspell"),          # \textbf{…} in \caption{…}
+            (61, 9, "reprots", "hunspell"),         # the text of \href, on its second line
+        ],
+    }
+
+    def test_chaque_erreur_plantee_et_rien_d_autre(self):
+        for nom, attendues in self.ATTENDUES.items():
+            with self.subTest(nom):
+                chemin = os.path.join(VOCABULAIRE, nom)
+                r, liste = constatations_reelles(chemin)
+                self.assertEqual(r.returncode, 1, r.stderr)
+                self.assertEqual(resume(chemin, liste), attendues)
+                self.verifie_positions(chemin, liste)
+                self.assertEqual(r.stderr, b"")
+
+    def test_sans_le_vocabulaire_ni_les_projets(self):
+        # The built-in tables alone hide the prose of \enquote and check the
+        # URL of \href.
+        chemin = os.path.join(VOCABULAIRE, "these/these.tex")
+        _, liste = constatations_reelles("--vocabulary", "none", chemin)
+        trouves = [m for _, _, m, _ in resume(chemin, liste)]
+        self.assertNotIn("innatendue", trouves)
+        self.assertIn("example", trouves)
+        # The project files: the French spacing rules, the English report's
+        # language and word list.
+        _, liste = constatations_reelles("--no-config", chemin)
+        self.assertIn("nbsp_avant_double_ponctuation", {c["rule"] for c in liste})
+        rapport = os.path.join(VOCABULAIRE, "rapport/rapport.tex")
+        _, liste = constatations_reelles("--no-config", "--lang", "en_US", rapport)
+        self.assertIn((19, 5, "Kervallon", "hunspell"), resume(rapport, liste))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,311 @@
+// The project file: found from the document's folder upwards, read with toml++.
+#include "projet.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cctype>
+#include <new>
+#include <ostream>
+#include <system_error>
+#include <tuple>
+#include <unordered_set>
+
+#include "filtrage.h"
+#include "lecture.h"
+#include "vocabulaire/definitions.h"
+#include "vocabulaire/fourni.h"
+#include "vocabulaire/lecture.h"
+#include "vocabulaire/lecture_toml.h"
+
+namespace outils {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Echoue(std::string& erreur, const std::string& fichier, const toml::source_region& r, const std::string& message) {
+    erreur = Situe(fichier, r) + message;
+    return false;
+}
+
+bool EstVerificateur(std::string_view s) { return s == "grammalecte" || s == "hunspell" || s == "all"; }
+
+// "grammalecte", "hunspell" or "all", from a string or a list of them.
+bool LisVerificateurs(const toml::node& n, const std::string& fichier, std::string& choix, std::string& erreur) {
+    constexpr const char* ATTENDU = "checkers: \"grammalecte\", \"hunspell\", \"all\" or a list of them";
+    if (const auto* s = n.as_string()) {
+        if (!EstVerificateur(s->get())) return Echoue(erreur, fichier, n.source(), ATTENDU);
+        choix = s->get();
+        return true;
+    }
+    const auto* liste = n.as_array();
+    if (!liste || liste->empty()) return Echoue(erreur, fichier, n.source(), ATTENDU);
+    bool grammalecte = false, hunspell = false;
+    for (const toml::node& e : *liste) {
+        const auto* s = e.as_string();
+        if (!s || !EstVerificateur(s->get())) return Echoue(erreur, fichier, e.source(), ATTENDU);
+        grammalecte = grammalecte || s->get() != "hunspell";
+        hunspell = hunspell || s->get() != "grammalecte";
+    }
+    choix = grammalecte && hunspell ? "all" : grammalecte ? "grammalecte" : "hunspell";
+    return true;
+}
+
+bool LisRegles(const toml::node& n, const std::string& fichier, std::vector<std::string>& regles, std::string& erreur) {
+    constexpr const char* ATTENDU = "disable: a list of rule names (RULE or CHECKER/RULE)";
+    const auto* liste = n.as_array();
+    if (!liste) return Echoue(erreur, fichier, n.source(), ATTENDU);
+    for (const toml::node& e : *liste) {
+        const auto* s = e.as_string();
+        if (!s || s->get().empty()) return Echoue(erreur, fichier, e.source(), ATTENDU);
+        regles.push_back(s->get());
+    }
+    return true;
+}
+
+bool ADesLignes(const Vocabulaire& v) { return !v.Commandes().empty() || !v.Environnements().empty(); }
+
+// The rows of groupe that no later group of plus tard replaces.
+Vocabulaire SansLesRemplacees(const Vocabulaire& groupe, const std::vector<const Vocabulaire*>& plusTard) {
+    Vocabulaire reste;
+    const auto remplacee = [&](auto trouve) {
+        for (const Vocabulaire* v : plusTard)
+            if (trouve(*v)) return true;
+        return false;
+    };
+    for (const Vocabulaire::Commande& c : groupe.Commandes())
+        if (!remplacee([&](const Vocabulaire& v) { return v.TrouveCommande(c.nom) != nullptr; })) reste.Ajoute(c);
+    for (const Vocabulaire::Environnement& e : groupe.Environnements())
+        if (!remplacee([&](const Vocabulaire& v) { return v.TrouveEnvironnement(e.nom) != nullptr; })) reste.Ajoute(e);
+    return reste;
+}
+
+const Vocabulaire& Integre() {
+    static const Vocabulaire integre = Vocabulaire::Integre();
+    return integre;
+}
+
+// What the bodies of a document's macros are read in: the project file's
+// rows, then the bundled ones, then the built-in tables.
+class ConnusHorsDocument : public Connus {
+public:
+    ConnusHorsDocument(const Vocabulaire* projet, const Vocabulaire& fourni) : projet_(projet), fourni_(fourni) {}
+    const Vocabulaire::Commande* Commande(std::u16string_view nom) const override {
+        const Vocabulaire::Commande* c = projet_ ? projet_->TrouveCommande(nom) : nullptr;
+        if (!c) c = fourni_.TrouveCommande(nom);
+        return c ? c : Integre().TrouveCommande(nom);
+    }
+    const Vocabulaire::Environnement* Environnement(std::u16string_view nom) const override {
+        const Vocabulaire::Environnement* e = projet_ ? projet_->TrouveEnvironnement(nom) : nullptr;
+        if (!e) e = fourni_.TrouveEnvironnement(nom);
+        return e ? e : Integre().TrouveEnvironnement(nom);
+    }
+
+private:
+    const Vocabulaire* projet_;
+    const Vocabulaire& fourni_;
+};
+
+// The names the filter can look up in a text, as it reads them: after each
+// backslash the ASCII letters that follow, or the one code unit that is not
+// one; the names in the braces right after \begin and \end (a star between).
+struct NomsCherches {
+    explicit NomsCherches(std::u16string_view s) {
+        const auto lettre = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+        for (size_t i = s.find(u'\\'); i != std::u16string_view::npos && i + 1 < s.size(); i = s.find(u'\\', i)) {
+            size_t j = i + 1;
+            if (!lettre(s[j])) {
+                commandes.insert(s.substr(j, 1));
+                i = j + 1;
+                continue;
+            }
+            while (j < s.size() && lettre(s[j])) ++j;
+            const std::u16string_view nom = s.substr(i + 1, j - i - 1);
+            commandes.insert(nom);
+            i = j;
+            if (nom != u"begin" && nom != u"end") continue;
+            if (j < s.size() && s[j] == u'*') ++j;
+            if (j >= s.size() || s[j] != u'{') continue;
+            const size_t f = s.find(u'}', j);
+            if (f != std::u16string_view::npos) environnements.insert(s.substr(j + 1, f - j - 1));
+        }
+    }
+    std::unordered_set<std::u16string_view> commandes, environnements;
+};
+
+bool EstCodeLangue(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+    return true;
+}
+
+}  // namespace
+
+bool LisProjet(std::string_view texte, const std::string& fichier, Projet& projet, std::string& erreur) {
+    toml::parse_result lu = toml::parse(texte, fichier);
+    if (!lu) return Echoue(erreur, fichier, lu.error().source(), std::string(lu.error().description()));
+    const toml::table& table = lu.table();
+    projet.fichier = fichier;
+    // In the order of the file, so that the first fault is the one reported.
+    std::vector<std::pair<const toml::key*, const toml::node*>> cles;
+    for (const auto& [cle, valeur] : table) cles.emplace_back(&cle, &valeur);
+    std::sort(cles.begin(), cles.end(), [](const auto& a, const auto& b) {
+        const toml::source_position &pa = a.first->source().begin, &pb = b.first->source().begin;
+        return std::tie(pa.line, pa.column) < std::tie(pb.line, pb.column);
+    });
+    for (const auto& [c, v] : cles) {
+        const toml::key& cle = *c;
+        const toml::node& valeur = *v;
+        const std::string_view nom = cle.str();
+        if (nom == "language") {
+            const auto* s = valeur.as_string();
+            if (!s || !EstCodeLangue(s->get()))
+                return Echoue(erreur, fichier, valeur.source(), "language: a language code such as \"fr\" or \"en_US\"");
+            projet.langue = s->get();
+        } else if (nom == "checkers") {
+            if (!LisVerificateurs(valeur, fichier, projet.verificateurs, erreur)) return false;
+        } else if (nom == "disable") {
+            if (!LisRegles(valeur, fichier, projet.reglesCoupees, erreur)) return false;
+        } else if (nom == "words") {
+            const auto* s = valeur.as_string();
+            if (!s || s->get().empty())
+                return Echoue(erreur, fichier, valeur.source(), "words: the path of a word list, one word a line");
+            const fs::path chemin(s->get());
+            projet.fichierMots = chemin.is_absolute() ? chemin.string() : (fs::path(fichier).parent_path() / chemin).string();
+        } else if (nom != "command" && nom != "environment") {
+            return Echoue(erreur, fichier, cle.source(),
+                          "unknown key '" + std::string(nom) +
+                              "' (known: language, checkers, disable, words, [command.NAME], [environment.NAME])");
+        }
+    }
+    return LisLignesVocabulaire(table, fichier, projet.vocabulaire, erreur);
+}
+
+bool ChargeProjet(const std::string& chemin, Projet& projet, std::string& erreur) {
+    std::string octets;
+    if (!LisOctets(chemin, octets, erreur)) return false;
+    return LisProjet(octets, chemin, projet, erreur);
+}
+
+std::optional<fs::path> TrouveFichierProjet(const fs::path& dossier) {
+    std::error_code ec;
+    fs::path d = fs::absolute(dossier, ec).lexically_normal();
+    if (ec) return std::nullopt;
+    for (;;) {
+        const fs::path candidat = d / NOM_FICHIER_PROJET;
+        if (fs::is_regular_file(candidat, ec)) return candidat;
+        if (!d.has_relative_path()) return std::nullopt;  // the root
+        fs::path parent = d.parent_path();
+        if (parent == d) return std::nullopt;
+        d = std::move(parent);
+    }
+}
+
+bool Projets::Charge(const std::vector<std::string>& documents, std::string& erreur) {
+    if (options_.sansConfig) return true;
+    const auto lis = [&](const std::string& chemin) -> const Projet* {
+        auto& p = parFichier_[chemin];
+        if (!p) {
+            p = std::make_unique<Projet>();
+            if (!ChargeProjet(chemin, *p, erreur)) {
+                parFichier_.erase(chemin);
+                return nullptr;
+            }
+        }
+        return p.get();
+    };
+    if (!options_.config.empty()) {
+        const Projet* p = lis(options_.config);
+        if (!p) return false;
+        for (const std::string& d : documents) parDocument_[d] = p;
+        return true;
+    }
+    std::map<fs::path, std::optional<fs::path>> parDossier;
+    for (const std::string& d : documents) {
+        if (parDocument_.count(d)) continue;
+        std::error_code ec;
+        const fs::path dossier = d == "-" ? fs::current_path(ec) : fs::absolute(d, ec).parent_path();
+        auto [it, nouveau] = parDossier.try_emplace(dossier);
+        if (nouveau) it->second = TrouveFichierProjet(dossier);
+        if (!it->second) continue;
+        const Projet* p = lis(it->second->string());
+        if (!p) return false;
+        parDocument_[d] = p;
+    }
+    return true;
+}
+
+VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string nom, const Projet* projet)
+    : nom_(std::move(nom)), projet_(projet), fourni_(&VocabulaireFourni()) {
+    const Vocabulaire* duProjet = projet_ && ADesLignes(projet_->vocabulaire) ? &projet_->vocabulaire : nullptr;
+    Definitions lues = LisLesDefinitions(source, ConnusHorsDocument(duProjet, *fourni_));
+    for (Vocabulaire::Commande& c : lues.commandes) definitions_.Ajoute(std::move(c));
+    for (Vocabulaire::Environnement& e : lues.environnements) definitions_.Ajoute(std::move(e));
+    if (!duProjet && !ADesLignes(definitions_)) return;
+    // Of the bundled rows, those the text can look up: the others change
+    // nothing, and adding them all is most of the cost of a document.
+    NomsCherches noms(source);
+    compose_ = std::make_unique<Vocabulaire>();
+    for (const Vocabulaire::Commande& c : fourni_->Commandes())
+        if (noms.commandes.count(c.nom)) compose_->Ajoute(c);
+    for (const Vocabulaire::Environnement& e : fourni_->Environnements())
+        if (noms.environnements.count(e.nom)) compose_->Ajoute(e);
+    for (const Vocabulaire* v : {static_cast<const Vocabulaire*>(&definitions_), duProjet}) {
+        if (!v) continue;
+        for (const Vocabulaire::Commande& c : v->Commandes()) compose_->Ajoute(c);
+        for (const Vocabulaire::Environnement& e : v->Environnements()) compose_->Ajoute(e);
+    }
+}
+
+void VocabulaireDocument::Ecris(std::ostream& flux) const {
+    const Vocabulaire aucun;
+    const Vocabulaire& duProjet = projet_ ? projet_->vocabulaire : aucun;
+    flux << "# " << nom_ << ": the bundled package files\n";
+    EcrisVocabulaire(SansLesRemplacees(*fourni_, {&definitions_, &duProjet}), flux);
+    flux << "# " << nom_ << ": the document's definitions\n";
+    EcrisVocabulaire(SansLesRemplacees(definitions_, {&duProjet}), flux);
+    if (projet_) {
+        flux << "# " << nom_ << ": the project file " << projet_->fichier << "\n";
+        EcrisVocabulaire(duProjet, flux);
+    }
+}
+
+bool FiltreAvecVocabulaire(AnalyseurLatex::Texte& texte, const std::string& nom, const OptionsVocabulaire& options,
+                           const Projet* projet, unsigned libres, CommentairesMagiques& directives) {
+    try {
+        directives = LisCommentairesMagiques(texte.Vue(), nom);
+        bool complet;
+        if (options.aucun) {
+            complet = FiltreDocument(texte, nullptr, libres);
+        } else {
+            const VocabulaireDocument vocabulaire(texte.Vue(), nom, projet);
+            complet = FiltreDocument(texte, &vocabulaire.EnVigueur(), libres);
+        }
+        if (complet) MasqueRegionsIgnorees(texte, directives.ignorees);
+        return complet;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool EcrisVocabulaires(const std::vector<std::string>& documents, Codage codage, const OptionsVocabulaire& options,
+                       const Projets& projets, std::ostream& flux, std::string& erreur) {
+    for (const std::string& nom : documents) {
+        if (options.aucun) {
+            flux << "# " << nom << ": the built-in tables alone (--vocabulary none)\n";
+            continue;
+        }
+        Document document;
+        if (!LisDocument(nom, document, erreur, codage)) return false;
+        VocabulaireDocument(document.texte.Vue(), nom, projets.Pour(nom)).Ecris(flux);
+    }
+    return true;
+}
+
+const Projet* Projets::Pour(const std::string& document) const {
+    const auto it = parDocument_.find(document);
+    return it == parDocument_.end() ? nullptr : it->second;
+}
+
+}  // namespace outils
