@@ -147,11 +147,12 @@ def filtres(programme, chemins):
     return textes
 
 
-def decris(programme, corpus, langue, tirees):
+def decris(programme, corpus, langue, tirees, ajoutee=False):
     """The lines of the sample for drawn findings [(draw, finding)]: key,
     finding (file from the corpus), exact source span, the source lines
     around it (at most 160 characters each side; `position` is the span's in
-    them) and the same lines as the filter leaves them (masks as `·`)."""
+    them) and the same lines as the filter leaves them (masks as `·`);
+    `ajoutee` marks the findings added after the draw (by part.py)."""
     chemins = sorted({os.path.abspath(c["file"]) for _, c in tirees})
     sources = {c: Source(lis_source(c)) for c in chemins}
     filtre = filtres(programme, chemins) if chemins else {}
@@ -172,4 +173,6 @@ def decris(programme, corpus, langue, tirees):
             "position": [debut - d, fin - d],
             "filtre": texte_filtre[d:f].replace("\u0007", "·") if texte_filtre else None,
         })
+        if ajoutee:
+            lignes[-1]["ajoutee"] = True
     return lignes

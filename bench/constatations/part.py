@@ -15,10 +15,12 @@ from key and seed at most the threshold the sample was drawn with), the
 share of each label for those that match a labelled finding by key (file,
 source offset, length, rule), with the half-width of its 95 % interval (the
 sample's draw only, not the labelling) and the estimated findings of that
-label per 1,000 words over the whole run, the findings of the sample that have no
-label (new: the change made them appear; listed, to be labelled), and the
-labelled findings that are gone, by label (filtering findings gone are the
-win; writer findings gone are a loss: errors no longer seen).
+label per 1,000 words over the whole run; the findings of the sample that
+have no label (new: the change made them appear; listed, to be labelled);
+and the labelled findings of the draw that are gone, by label (filtering
+findings gone are the win; writer findings gone are a loss: errors no
+longer seen). Findings added to the sample after the draw (--add-new) are
+labelled like the others but counted apart when absent.
 
 --add-new appends the new findings of the sample to echantillon.jsonl, with
 their source and filtered context (needs PROGRAM); then
@@ -95,10 +97,15 @@ def main():
         dans = {k: c for k, c in liste if commun.tirage(k, entete["seed"]) <= seuil}
         avec = [k for k in dans if k in etiquettes]
         nouvelles = [k for k in dans if k not in etiquettes]
-        parties = [k for k, t in tirees.items() if t["langue"] == langue and k not in dans]
+        parties = [k for k, t in tirees.items()
+                   if t["langue"] == langue and k not in dans and not t.get("ajoutee")]
+        absentes = sum(1 for k, t in tirees.items()
+                       if t["langue"] == langue and k not in dans and t.get("ajoutee"))
         main_ = sum(1 for k in avec if etiquettes[k].get("par") == "main")
         print("in the sample: %d findings, %d labelled (%d checked by hand), %d new; "
-              "%d labelled findings gone" % (len(dans), len(avec), main_, len(nouvelles), len(parties)))
+              "%d labelled findings of the draw gone" % (len(dans), len(avec), main_, len(nouvelles),
+                                                        len(parties))
+              + ("; %d added after the draw not here" % absentes if absentes else ""))
         print("%-12s %8s %7s %7s %10s %6s" % ("label", "findings", "share", "95 %", "per 1,000", "gone"))
         for e in ETIQUETTES:
             n = sum(1 for k in avec if etiquettes[k]["etiquette"] == e)
@@ -114,7 +121,7 @@ def main():
         if o.add_new:
             ajoutees += commun.decris(o.programme, corpus, langue,
                                       [(commun.tirage(k, entete["seed"]), dans[k])
-                                       for k in nouvelles if k not in tirees])
+                                       for k in nouvelles if k not in tirees], ajoutee=True)
     if ajoutees:
         with open(o.sample, "a", encoding="utf-8") as f:
             for l in ajoutees:
