@@ -1245,6 +1245,7 @@ private:
     size_t Saute(size_t i) const;
     bool Groupe(size_t& i, u16string_view& contenu) const;
     bool Crochet(size_t& i, u16string_view& contenu) const;
+    bool Entre(char16_t ouvrant, size_t& i, u16string_view& contenu) const;
     bool Etoile(size_t& i) const;
     bool NomCommande(size_t& i, u16string& nom) const;
     bool NomEnvironnement(size_t& i, u16string& nom) const;
@@ -1280,19 +1281,15 @@ size_t Lecteur::Saute(size_t i) const {
     return i;
 }
 
-bool Lecteur::Groupe(size_t& i, u16string_view& contenu) const {
-    const size_t k = Saute(i);
-    if (k >= s_.size() || s_[k] != u'{') return false;
-    const size_t f = r_.Fermant(k);
-    if (f == NUL) return false;
-    contenu = s_.substr(k + 1, f - k - 1);
-    i = f + 1;
-    return true;
-}
+bool Lecteur::Groupe(size_t& i, u16string_view& contenu) const { return Entre(u'{', i, contenu); }
 
-bool Lecteur::Crochet(size_t& i, u16string_view& contenu) const {
+bool Lecteur::Crochet(size_t& i, u16string_view& contenu) const { return Entre(u'[', i, contenu); }
+
+// The group opened by ouvrant after the spaces and comments from i: its
+// inside in contenu, i past its closing.
+bool Lecteur::Entre(char16_t ouvrant, size_t& i, u16string_view& contenu) const {
     const size_t k = Saute(i);
-    if (k >= s_.size() || s_[k] != u'[') return false;
+    if (k >= s_.size() || s_[k] != ouvrant) return false;
     const size_t f = r_.Fermant(k);
     if (f == NUL) return false;
     contenu = s_.substr(k + 1, f - k - 1);
