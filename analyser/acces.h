@@ -133,7 +133,7 @@ public:
             texte_.MetsCarSurIntervalle(AnalyseurLatex::CAR_MASQUE, d, f - d);
     }
     // Writes r at d, over a span just masked.
-    void Ecris(size_t d, const ChaineN& r) { texte_.Remplace(d, r.Longueur(), r); }
+    void Ecris(size_t d, std::u16string_view r) { texte_.Remplace(d, r.size(), r); }
     // Styles are only written, never read back by the scan: scanning one
     // part, they are kept in order and set once the parts before it are done.
     void MetsStyle(size_t d, size_t f, unsigned style) {

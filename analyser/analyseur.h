@@ -163,7 +163,8 @@ private:
 
     // Primitive edits: the only writers of the text.
     void MasqueIntervalle(size_t d, size_t f) { acces_.Masque(d, f); }
-    void RemplaceIntervalle(size_t d, size_t f, const ChaineN& r);
+    void RemplaceIntervalle(size_t d, size_t f, std::u16string_view r);
+    void RemplaceIntervalle(size_t d, size_t f, const ChaineN& r) { RemplaceIntervalle(d, f, r.Vue()); }
     void MetsStyle(size_t d, size_t f, unsigned style) { acces_.MetsStyle(d, f, style); }
 
     // Reads of the text, within the range.

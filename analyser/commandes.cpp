@@ -125,8 +125,11 @@ void Analyseur::PoursuisArguments(SuiteCommande suite, size_t& pos) {
             MasqueCalque(pos);
             continue;
         }
-        const bool option = Lis(pos) == L'[';
-        suite.visible = suite.visible || EstVisible(suite.ligne, option, suite.nbArguments + !option);
+        // Whether anything stays visible matters only to a vocabulary's row.
+        if (suite.ligne != nullptr && suite.ligne->regle != nullptr) [[unlikely]] {
+            const bool option = Lis(pos) == L'[';
+            suite.visible = suite.visible || EstVisible(suite.ligne, option, suite.nbArguments + !option);
+        }
         TraiteBloc(suite.ligne, pos, suite.nbArguments);
         if (EstBlocOuvert()) {
             suite.enAttente = true;
@@ -146,7 +149,7 @@ void Analyseur::PoursuisArguments(SuiteCommande suite, size_t& pos) {
     if (!suite.groupePris) pos = suite.apresBlancs;
 }
 
-// Whether an overlay specification of a vocabulary's row that takes them
+// Whether a beamer overlay (`<2->`) of a vocabulary's row that takes them
 // stands at pos: `<`, then at most a short line to its `>`.
 bool Analyseur::EstUnCalque(const SuiteCommande& suite, size_t pos) const {
     if (suite.ligne == nullptr || suite.ligne->regle == nullptr || !suite.ligne->regle->calques || Lis(pos) != L'<')
@@ -160,7 +163,7 @@ bool Analyseur::EstUnCalque(const SuiteCommande& suite, size_t pos) const {
     return false;
 }
 
-// Masks the overlay specification at pos, which EstUnCalque has seen, and
+// Masks the overlay at pos, which EstUnCalque has seen, and
 // leaves pos past it.
 void Analyseur::MasqueCalque(size_t& pos) {
     size_t k = pos + 1;
@@ -187,7 +190,7 @@ void Analyseur::TermineCommande(const SuiteCommande& suite, size_t pos) {
     const size_t f = suite.groupePris ? pos : suite.finNom;
     const size_t n = r.remplacement.size();
     if (n > f - suite.debut) return;
-    RemplaceIntervalle(f - n, f, ChaineN(r.remplacement));
+    RemplaceIntervalle(f - n, f, r.remplacement);
     if (r.styleRemplacement != 0) MetsStyle(f - n, f, r.styleRemplacement);
 }
 
@@ -201,7 +204,7 @@ void Analyseur::ConvertisRemplacement(const Commande& ligne, size_t& pos, size_t
     if (n == 0 && r.paragraphe) {
         RemplaceIntervalle(d, finNom, SAUT_DE_PARAGRAPHE);
     } else if (n != 0 && n <= finNom - d) {
-        RemplaceIntervalle(finNom - n, finNom, ChaineN(r.remplacement));
+        RemplaceIntervalle(finNom - n, finNom, r.remplacement);
         if ((style | r.styleRemplacement) != 0) MetsStyle(finNom - n, finNom, style | r.styleRemplacement);
     }
     pos = finNom;

@@ -43,7 +43,7 @@ namespace {
 
 // The scanner's row of a command row.
 Analyseur::Commande Ligne(const Vocabulaire::Commande& regle) {
-    return {ChaineN(regle.nom.c_str()), regle.paragraphe ? Analyseur::CMD_PARAGRAPHE : 0u, regle.style, &regle};
+    return {ChaineN(regle.nom), regle.paragraphe ? Analyseur::CMD_PARAGRAPHE : 0u, regle.style, &regle};
 }
 
 }  // namespace
@@ -70,18 +70,15 @@ void Vocabulaire::Ajoute(Commande commande) {
     size_t i = x.commandesParNom.Trouve(commande.nom);
     if (i == Index::TableDeNoms::ABSENT) {
         i = x.commandes.size();
-        x.commandes.push_back(commande);
-        x.regles.push_back(std::move(commande));
-        x.lignes.push_back(Ligne(x.regles.back()));
-    } else {
-        x.commandes[i] = commande;
-        // The table of names looks at the old row's name until it is given
-        // the new one: the old row lives until then.
-        const Commande ancienne = std::exchange(x.regles[i], std::move(commande));
-        x.lignes[i] = Ligne(x.regles[i]);
-        x.commandesParNom.Mets(x.regles[i].nom, i);
-        return;
+        x.commandes.emplace_back();
+        x.regles.emplace_back();
+        x.lignes.emplace_back();
     }
+    x.commandes[i] = commande;
+    // The table of names looks at the old row's name until it is given the
+    // new one: the old row lives until then.
+    const Commande ancienne = std::exchange(x.regles[i], std::move(commande));
+    x.lignes[i] = Ligne(x.regles[i]);
     x.commandesParNom.Mets(x.regles[i].nom, i);
 }
 
@@ -91,11 +88,10 @@ void Vocabulaire::Ajoute(Environnement environnement) {
     size_t i = x.environnementsParNom.Trouve(environnement.nom);
     if (i == Index::TableDeNoms::ABSENT) {
         i = x.environnements.size();
-        x.environnements.push_back(environnement);
+        x.environnements.emplace_back();
         x.lignesEnvironnements.emplace_back();
-    } else {
-        x.environnements[i] = environnement;
     }
+    x.environnements[i] = environnement;
     Index::LigneEnvironnement& l = x.lignesEnvironnements[i];
     // As for a command: the old name lives until the table no longer looks at it.
     const std::u16string ancien = std::exchange(l.nom, environnement.nom);
@@ -107,9 +103,8 @@ void Vocabulaire::Ajoute(Environnement environnement) {
     l.regle.arguments.assign(environnement.argumentsMasques + 1, Argument::MASQUE);
     l.regle.argumentsFinis = true;
     l.ligne = Ligne(l.regle);
-    const std::u16string ouvrant = u"\\begin{" + environnement.nom + u"}";
-    const std::u16string fermant = u"\\end{" + environnement.nom + u"}";
-    l.balise = {ChaineN(ouvrant.c_str()), ChaineN(fermant.c_str()),
+    l.balise = {ChaineN(std::u16string(u"\\begin{").append(l.nom).append(u"}")),
+                ChaineN(std::u16string(u"\\end{").append(l.nom).append(u"}")),
                 Analyseur::REGION_PARAGRAPHE | Analyseur::REGION_MASQUEE};
     x.environnementsParNom.Mets(l.nom, i);
 }

@@ -36,7 +36,7 @@ public:
         Argument suivants = Argument::PROSE;
         bool argumentsFinis = false;
         bool optionsVisibles = false;  // arguments in brackets are prose, not hidden
-        bool calques = false;          // overlay specifications `<…>` among its arguments are hidden (beamer)
+        bool calques = false;          // beamer overlays `<…>` among its arguments are hidden
         bool paragraphe = false;       // the masked name ends in a paragraph break, as a heading's
         unsigned style = 0;            // STYLE_… of its PROSE arguments
         unsigned declaration = 0;      // STYLE_… from after the name to the end of the group, with no brace argument

@@ -121,7 +121,7 @@ def sans_definitions(texte, definis):
             pos = i
             continue
         # Parameters: [n] [default] for the LaTeX forms, #1#2 for \def; then
-        # every brace group that follows (spec, body, begin and end code).
+        # every brace group that follows (xparse argument list, body, begin and end code).
         while i < n:
             while i < n and texte[i] in " \t\n":
                 i += 1
