@@ -25,6 +25,8 @@ struct OptionsVerification {
     unsigned travailleurs = 0;
     std::string format = "text";
     bool prose = false;
+    std::string racine;       // --root FILE: the root of every FILE
+    bool sansRacine = false;  // --no-root: each FILE alone, its inputs not followed
 };
 
 // Adds the subcommand `check` to the program's command line; its options
