@@ -1,5 +1,6 @@
 // The input commands of a file, found by one scan of the source and told
-// live or dead by the filter itself; the files of a document, read depth
+// live or dead by the filter itself (one more filtering of the files that
+// have any); the files of a document, read depth
 // first with an explicit stack (no recursion however deep the nesting).
 #include "inclusions.h"
 
@@ -351,9 +352,14 @@ InclusionsFichier TrouveInclusions(std::u16string_view source, const std::string
     MasqueRegions(sonde, definitions, false);
     MasqueRegionsIgnorees(sonde, LisCommentairesMagiques(source, nom).ignorees);
     const std::u16string_view filtre = sonde.Vue();
+    // Prose: visible, and not marked as code (the text of \verb is shown so).
+    const auto prose = [&](size_t k) {
+        return filtre[k] != AnalyseurLatex::CAR_MASQUE && (sonde.DonneAttribut(k) & STYLE_HORS_PROSE) == 0;
+    };
     for (Candidat& c : candidats) {
-        const std::u16string_view argument = filtre.substr(c.debut, c.fin - c.debut);
-        if (argument.find_first_not_of(AnalyseurLatex::CAR_MASQUE) == std::u16string_view::npos) continue;
+        size_t k = c.debut;
+        while (k < c.fin && !prose(k)) ++k;
+        if (k == c.fin) continue;
         if (c.seulement)
             trouvees.seulement = Elements(c.inclusion.fichier);
         else

@@ -39,8 +39,8 @@ struct InclusionsFichier {
 };
 
 // The input commands of source (a file as read, before filtering) that
-// LaTeX reads: those whose file argument the filter leaves visible when
-// that argument is taken for prose. A command in a comment, a hidden
+// LaTeX reads: those whose file argument the filter leaves as prose when
+// that argument is taken for prose (visible, not marked not-prose). A command in a comment, a hidden
 // environment (comment, verbatim…), a definition's body or a region the
 // directives ignore is masked whole, and so left out. nom,
 // options and projet are those the file is filtered with.

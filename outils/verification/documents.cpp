@@ -52,7 +52,7 @@ public:
         for (const auto& d : documents_)
             for (size_t i = 0; i < d->cles.size(); ++i)
                 if (d->cles[i] == cle) {
-                    Rapporte(*d, i);
+                    Rapporte(*d, i, fichier);
                     return true;
                 }
         if (!o_.racine.empty()) {
@@ -71,7 +71,7 @@ public:
         if (trouvee && indice == SIZE_MAX) return Seul(fichier, &Garde(std::move(entier)), erreur);
         if (!trouvee && !outils::LisDocumentEntier(fichier, inclusions_, projets_.Pour(fichier), entier, erreur))
             return false;
-        Rapporte(Garde(std::move(entier)), trouvee ? indice : 0);
+        Rapporte(Garde(std::move(entier)), trouvee ? indice : 0, fichier);
         return true;
     }
 
@@ -93,12 +93,13 @@ private:
         return *documents_.back();
     }
 
-    // The file at depuis and the files it reaches, those not handed out yet.
-    void Rapporte(DocumentLu& d, size_t depuis) {
+    // The file at depuis, named nom as the command line names it, and the
+    // files it reaches, those not handed out yet.
+    void Rapporte(DocumentLu& d, size_t depuis, const std::string& nom) {
         for (size_t k = depuis; k < d.cles.size(); ++k) {
             if (!d.entier.Descend(k, depuis) || !pris_.insert(d.cles[k]).second) continue;
             outils::FichierInclus& f = d.entier.fichiers[k];
-            Remets(f.nom, std::move(f.document), &d);
+            Remets(k == depuis ? nom : f.nom, std::move(f.document), &d);
         }
     }
 
