@@ -318,15 +318,17 @@ std::optional<fs::path> DossierDuProjet(fs::path dossier) {
     }
 }
 
-// The .tex files of dossier that declare a class, sorted, fichier left out.
+// The .tex files of dossier that declare a class other than subfiles (a
+// subfile's root is its main file), sorted, fichier left out.
 std::vector<fs::path> RacinesPossibles(const fs::path& dossier, const std::string& cleFichier) {
     std::vector<fs::path> possibles;
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(dossier, ec)) {
         if (!e.is_regular_file(ec) || e.path().extension() != ".tex" || Cle(e.path()) == cleFichier) continue;
         std::string octets, erreur;
-        if (LisOctets(e.path().string(), octets, erreur) && octets.find("\\documentclass") != std::string::npos)
-            possibles.push_back(e.path());
+        if (!LisOctets(e.path().string(), octets, erreur) || octets.find("\\documentclass") == std::string::npos) continue;
+        const Paquets classe = LisPreambule(octets).classe;
+        if (!classe.noms.empty() && !classe.Charge("subfiles")) possibles.push_back(e.path());
     }
     std::sort(possibles.begin(), possibles.end());
     return possibles;
@@ -439,7 +441,11 @@ bool TrouveRacine(const std::string& fichier, std::u16string_view source, const 
     std::error_code ec;
     const fs::path dossier = fs::absolute(fichier, ec).parent_path();
     if (ec) return false;
-    const std::optional<fs::path> projetDossier = DossierDuProjet(dossier);
+    // The search stops at the project's folder; with none, at the current
+    // folder when the file is below it, else at the file's own folder.
+    std::optional<fs::path> projetDossier = DossierDuProjet(dossier);
+    if (const fs::path courant = fs::current_path(ec); !projetDossier && !ec && Dans(dossier.string(), courant.string()))
+        projetDossier = courant;
     const fs::path relatif = fs::path(fichier).parent_path();
     fs::path d = dossier, montre = relatif;  // montre: d as the file's path names it
     for (;;) {

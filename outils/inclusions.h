@@ -85,10 +85,11 @@ std::optional<std::string> RacineMagique(std::u16string_view source, const std::
 // The root of fichier (source: its text as read), read whole in document
 // with fichier's index in *indice: the magic comment's, else the main
 // file named by `\documentclass[main]{subfiles}`; else, for a file with no
-// \documentclass, the first .tex file that reaches it, in its folder then
-// in each folder above it up to the project's (the one that holds
-// .filtre-latex.toml or .git; the file's own folder alone when there is
-// none), each folder's files in sorted order. Nothing when fichier is its
+// \documentclass, the first .tex file with a class (subfiles aside) that
+// reaches it, in its folder then in each folder above it up to the
+// project's (the one that holds .filtre-latex.toml or .git; else the
+// current folder when the file is below it, else the file's own folder
+// alone), each folder's files in sorted order. Nothing when fichier is its
 // own root or none is found; a root named that cannot be read gives a
 // warning in avertissements.
 bool TrouveRacine(const std::string& fichier, std::u16string_view source, const OptionsInclusions& o,
