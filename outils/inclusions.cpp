@@ -155,16 +155,21 @@ std::vector<std::string> Elements(const std::string& liste) {
     return elements;
 }
 
-// "LINE:COLUMN", 1-based, the column in code points.
-std::string Situe(std::u16string_view s, size_t position) {
+// "LINE:COLUMN" of position, 1-based, the column in code points; debuts
+// holds the offset of each line's start.
+std::string Situe(std::u16string_view s, const std::vector<size_t>& debuts, size_t position) {
     position = std::min(position, s.size());
-    const size_t saut = s.substr(0, position).rfind(u'\n');
-    const size_t debutLigne = saut == std::u16string_view::npos ? 0 : saut + 1;
-    const size_t ligne = 1 + static_cast<size_t>(std::count(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(position), u'\n'));
+    const auto ligne = std::upper_bound(debuts.begin(), debuts.end(), position) - 1;
     size_t colonne = 1;
-    for (size_t k = debutLigne; k < position; ++k)
+    for (size_t k = *ligne; k < position; ++k)
         if (s[k] < 0xDC00 || s[k] > 0xDFFF) ++colonne;
-    return std::to_string(ligne) + ":" + std::to_string(colonne);
+    return std::to_string(ligne - debuts.begin() + 1).append(":").append(std::to_string(colonne));
+}
+
+std::vector<size_t> DebutsDeLignes(std::u16string_view s) {
+    std::vector<size_t> debuts{0};
+    for (size_t k = s.find(u'\n'); k != std::u16string_view::npos; k = s.find(u'\n', k + 1)) debuts.push_back(k + 1);
+    return debuts;
 }
 
 std::string Cle(const fs::path& chemin) {
@@ -217,6 +222,7 @@ private:
         std::optional<fs::path> dossier;  // where its inputs are looked for first (import, subfiles)
         std::vector<Inclusion> inclusions;
         size_t suivante = 0;
+        std::vector<size_t> debutsDeLignes;  // once a warning needs them
     };
 
     void Entre(FichierInclus f, std::optional<fs::path> dossier, std::string cle) {
@@ -225,13 +231,16 @@ private:
         vus_.insert(cle);
         ouverts_.insert(cle);
         d_.fichiers.push_back(std::move(f));
-        pile_.push_back({d_.fichiers.size() - 1, std::move(cle), std::move(dossier), std::move(trouvees.inclusions)});
+        pile_.push_back(
+            {d_.fichiers.size() - 1, std::move(cle), std::move(dossier), std::move(trouvees.inclusions), 0, {}});
     }
 
-    void Avertis(const Cadre& c, const Inclusion& i, const std::string& message) {
+    void Avertis(Cadre& c, const Inclusion& i, const std::string& message) {
         const FichierInclus& f = d_.fichiers[c.indice];
+        if (c.debutsDeLignes.empty()) c.debutsDeLignes = DebutsDeLignes(f.document.texte.Vue());
         std::string a = f.nom;
-        a.append(":").append(Situe(f.document.texte.Vue(), i.position)).append(": \\").append(i.commande);
+        a.append(":").append(Situe(f.document.texte.Vue(), c.debutsDeLignes, i.position));
+        a.append(": \\").append(i.commande);
         if (!i.dossier.empty()) a.append("{").append(i.dossier).append("}");
         a.append("{").append(i.fichier).append("}: ").append(message);
         d_.avertissements.push_back(std::move(a));
@@ -245,7 +254,7 @@ private:
             return;
         }
         const Inclusion i = c.inclusions[c.suivante++];
-        Suis(pile_.back(), i);
+        Suis(c, i);
     }
 
     // The folders a file's inputs are looked for in, in order.
@@ -256,7 +265,8 @@ private:
         return bases;
     }
 
-    void Suis(const Cadre& c, const Inclusion& i) {
+    // Follows i, from the file of c; c is not used once a new frame is pushed.
+    void Suis(Cadre& c, const Inclusion& i) {
         if (i.genre == GenreInclusion::Include && seulement_ &&
             std::find(seulement_->begin(), seulement_->end(), i.fichier) == seulement_->end())
             return;
@@ -267,7 +277,8 @@ private:
         std::optional<fs::path> dossierNouveau;
         if (i.genre == GenreInclusion::Import || i.genre == GenreInclusion::SousImport) {
             const fs::path dossier(i.dossier);
-            const fs::path depuis = i.genre == GenreInclusion::Import ? dossierRacine_ : c.dossier.value_or(dossierRacine_);
+            const fs::path depuis =
+                i.genre == GenreInclusion::Import ? dossierRacine_ : c.dossier.value_or(dossierRacine_);
             dossierNouveau = (dossier.is_absolute() ? dossier : depuis / dossier).lexically_normal();
             bases = {*dossierNouveau};
         } else {
@@ -277,12 +288,15 @@ private:
         for (const fs::path& b : bases)
             for (fs::path& e : Essais(b, i.fichier, i.genre)) essais.push_back(std::move(e));
         const auto trouve = std::find_if(essais.begin(), essais.end(), EstFichier);
-        if (trouve == essais.end())
-            return Avertis(c, i, "file not found (" + essais.front().lexically_normal().string() + "), not checked");
+        if (trouve == essais.end()) {
+            const std::string premier = essais.front().lexically_normal().string();
+            return Avertis(c, i, std::string("file not found (").append(premier).append("), not checked"));
+        }
         const fs::path chemin = trouve->lexically_normal();
         std::string cle = Cle(chemin);
         if (ouverts_.count(cle))
-            return Avertis(c, i, "a cycle: " + chemin.string() + " is already being read, not followed again");
+            return Avertis(c, i, std::string("a cycle: ").append(chemin.string()).append(" is already being read, "
+                                                                                       "not followed again"));
         if (vus_.count(cle)) return;  // read once
         if (!o_.horsDossier && !Dans(cle, cleDossierRacine_))
             return Avertis(c, i, chemin.string() + " is outside the root's folder, not followed (--follow-outside)");
@@ -326,7 +340,8 @@ std::vector<fs::path> RacinesPossibles(const fs::path& dossier, const std::strin
     for (const fs::directory_entry& e : fs::directory_iterator(dossier, ec)) {
         if (!e.is_regular_file(ec) || e.path().extension() != ".tex" || Cle(e.path()) == cleFichier) continue;
         std::string octets, erreur;
-        if (!LisOctets(e.path().string(), octets, erreur) || octets.find("\\documentclass") == std::string::npos) continue;
+        if (!LisOctets(e.path().string(), octets, erreur) || octets.find("\\documentclass") == std::string::npos)
+            continue;
         const Paquets classe = LisPreambule(octets).classe;
         if (!classe.noms.empty() && !classe.Charge("subfiles")) possibles.push_back(e.path());
     }
@@ -444,8 +459,8 @@ bool TrouveRacine(const std::string& fichier, std::u16string_view source, const 
     // The search stops at the project's folder; with none, at the current
     // folder when the file is below it, else at the file's own folder.
     std::optional<fs::path> projetDossier = DossierDuProjet(dossier);
-    if (const fs::path courant = fs::current_path(ec); !projetDossier && !ec && Dans(dossier.string(), courant.string()))
-        projetDossier = courant;
+    const fs::path courant = fs::current_path(ec);
+    if (!projetDossier && !ec && Dans(dossier.string(), courant.string())) projetDossier = courant;
     const fs::path relatif = fs::path(fichier).parent_path();
     fs::path d = dossier, montre = relatif;  // montre: d as the file's path names it
     for (;;) {

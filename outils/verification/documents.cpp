@@ -44,7 +44,8 @@ public:
         if (o_.sansRacine || fichier == "-") return Seul(fichier, nullptr, erreur);  // standard input: alone
         if (!o_.racine.empty() && documents_.empty()) {
             outils::DocumentEntier entier;
-            if (!outils::LisDocumentEntier(o_.racine, inclusions_, projets_.Pour(fichier), entier, erreur)) return false;
+            if (!outils::LisDocumentEntier(o_.racine, inclusions_, projets_.Pour(fichier), entier, erreur))
+                return false;
             Garde(std::move(entier));
         }
         const std::string cle = Cle(fichier);

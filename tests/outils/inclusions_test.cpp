@@ -28,7 +28,7 @@ Liste Suivies(const std::string& source, bool sansVocabulaire = false) {
     Liste l;
     for (const outils::Inclusion& i : f.inclusions) {
         l.push_back(i.commande + ":" + i.dossier + ":" + i.fichier);
-        EXPECT_EQ(texte.compare(i.position, 1 + i.commande.size(), u"\\" + U16(i.commande)), 0);
+        EXPECT_EQ(texte.compare(i.position, 1 + i.commande.size(), std::u16string(u"\\").append(U16(i.commande))), 0);
     }
     if (f.seulement) {
         std::string s = "only:";
@@ -72,7 +72,7 @@ TEST(Inclusions, CellesQueLaTeXLit) {
 TEST(Inclusions, LonguesEntrees) {
     // Each command reads a bounded span: a long argument is no path, and a
     // long run of commands costs its length.
-    EXPECT_EQ(Suivies("\\input{" + std::string(5000, 'a') + "}"), Liste{});
+    EXPECT_EQ(Suivies(std::string("\\input{").append(5000, 'a').append("}")), Liste{});
     std::string beaucoup;
     for (int i = 0; i < 20000; ++i) beaucoup += "\\input{";
     EXPECT_EQ(Suivies(beaucoup), Liste{});
