@@ -89,9 +89,10 @@ std::optional<std::string> RacineMagique(std::u16string_view source, const std::
 // reaches it, in its folder then in each folder above it up to the
 // project's (the one that holds .filtre-latex.toml or .git; else the
 // current folder when the file is below it, else the file's own folder
-// alone), each folder's files in sorted order. Nothing when fichier is its
+// alone), each folder's files in sorted order. False when fichier is its
 // own root or none is found; a root named that cannot be read gives a
-// warning in avertissements.
+// warning in avertissements. True with *indice SIZE_MAX when a root named
+// (magic comment, subfiles) does not reach fichier, with a warning.
 bool TrouveRacine(const std::string& fichier, std::u16string_view source, const OptionsInclusions& o,
                   const Projet* projet, DocumentEntier& document, size_t& indice,
                   std::vector<std::string>& avertissements);

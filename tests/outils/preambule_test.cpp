@@ -85,6 +85,8 @@ TEST(Preambule, LonguesEntrees) {
         {"\\setmainlanguage" + blancs + "{french}", {"=french"}},
         {"\\setmainlanguage[" + a, {}},
         {"\\setmainlanguage{" + a, {}},
+        {"\\documentclass[" + a, {}},
+        {"\\documentclass" + blancs + "{book}\\setotherlanguages{" + a, {"class:|book"}},
         {std::string(100000, '%') + "\n\\usepackage[c]{d}", {"c|d"}},
         {std::string(100001, '\\') + "usepackage[c]{d}", {"c|d"}},
     };
