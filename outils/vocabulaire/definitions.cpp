@@ -146,9 +146,11 @@ public:
     std::vector<size_t> definitions;  // backslashes of the defining commands
     u16string verbatimsCourts;
     std::vector<DefinitionLue> courts;  // the \MakeShortVerb met
+    std::vector<Definitions::EnLigne> enLigne;
 
 private:
     size_t Controle(size_t i);
+    size_t LisVerbatimEnLigne(size_t i, bool masque = false);
     size_t SauteVerbatimEnLigne(size_t i) const;
     size_t SauteBlancs(size_t i) const;
     size_t SauteCrochetBorne(size_t i) const;
@@ -179,7 +181,7 @@ Reperes::Reperes(u16string_view s) : s_(s) {
     while (i < n) {
         const char16_t c = s[i];
         if (c < 128 && courtActif_[c]) {
-            i = SauteVerbatimEnLigne(i);
+            i = LisVerbatimEnLigne(i);
             continue;
         }
         switch (c) {
@@ -233,6 +235,15 @@ size_t Reperes::SauteVerbatimEnLigne(size_t i) const {
         if (s_[i++] == ferme) return i;
     }
     return i;
+}
+
+// SauteVerbatimEnLigne, the inside kept in enLigne when it is closed on
+// its line and not empty.
+size_t Reperes::LisVerbatimEnLigne(size_t i, bool masque) {
+    const size_t fin = SauteVerbatimEnLigne(i);
+    if (i < s_.size() && fin > i + 2 && s_[fin - 1] == (s_[i] == u'{' ? u'}' : s_[i]))
+        enLigne.push_back({i + 1, fin - 1, masque});
+    return fin;
 }
 
 // Past a bracket group at i (braces inside it balanced), looking no further
@@ -308,14 +319,23 @@ size_t Reperes::Controle(size_t i) {
     const u16string_view nom = s_.substr(j, k - j);
     if (nom == u"verb") {
         if (k < n && s_[k] == u'*') ++k;
-        return SauteVerbatimEnLigne(k);
+        return LisVerbatimEnLigne(k);
     }
-    if (nom == u"lstinline") return SauteVerbatimEnLigne(SauteCrochetBorne(k));
+    if (nom == u"lstinline") return LisVerbatimEnLigne(SauteCrochetBorne(k));
     if (nom == u"mintinline") {
         size_t m = SauteCrochetBorne(k);
         u16string langage;
         if (!NomBorne(m, langage)) return k;
-        return SauteVerbatimEnLigne(m);
+        return LisVerbatimEnLigne(m);
+    }
+    // \url|…|: any delimiter but a brace.
+    if (nom == u"url" && k < n && s_[k] != u'{' && !EstBlanc(s_[k]) && s_[k] != u'\\') return LisVerbatimEnLigne(k, true);
+    if (nom == u"documentclass") {
+        size_t m = SauteCrochetBorne(SauteBlancs(k));
+        u16string classe;
+        if (NomBorne(m, classe) && (classe == u"ltxdoc" || classe == u"l3doc" || classe == u"ltxguide"))
+            MarqueCourt(u'|', true);
+        return k;
     }
     if (nom == u"begin") {
         size_t m = k;
@@ -1873,6 +1893,7 @@ Definitions LisLesDefinitions(u16string_view source, const Connus& connus) {
     Definitions d;
     const Reperes r(source);
     d.verbatimsCourts = r.verbatimsCourts;
+    d.enLigne = r.enLigne;
     Lecteur lecteur(source, r, connus, d);
     auto court = r.courts.begin();
     for (size_t position : r.definitions) {
