@@ -686,6 +686,13 @@ private:
 
     Cadre& Haut() { return pile_.back(); }
     bool Visible() const { return pile_.back().genre != Argument::MASQUE; }
+    // At i: a dot and an extension of two to four letters, as in #1.sty.
+    bool SuiviDUneExtension(size_t i) const {
+        if (i >= b_.size() || b_[i] != u'.') return false;
+        size_t k = i + 1;
+        while (k < b_.size() && k - i <= 5 && EstLettre(b_[k])) ++k;
+        return k - i >= 3 && k - i <= 5 && (k == b_.size() || !EstLettre(b_[k]));
+    }
     void Element() {
         attendSuite = false;
         if (pile_.size() == 1) ++elements;
@@ -1143,6 +1150,9 @@ void Corps::Analyse() {
                 } else if (h.genre == Argument::HORS_PROSE || h.maths) {
                     u.horsProse = true;
                     if (!h.maths) texteHorsMaths = true;
+                } else if (SuiviDUneExtension(i_ + 2)) {
+                    u.horsProse = true;  // #1.sty: a file name
+                    texteHorsMaths = true;
                 } else {
                     u.prose = true;
                     u.style &= h.style;
@@ -1240,6 +1250,22 @@ bool LisSignature(u16string_view sig, std::vector<Role>& roles) {
         if (r == Role::Verbatim) verbatim = true;
     }
     return roles.size() <= 9;
+}
+
+// The names documentation macros are given, whatever their case: what they
+// set is the name of a package, a class, an option, a file or a command,
+// not prose, even when their body sets it as text (\newcommand{\Paket}[1]
+// {\textsf{#1}}).
+bool EstNomDeCode(u16string_view nom) {
+    static constexpr std::u16string_view NOMS[] = {
+        u"pkg",  u"package", u"paket", u"paquet", u"paquetage", u"extension", u"cls", u"class", u"klasse",
+        u"classe", u"option", u"file",   u"fichier",   u"datei",     u"env", u"cmd",   u"cs",
+        u"macro", u"doku",   u"prog", u"program", u"programme", u"key",       u"cle", u"bib",   u"engine"};
+    if (nom.size() > 12) return false;
+    char16_t bas[12];
+    for (size_t k = 0; k < nom.size(); ++k) bas[k] = nom[k] >= u'A' && nom[k] <= u'Z' ? nom[k] + (u'a' - u'A') : nom[k];
+    const u16string_view n(bas, nom.size());
+    return std::find(std::begin(NOMS), std::end(NOMS), n) != std::end(NOMS);
 }
 
 bool EstNomEnvironnement(u16string_view nom) {
@@ -1456,7 +1482,8 @@ void Lecteur::DefinisCommande(const u16string& nom, const std::vector<Role>& rol
     for (size_t k = 0; k < roles.size(); ++k) {
         const Usage& u = a.usages[k + 1];
         if (roles[k] == Role::Obligatoire) {
-            const Argument g = GenreDe(u, maths);
+            Argument g = GenreDe(u, maths);
+            if (g == Argument::PROSE && EstNomDeCode(nom)) g = Argument::HORS_PROSE;
             ligne.arguments.push_back(g);
             if (g == Argument::PROSE) {
                 prose = true;
