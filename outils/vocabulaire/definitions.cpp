@@ -147,6 +147,7 @@ public:
     u16string verbatimsCourts;
     std::vector<DefinitionLue> courts;  // the \MakeShortVerb met
     std::vector<Definitions::EnLigne> enLigne;
+    std::vector<size_t> arobases;
 
 private:
     size_t Controle(size_t i);
@@ -313,9 +314,17 @@ size_t Reperes::Controle(size_t i) {
     const size_t n = s_.size();
     const size_t j = i + 1;
     if (j >= n) return n;
-    if (!EstLettre(s_[j])) return j + 1;
+    // A name goes on through an @ that letters follow (\define@key,
+    // \@ifundefined): macro code, read as a package or \makeatletter has it.
     size_t k = j;
-    while (k < n && EstLettre(s_[k])) ++k;
+    for (;;) {
+        while (k < n && EstLettre(s_[k])) ++k;
+        size_t a = k;
+        while (a < n && s_[a] == u'@') ++a;
+        if (a == k || a >= n || !EstLettre(s_[a])) break;
+        for (; k < a; ++k) arobases.push_back(k);
+    }
+    if (k == j) return j + 1;
     const u16string_view nom = s_.substr(j, k - j);
     if (nom == u"verb") {
         if (k < n && s_[k] == u'*') ++k;
@@ -1921,6 +1930,7 @@ Definitions LisLesDefinitions(u16string_view source, const Connus& connus) {
     const Reperes r(source);
     d.verbatimsCourts = r.verbatimsCourts;
     d.enLigne = r.enLigne;
+    d.arobases = r.arobases;
     Lecteur lecteur(source, r, connus, d);
     auto court = r.courts.begin();
     for (size_t position : r.definitions) {

@@ -92,6 +92,10 @@ struct Definitions {
         bool masque = false;  // hidden, not shown as code: \url|…|, as \url{…} is
     };
     std::vector<EnLigne> enLigne;
+    // The positions of the @ within command names (\define@key,
+    // \@ifundefined), in order: macro code, whose names LaTeX reads with
+    // their @ in a package or after \makeatletter.
+    std::vector<size_t> arobases;
 };
 
 // Reads every definition of source (the document as read, UTF-16, before
