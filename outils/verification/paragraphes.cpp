@@ -51,6 +51,16 @@ Etendue Origine(std::u16string_view source, std::u16string_view filtre, size_t p
     return {debut, fin};
 }
 
+// A raised letter or digit as the checkers write it: 2\ieme is 2ᵉ, M\up{me}
+// is Mᵐᵉ. Other characters, and those with no raised form, as they are.
+char16_t Exposant(char16_t c) {
+    static constexpr char16_t LETTRES[] = u"ᵃᵇᶜᵈᵉᶠᵍʰⁱʲᵏˡᵐⁿᵒᵖ\0ʳˢᵗᵘᵛʷˣʸᶻ";
+    static constexpr char16_t CHIFFRES[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+    if (c >= u'a' && c <= u'z') return LETTRES[c - u'a'] ? LETTRES[c - u'a'] : c;
+    if (c >= u'0' && c <= u'9') return CHIFFRES[c - u'0'];
+    return c;
+}
+
 Paragraphe ConstruisProse(std::u16string_view source, const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
                           size_t debut, size_t fin) {
     const std::u16string_view f = filtre.Vue();
@@ -71,9 +81,10 @@ Paragraphe ConstruisProse(std::u16string_view source, const kvo::ChaineTemplateA
             p.horsProse.push_back((filtre.DonneAttribut(premierBlanc) & STYLE_HORS_PROSE) != 0);
         }
         blancEnAttente = false;
-        p.prose.push_back(c);
+        const unsigned style = filtre.DonneAttribut(i);
+        p.prose.push_back(style & STYLE_EXPOSANT ? Exposant(c) : c);
         p.origines.push_back(Origine(source, f, i, debut, fin));
-        p.horsProse.push_back((filtre.DonneAttribut(i) & STYLE_HORS_PROSE) != 0);
+        p.horsProse.push_back((style & STYLE_HORS_PROSE) != 0);
     }
     return p;
 }
