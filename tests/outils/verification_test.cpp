@@ -59,8 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasProse{"avant \\section{Titre} suite", {"avant", "Titre suite"}},
         CasProse{"\\section{A}\\subsection{B}", {"A", "B"}},
         CasProse{"mot\\-ci et l\\`a", {"motci et là"}},
-        // Raised letters and digits as the checkers write them.
-        CasProse{"le 2^{e} et 10^{3q}", {"le 2ᵉ et 10³q"}},
+        // Raised letters and digits as the checkers write them; not a
+        // longer raised text.
+        CasProse{"le 2^{e} et 10^{3q}, ^{un mot} ^{mots}", {"le 2ᵉ et 10³q, un mot mots"}},
         CasProse{"x\xF0\x9F\x98\x80 y", {"x\xF0\x9F\x98\x80 y"}},
         CasProse{"\\begin{document}\n\\end{document}\n", {}}));
 
