@@ -668,6 +668,7 @@ public:
     // The text shown, for a body with no parameter; texteSimple when it is
     // that text alone (no maths, no line break, no command of unknown output).
     u16string texte;
+    bool espaceInitial = false;  // an explicit space (`\ `) before that text
     bool texteSimple = true;
     unsigned styleTexte = ~0u;
     unsigned declaration = 0;  // styles still in force at the end of the body
@@ -1013,7 +1014,12 @@ void Corps::Controle() {
             Texte(c);
             return;
         case u',': Texte(u'\u2009'); return;
-        case u' ': case u';': case u':': Blanc(); return;
+        case u' ':
+            // `\ ` before any text: the replacement keeps it (\unskip\ \textemdash).
+            if (texte.empty() && Visible() && !Haut().maths) espaceInitial = true;
+            Blanc();
+            return;
+        case u';': case u':': Blanc(); return;
         case u'\'': case u'`': case u'^': case u'"': case u'~': case u'=': case u'.':
             if (c == u'^' && j + 2 < b_.size() && b_[j + 1] == u'^') {
                 // \^^I: the control symbol of a character written by its code.
@@ -1561,9 +1567,9 @@ void Lecteur::DefinisCommande(const u16string& nom, const std::vector<Role>& rol
         lue.issue = Issue::Maths;
     } else if (a.texte.empty()) {
         lue.issue = Issue::Masquee;
-    } else if (a.texteSimple && a.texte.size() <= nom.size() + 1) {
+    } else if (a.texteSimple && a.texte.size() + a.espaceInitial <= nom.size() + 1) {
         // Written over `\nom`, the shortest use of the command.
-        ligne.remplacement = a.texte;
+        ligne.remplacement = a.espaceInitial ? u" " + a.texte : a.texte;
         ligne.styleRemplacement = a.styleTexte & (STYLES_PROSE | STYLE_HORS_PROSE);
         lue.issue = Issue::Remplacement;
     } else if (a.texte.back() == u'.') {
