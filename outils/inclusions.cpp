@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "analyser/analyseur_latex.h"
+#include "code_protege.h"
 #include "commentaires_magiques.h"
 #include "filtrage.h"
 #include "host/utf.h"
@@ -359,13 +360,17 @@ InclusionsFichier TrouveInclusions(std::u16string_view source, const std::string
     AnalyseurLatex::Texte sonde{std::u16string(source)};
     Vocabulaire v;
     std::vector<CommentairesMagiques::Region> definitions;
+    std::optional<CodeProtege> code;  // as FiltreAvecVocabulaire protects it
     if (!options.aucun) {
         const VocabulaireDocument duDocument(source, nom, projet);
         v = duDocument.EnVigueur();
         definitions = duDocument.DefinitionsLues();
+        code.emplace(duDocument.Code());
+        code->Cache(sonde);
     }
     AjouteLignesSonde(v);
     if (!FiltreDocument(sonde, &v, 1)) return trouvees;
+    if (code) code->Rends(sonde);
     MasqueRegions(sonde, definitions, false);
     MasqueRegionsIgnorees(sonde, LisCommentairesMagiques(source, nom).ignorees);
     const std::u16string_view filtre = sonde.Vue();
