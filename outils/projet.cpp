@@ -279,15 +279,16 @@ void VocabulaireDocument::Ecris(std::ostream& flux) const {
 }
 
 bool FiltreAvecVocabulaire(AnalyseurLatex::Texte& texte, const std::string& nom, const OptionsVocabulaire& options,
-                           const Projet* projet, unsigned libres, CommentairesMagiques& directives) {
+                           const Projet* projet, unsigned libres, CommentairesMagiques& directives,
+                           std::vector<AnalyseurLatex::Ouverture>* nonFermees) {
     try {
         directives = LisCommentairesMagiques(texte.Vue(), nom);
         bool complet;
         if (options.aucun) {
-            complet = FiltreDocument(texte, nullptr, libres);
+            complet = FiltreDocument(texte, nullptr, libres, nonFermees);
         } else {
             const VocabulaireDocument vocabulaire(texte.Vue(), nom, projet);
-            complet = FiltreDocument(texte, &vocabulaire.EnVigueur(), libres);
+            complet = FiltreDocument(texte, &vocabulaire.EnVigueur(), libres, nonFermees);
             if (complet) MasqueRegions(texte, vocabulaire.DefinitionsLues(), false);
         }
         if (complet) MasqueRegionsIgnorees(texte, directives.ignorees);

@@ -19,6 +19,7 @@
 #include "host/utf.h"
 #include "hunspell.h"
 #include "langue.h"
+#include "non_fermees.h"
 #include "outils/filtrage.h"
 #include "outils/lecture.h"
 #include "outils/lot.h"
@@ -45,6 +46,7 @@ struct Source {
     std::string langue;
     const Reglages* reglages = nullptr;
     std::vector<std::string> reglesCoupees;  // by its `% filtre-latex: disable` lines
+    std::vector<AnalyseurLatex::Ouverture> nonFermees;  // openings that run to its end
 };
 
 // The one place where files are read and decoded.
@@ -56,7 +58,8 @@ bool LisSource(const std::string& nom, const Options& o, const outils::Projet* p
     source.texte = document.texte.Unites();
     outils::CommentairesMagiques directives;
     if (!outils::FiltreAvecVocabulaire(document.texte, nom, o.entrees.vocabulaire, projet,
-                                       std::max(1u, std::thread::hardware_concurrency()), directives)) {
+                                       std::max(1u, std::thread::hardware_concurrency()), directives,
+                                       &source.nonFermees)) {
         erreur = "out of memory while filtering " + nom;
         return false;
     }
@@ -283,7 +286,9 @@ size_t Rapporte(const std::vector<Source>& sources) {
         }
         const Positions positions(s.texte);
         const auto v = verificateurs->Pour(s.langue, paragraphesParLangue[{s.reglages, s.langue}]);
-        for (const Constatation& c : VerifieSource(o, ensembleMots, s, v)) {
+        std::vector<Constatation> constatations = VerifieSource(o, ensembleMots, s, v);
+        AjouteNonFermees(s.texte, s.nonFermees, constatations);
+        for (const Constatation& c : constatations) {
             Ecris(o.format == "json" ? FormateJson(s.nom, positions, c) : FormateTexte(s.nom, positions, c));
             ++total;
         }
