@@ -117,7 +117,6 @@ public:
     static constexpr wchar_t CAR_MASQUE = AnalyseurLatex::CAR_MASQUE;
     static const ChaineN ACCOLADES;
     static const ChaineN CROCHETS;
-    static const ChaineN CROCHETS_ET_ACCOLADES;
     static const ChaineN MOT_BEGIN;
     static const ChaineN MOT_END;
     static const ChaineN ESPACE;

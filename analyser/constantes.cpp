@@ -3,7 +3,6 @@
 
 const ChaineN Analyseur::ACCOLADES(u"{}");
 const ChaineN Analyseur::CROCHETS(u"[]");
-const ChaineN Analyseur::CROCHETS_ET_ACCOLADES(u"[]{}");
 const ChaineN Analyseur::MOT_BEGIN(u"begin");
 const ChaineN Analyseur::MOT_END(u"end");
 const ChaineN Analyseur::ESPACE(u" ");

@@ -183,19 +183,25 @@ size_t Analyseur::TrouveFinDOption(size_t ouverture) {
     size_t k = ouverture;
     bool trouvee = false, traversee = false;
     for (size_t depart = ouverture + 1; depart < fin && !trouvee;) {
-        const bool vu = acces_.ChercheUnCarDe(CROCHETS_ET_ACCOLADES, &k, depart, borne);
+        const bool vu = acces_.ChercheUnCarDe(CROCHETS, &k, depart, borne);
         VerifieRecherche(vu);
         if (!vu) break;
+        // The braces before that bracket, searched for within [depart, k):
+        // each code unit is read by both searches once, each of them the
+        // host's fast search for a pair.
+        for (size_t b = depart; b < k && acces_.ChercheUnCarDe(ACCOLADES, &b, b, k); ++b) {
+            // A masked backslash escapes nothing: the text is read as it stands.
+            if (d[b - 1] == u'\\') continue;
+            if (d[b] == u'{') {
+                ++accolades;
+            } else {
+                long& plusBas = crochetsOuverts_.back().second;
+                plusBas = std::min(plusBas, --accolades);
+            }
+        }
         depart = k + 1;
-        // A masked backslash escapes nothing: the text is read as it stands.
         if (d[k - 1] == u'\\') continue;
-        const char16_t u = d[k];
-        if (u == u'{') {
-            ++accolades;
-        } else if (u == u'}') {
-            long& plusBas = crochetsOuverts_.back().second;
-            plusBas = std::min(plusBas, --accolades);
-        } else if (u == u'[') {
+        if (d[k] == u'[') {
             memoire.Ajoute(k);
             crochetsOuverts_.emplace_back(accolades, accolades);
         } else {
