@@ -46,7 +46,8 @@ private:
 // bracket of the group being entered (outside the answer's span, or past
 // the range, where the answer is bounded by fin anyway), and the closing of
 // inline maths, `$`, `\)` or `\end{math}`, which removes no bracket or only
-// the balanced pair `{math}`, and changes the escape of no bracket. The
+// the balanced pair `{math}` (whose removal leaves the fewest braces open
+// across an option as it was), and changes the escape of no bracket. The
 // comparison with the plain filter in the tests holds this to account.
 class MemoireCorrespondances {
 public:
