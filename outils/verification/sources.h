@@ -11,7 +11,7 @@
 #include "verification.h"
 
 namespace outils {
-class Projet;
+struct Projet;
 }
 
 namespace verification {
