@@ -243,6 +243,7 @@ VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string
     Definitions lues = LisLesDefinitions(source, ConnusHorsDocument(duProjet, *fourni_));
     code_.enLigne = std::move(lues.enLigne);
     code_.arobases = std::move(lues.arobases);
+    code_.dollarsDoubles = std::move(lues.dollarsDoubles);
     for (const DefinitionLue& d : lues.lues) {
         if (d.fin <= d.position) continue;
         if (!definitionsLues_.empty() && d.position < definitionsLues_.back().fin)
