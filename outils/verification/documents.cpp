@@ -48,19 +48,28 @@ public:
                 return false;
             Garde(std::move(entier));
         }
+        if (pris_.count(Cle(fichier)) || DansUnDocumentLu(fichier)) return true;
+        if (o_.racine.empty()) return AvecSaRacine(fichier, erreur);
+        std::fprintf(stderr, "filtre-latex: warning: %s is not reached from %s: checked alone, with its root's "
+                     "language and definitions\n", fichier.c_str(), o_.racine.c_str());
+        return Seul(fichier, documents_.front().get(), erreur);
+    }
+
+private:
+    // Hands fichier out from the document already read that holds it, if any.
+    bool DansUnDocumentLu(const std::string& fichier) {
         const std::string cle = Cle(fichier);
-        if (pris_.count(cle)) return true;
         for (const auto& d : documents_)
             for (size_t i = 0; i < d->cles.size(); ++i)
                 if (d->cles[i] == cle) {
                     Rapporte(*d, i, fichier);
                     return true;
                 }
-        if (!o_.racine.empty()) {
-            std::fprintf(stderr, "filtre-latex: warning: %s is not reached from %s: checked alone, with its root's "
-                         "language and definitions\n", fichier.c_str(), o_.racine.c_str());
-            return Seul(fichier, documents_.front().get(), erreur);
-        }
+        return false;
+    }
+
+    // fichier with the root outils::TrouveRacine finds, else as its own root.
+    bool AvecSaRacine(const std::string& fichier, std::string& erreur) {
         outils::Document document;
         if (!outils::LisDocument(fichier, document, erreur, o_.entrees.codage)) return false;
         outils::DocumentEntier entier;
@@ -76,7 +85,6 @@ public:
         return true;
     }
 
-private:
     DocumentLu& Garde(outils::DocumentEntier entier) {
         auto d = std::make_unique<DocumentLu>();
         for (const std::string& a : entier.avertissements)
