@@ -334,12 +334,12 @@ std::optional<fs::path> DossierDuProjet(fs::path dossier) {
 }
 
 // The .tex files of dossier that declare a class other than subfiles (a
-// subfile's root is its main file), sorted, fichier left out.
-std::vector<fs::path> RacinesPossibles(const fs::path& dossier, const std::string& cleFichier) {
+// subfile's root is its main file), sorted.
+std::vector<fs::path> RacinesPossibles(const fs::path& dossier) {
     std::vector<fs::path> possibles;
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(dossier, ec)) {
-        if (!e.is_regular_file(ec) || e.path().extension() != ".tex" || Cle(e.path()) == cleFichier) continue;
+        if (!e.is_regular_file(ec) || e.path().extension() != ".tex") continue;
         std::string octets, erreur;
         if (!LisOctets(e.path().string(), octets, erreur) || octets.find("\\documentclass") == std::string::npos)
             continue;
@@ -436,7 +436,7 @@ std::optional<std::string> RacineMagique(std::u16string_view source, const std::
 
 bool TrouveRacine(const std::string& fichier, std::u16string_view source, const OptionsInclusions& o,
                   const Projet* projet, DocumentEntier& document, size_t& indice,
-                  std::vector<std::string>& avertissements) {
+                  std::vector<std::string>& avertissements, MemoireRacines& memoire) {
     const std::string cle = Cle(fichier);
     const auto essaie = [&](const std::string& racine, bool nomme) {
         std::string erreur;
@@ -469,9 +469,17 @@ bool TrouveRacine(const std::string& fichier, std::u16string_view source, const 
     const fs::path relatif = fs::path(fichier).parent_path();
     fs::path d = dossier, montre = relatif;  // montre: d as the file's path names it
     for (;;) {
-        for (const fs::path& racine : RacinesPossibles(d, cle)) {
-            const fs::path nom = (montre / racine.filename()).lexically_normal();
-            if (essaie(nom.string(), false)) return true;
+        auto [possibles, nouveau] = memoire.possibles.try_emplace(d);
+        if (nouveau) possibles->second = RacinesPossibles(d);
+        for (const fs::path& racine : possibles->second) {
+            const std::string cleRacine = Cle(racine);
+            if (cleRacine == cle) continue;
+            const auto atteints = memoire.atteints.find(cleRacine);
+            if (atteints != memoire.atteints.end() && !atteints->second.count(cle)) continue;  // walked before
+            const bool atteint = essaie((montre / racine.filename()).lexically_normal().string(), false);
+            std::set<std::string>& cles = memoire.atteints[cleRacine];
+            for (const FichierInclus& f : document.fichiers) cles.insert(Cle(f.nom));
+            if (atteint) return true;
         }
         if (!projetDossier || d == *projetDossier || d.parent_path() == d) return false;
         d = d.parent_path();

@@ -6,7 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,8 +96,16 @@ std::optional<std::string> RacineMagique(std::u16string_view source, const std::
 // own root or none is found; a root named that cannot be read gives a
 // warning in avertissements. True with *indice SIZE_MAX when a root named
 // (magic comment, subfiles) does not reach fichier, with a warning.
+// What the searches of one run have learnt, so that each folder is listed,
+// and each root that can be one walked, once, whatever the number of files
+// that look for their root.
+struct MemoireRacines {
+    std::map<std::filesystem::path, std::vector<std::filesystem::path>> possibles;  // by folder
+    std::map<std::string, std::set<std::string>> atteints;  // by root: the files it reaches, by identity
+};
+
 bool TrouveRacine(const std::string& fichier, std::u16string_view source, const OptionsInclusions& o,
                   const Projet* projet, DocumentEntier& document, size_t& indice,
-                  std::vector<std::string>& avertissements);
+                  std::vector<std::string>& avertissements, MemoireRacines& memoire);
 
 }  // namespace outils

@@ -76,7 +76,7 @@ private:
         size_t indice = 0;
         std::vector<std::string> avertissements;
         const bool trouvee = outils::TrouveRacine(fichier, document.texte.Vue(), inclusions_, projets_.Pour(fichier),
-                                                  entier, indice, avertissements);
+                                                  entier, indice, avertissements, memoire_);
         for (const std::string& a : avertissements) std::fprintf(stderr, "filtre-latex: warning: %s\n", a.c_str());
         if (trouvee && indice == SIZE_MAX) return Seul(fichier, &Garde(std::move(entier)), erreur);
         if (!trouvee && !outils::LisDocumentEntier(fichier, inclusions_, projets_.Pour(fichier), entier, erreur))
@@ -134,6 +134,7 @@ private:
     std::vector<FichierDeDocument>& lus_;
     std::vector<std::unique_ptr<DocumentLu>> documents_;
     std::set<std::string> pris_;
+    outils::MemoireRacines memoire_;
 };
 
 }  // namespace
