@@ -3,11 +3,13 @@
 
 #include <hunspell/hunspell.hxx>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <unordered_map>
 
 #include "host/utf.h"
+#include "outils/fils.h"
 
 namespace verification {
 namespace {
@@ -28,11 +30,18 @@ bool EstChiffre(char32_t c) { return c >= '0' && c <= '9'; }
 
 bool EstLiaison(char16_t c) { return c == u'\'' || c == u'\u2019' || c == u'-'; }
 
+// Hunspell objects are not thread-safe: suggestions are computed on several
+// threads, each with an object of its own, made and destroyed on the
+// calling thread. A few new words are not worth loading the dictionary
+// again: one thread for each MOTS_PAR_FIL of them.
+constexpr size_t MOTS_PAR_FIL = 8;
+
 class VerificateurHunspell : public Verificateur {
 public:
-    VerificateurHunspell(const std::string& aff, const std::string& dic, const std::vector<std::string>& mots)
-        : hunspell_(aff.c_str(), dic.c_str()) {
-        for (const std::string& m : mots) hunspell_.add(m);
+    VerificateurHunspell(const std::string& aff, const std::string& dic, const std::vector<std::string>& mots,
+                         unsigned fils)
+        : aff_(aff), dic_(dic), mots_(mots), fils_(std::max(1u, fils)) {
+        hunspells_.push_back(Charge());
     }
     const char* Nom() const override { return "hunspell"; }
 
@@ -46,19 +55,30 @@ public:
         return constatations;
     }
 
+    // Each word's suggestions are computed once in the run.
     void Suggere(std::vector<Constatation*>& constatations) override {
-        std::unordered_map<std::string, std::vector<std::string>> deja;
-        for (Constatation* c : constatations) {
-            auto it = deja.find(c->mot);
-            if (it == deja.end()) it = deja.emplace(c->mot, hunspell_.suggest(c->mot)).first;
-            c->suggestions = it->second;
-        }
+        std::vector<std::string> nouveaux;
+        for (Constatation* c : constatations)
+            if (suggestions_.try_emplace(c->mot).second) nouveaux.push_back(c->mot);
+        const size_t fils = std::clamp<size_t>(nouveaux.size() / MOTS_PAR_FIL, 1, fils_);
+        while (hunspells_.size() < fils) hunspells_.push_back(Charge());
+        std::vector<std::vector<std::string>> trouvees(nouveaux.size());
+        outils::Repartis(nouveaux.size(), static_cast<unsigned>(fils),
+                         [&](unsigned fil, size_t i) { trouvees[i] = hunspells_[fil]->suggest(nouveaux[i]); });
+        for (size_t i = 0; i < nouveaux.size(); ++i) suggestions_[nouveaux[i]] = std::move(trouvees[i]);
+        for (Constatation* c : constatations) c->suggestions = suggestions_[c->mot];
     }
 
 private:
+    std::unique_ptr<Hunspell> Charge() const {
+        auto h = std::make_unique<Hunspell>(aff_.c_str(), dic_.c_str());
+        for (const std::string& m : mots_) h->add(m);
+        return h;
+    }
+
     bool EstConnu(const std::string& mot) {
         auto it = connus_.find(mot);
-        if (it == connus_.end()) it = connus_.emplace(mot, hunspell_.spell(mot)).first;
+        if (it == connus_.end()) it = connus_.emplace(mot, hunspells_.front()->spell(mot)).first;
         return it->second;
     }
 
@@ -94,8 +114,12 @@ private:
         return c;
     }
 
-    Hunspell hunspell_;
+    const std::string aff_, dic_;
+    const std::vector<std::string> mots_;
+    const size_t fils_;
+    std::vector<std::unique_ptr<Hunspell>> hunspells_;  // the first for spelling, all for suggestions
     std::unordered_map<std::string, bool> connus_;
+    std::unordered_map<std::string, std::vector<std::string>> suggestions_;
 };
 
 }  // namespace
@@ -155,8 +179,8 @@ std::vector<Etendue> DecoupeEnMots(std::u16string_view prose) {
 }
 
 std::unique_ptr<Verificateur> CreeVerificateurHunspell(const std::string& aff, const std::string& dic,
-                                                       const std::vector<std::string>& motsPersonnels) {
-    return std::make_unique<VerificateurHunspell>(aff, dic, motsPersonnels);
+                                                       const std::vector<std::string>& motsPersonnels, unsigned fils) {
+    return std::make_unique<VerificateurHunspell>(aff, dic, motsPersonnels, fils);
 }
 
 }  // namespace verification

@@ -38,7 +38,10 @@ private:
 // verificateurs, mapped back to the source, the disabled rules and the
 // known words left out, a word two checkers find unknown shown once.
 // Suggestions are asked last, only for the unknown words that are shown.
+// What the checkers could not check goes to incidents, by paragraph; given
+// none, the first such paragraph throws ErreurVerificateur.
 std::vector<Constatation> VerifieSource(const OptionsVerification& o, const std::set<std::string>& mots,
-                                        const Source& s, const std::vector<Verificateur*>& verificateurs);
+                                        const Source& s, const std::vector<Verificateur*>& verificateurs,
+                                        Incidents* incidents = nullptr);
 
 }  // namespace verification

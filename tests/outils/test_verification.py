@@ -250,6 +250,36 @@ class Erreurs(unittest.TestCase):
             self.assertEqual(r.returncode, 3, nom)
             self.assertIn(message, r.stderr, nom)
 
+    def test_travailleur_qui_bloque_inonde_ou_meurt(self):
+        # Each paragraph gets a finding on its first word, but the one at line
+        # 5 (BLOQUE): its worker stalls past --timeout, or floods its answer
+        # without a line feed; it is killed and started again for the rest,
+        # the paragraph told once as not checked, exit 3. A worker that dies
+        # after two answers dies again once started again: what was found
+        # before is shown, then why the check stops.
+        faux = os.path.join(ICI, "faux_travailleur.py")
+        texte = "Un chat.\n\nDeux chats.\n\nTrois BLOQUE.\n\nQuatre chats.\n\nCinq chats.\n\nSix chats.\n"
+        with tempfile.NamedTemporaryFile("w", suffix=".tex", delete=False) as f:
+            f.write(texte)
+        self.addCleanup(os.unlink, f.name)
+        tous = [1, 3, 7, 9, 11]
+        cas = [("bloque", ["-j", "1"], tous, [b"5: paragraph not checked: the Grammalecte worker gave no answer within 0.5 s"]),
+               ("bloque", ["-j", "3"], tous, [b"5: paragraph not checked: the Grammalecte worker gave no answer"]),
+               ("inonde", ["-j", "1"], tous, [b"5: paragraph not checked: the Grammalecte worker wrote more than 64 MB"]),
+               ("meurt", ["-j", "1"], [1, 3, 7, 9], [b"5: paragraph not checked: the Grammalecte worker has stopped",
+                                                     b"11: paragraph not checked: the Grammalecte worker has stopped",
+                                                     b"the check stops"])]
+        for mode, args, lignes, messages in cas:
+            r = subprocess.run([PROGRAMME, "check", "--checker", "grammalecte", "--python", sys.executable,
+                                "--timeout", "0.5", "--format", "json", *args, f.name], capture_output=True, timeout=60,
+                               env=dict(os.environ, FILTRE_LATEX_GRAMMALECTE_WORKER=faux, FAUX_TRAVAILLEUR=mode))
+            self.assertEqual(r.returncode, 3, (mode, r.stderr))
+            self.assertEqual([json.loads(l)["line"] for l in r.stdout.decode().splitlines()], lignes, mode)
+            erreurs = r.stderr.splitlines()
+            self.assertEqual(len(erreurs), len(messages), (mode, r.stderr))
+            for ligne, message in zip(erreurs, messages):
+                self.assertIn(message, ligne, mode)
+
     def test_sans_grammalecte_le_defaut_se_rabat_sur_hunspell(self):
         if not dictionnaire_present("fr"):
             self.skipTest(SANS_DICTIONNAIRES)
