@@ -157,8 +157,9 @@ public:
         // Our end only: a request waits in poll() rather than in write().
         fcntl(ecriture_.Fd(), F_SETFL, fcntl(ecriture_.Fd(), F_GETFL) | O_NONBLOCK);
         const json pret = Lis(Horloge::now() + std::max<std::chrono::milliseconds>(o.delai, std::chrono::seconds(60)));
-        if (pret.contains("error") && pret["error"].is_string()) throw ErreurVerificateur(pret["error"].get<std::string>());
-        if (!pret.value("ready", false)) throw ErreurVerificateur(o.nom + " did not start");
+        if (pret.is_object() && pret.contains("error") && pret["error"].is_string())
+            throw ErreurVerificateur(pret["error"].get<std::string>());
+        if (!pret.is_object() || !pret.contains("ready") || pret["ready"] != true) throw ErreurVerificateur(o.nom + " did not start");
     }
 
     // Kills the worker and waits for it.
@@ -232,7 +233,7 @@ Equipe::Equipe(const OptionsTravailleurs& options, unsigned n) : options_(option
         throw ErreurVerificateur(e.what());
     }
     for (auto& a : autres) travailleurs_.push_back(std::move(a));
-    remplaces_.assign(travailleurs_.size(), false);
+    remplaces_.assign(travailleurs_.size(), 0);
 }
 
 Equipe::~Equipe() = default;
@@ -249,7 +250,7 @@ void Equipe::Remplace(unsigned fil, const std::string& raison) {
     if (remplaces_[fil]) {
         arret = raison + ", after it was started again";
     } else {
-        remplaces_[fil] = true;
+        remplaces_[fil] = 1;
         try {
             travailleurs_[fil] = std::make_unique<Travailleur>(options_);
             return;

@@ -67,7 +67,7 @@ private:
 
     OptionsTravailleurs options_;
     std::vector<std::unique_ptr<Travailleur>> travailleurs_;
-    std::vector<bool> remplaces_;
+    std::vector<char> remplaces_;  // by slot, each written by its own thread only
     mutable std::mutex verrou_;
     std::string arret_;
 };

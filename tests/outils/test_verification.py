@@ -5,6 +5,7 @@ nothing from comments or maths, the options that silence, the exit codes."""
 import json
 import os
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -279,6 +280,21 @@ class Erreurs(unittest.TestCase):
             self.assertEqual(len(erreurs), len(messages), (mode, r.stderr))
             for ligne, message in zip(erreurs, messages):
                 self.assertIn(message, ligne, mode)
+
+    def test_memoire_epuisee_code_2(self):
+        # Once an abort (exit 134): an endless standard input under a memory limit.
+        def limite():
+            resource.setrlimit(resource.RLIMIT_AS, (400 << 20, 400 << 20))
+        if subprocess.run([PROGRAMME, "--version"], capture_output=True, preexec_fn=limite).returncode != 0:
+            self.skipTest("the program cannot start under a memory limit (a sanitizer build)")
+        yes = subprocess.Popen(["yes", "Le chat dort."], stdout=subprocess.PIPE)
+        r = subprocess.run([PROGRAMME, "check", "--checker", "hunspell", "-"], stdin=yes.stdout, capture_output=True,
+                           timeout=120, preexec_fn=limite)
+        yes.stdout.close()
+        yes.kill()
+        yes.wait()
+        self.assertEqual(r.returncode, 2, r.stderr)
+        self.assertIn(b"out of memory", r.stderr)
 
     def test_sans_grammalecte_le_defaut_se_rabat_sur_hunspell(self):
         if not dictionnaire_present("fr"):
