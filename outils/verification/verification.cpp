@@ -117,6 +117,10 @@ size_t Rapporte(const std::vector<Source>& sources, bool& incomplet) {
 
 // LanceVerification, its errors of resources aside.
 int Lance(const OptionsVerification& o) {
+    if (outils::SortieStandardFermee()) {  // the findings would be lost, or go to a worker's pipe
+        std::fputs("filtre-latex: check: standard output is closed\n", stderr);
+        return 2;
+    }
     std::map<std::string, Reglages> reglages;
     std::vector<Source> sources;
     if (auto code = LisSources(o, reglages, sources)) return *code;

@@ -296,6 +296,14 @@ class Erreurs(unittest.TestCase):
         self.assertEqual(r.returncode, 2, r.stderr)
         self.assertIn(b"out of memory", r.stderr)
 
+    def test_sortie_standard_fermee_code_2(self):
+        # Once silent, exit 1: the findings were lost, or written into a worker's pipe.
+        for verificateur in ("hunspell", "grammalecte"):
+            r = subprocess.run(["sh", "-c", '"$0" check --checker "$1" "$2" >&-', PROGRAMME, verificateur, FR],
+                               capture_output=True, timeout=60)
+            self.assertEqual(r.returncode, 2, verificateur)
+            self.assertIn(b"standard output is closed", r.stderr, verificateur)
+
     def test_sans_grammalecte_le_defaut_se_rabat_sur_hunspell(self):
         if not dictionnaire_present("fr"):
             self.skipTest(SANS_DICTIONNAIRES)
