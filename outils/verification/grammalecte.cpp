@@ -67,7 +67,8 @@ private:
     // The requests that failed, by paragraph, each said as quoi(request) and why.
     template <class ParagrapheDe, class Quoi>
     void Note(const std::vector<Echec>& echecs, ParagrapheDe paragraphe, Quoi quoi) {
-        for (const Echec& e : echecs) incidents_.nonVerifies.push_back({paragraphe(e.indice), quoi(e.indice) + e.raison});
+        for (const Echec& e : echecs)
+            incidents_.nonVerifies.push_back({paragraphe(e.indice), quoi(e.indice) + e.raison});
         incidents_.arret = equipe_->Arret();
     }
 

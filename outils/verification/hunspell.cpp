@@ -59,7 +59,7 @@ std::string SuggereUnePart(Hunspell& h, const std::vector<std::string>& mots, si
 // Reads share part back into trouvees; false when its lines do not match its words.
 bool LisUnePart(std::string_view texte, size_t part, size_t parts, std::vector<Suggestions>& trouvees) {
     size_t i = part;
-    for (size_t fin; !texte.empty() && (fin = texte.find('\n')) != std::string_view::npos; texte.remove_prefix(fin + 1)) {
+    for (size_t fin; (fin = texte.find('\n')) != std::string_view::npos; texte.remove_prefix(fin + 1)) {
         if (i >= trouvees.size()) return false;
         for (std::string_view ligne = texte.substr(0, fin); !ligne.empty();) {
             const size_t tab = std::min(ligne.find('\t'), ligne.size());

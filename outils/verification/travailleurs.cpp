@@ -159,7 +159,8 @@ public:
         const json pret = Lis(Horloge::now() + std::max<std::chrono::milliseconds>(o.delai, std::chrono::seconds(60)));
         if (pret.is_object() && pret.contains("error") && pret["error"].is_string())
             throw ErreurVerificateur(pret["error"].get<std::string>());
-        if (!pret.is_object() || !pret.contains("ready") || pret["ready"] != true) throw ErreurVerificateur(o.nom + " did not start");
+        if (!pret.is_object() || !pret.contains("ready") || pret["ready"] != true)
+            throw ErreurVerificateur(o.nom + " did not start");
     }
 
     // Kills the worker and waits for it.

@@ -184,8 +184,8 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
     check->add_option("--disable", o.reglesCoupees, "do not report this rule (RULE or CHECKER/RULE); repeatable")
         ->allow_extra_args(false);
     check->add_option("-j,--jobs", o.travailleurs,
-                      "Grammalecte worker processes, and threads for Hunspell's suggestions (default: one per core, at "
-                      "most 8)")
+                      "Grammalecte worker processes, and processes for Hunspell's suggestions (default: one per "
+                      "core, at most 8)")
         ->check(CLI::Range(1u, 256u));
     check->add_option("--timeout", o.delai,
                       "seconds a Grammalecte worker may take on one paragraph before it is killed (default: 60)")
