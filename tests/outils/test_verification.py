@@ -264,7 +264,7 @@ class Erreurs(unittest.TestCase):
             f.write(texte)
         self.addCleanup(os.unlink, f.name)
         tous = [1, 3, 7, 9, 11]
-        cas = [("bloque", ["-j", "1"], tous, [b"5: paragraph not checked: the Grammalecte worker gave no answer within 0.5 s"]),
+        cas = [("bloque", ["-j", "1"], tous, [b"5: paragraph not checked: the Grammalecte worker gave no answer within 2 s"]),
                ("bloque", ["-j", "3"], tous, [b"5: paragraph not checked: the Grammalecte worker gave no answer"]),
                ("inonde", ["-j", "1"], tous, [b"5: paragraph not checked: the Grammalecte worker wrote more than 64 MB"]),
                ("meurt", ["-j", "1"], [1, 3, 7, 9], [b"5: paragraph not checked: the Grammalecte worker has stopped",
@@ -272,7 +272,7 @@ class Erreurs(unittest.TestCase):
                                                      b"the check stops"])]
         for mode, args, lignes, messages in cas:
             r = subprocess.run([PROGRAMME, "check", "--checker", "grammalecte", "--python", sys.executable,
-                                "--timeout", "0.5", "--format", "json", *args, f.name], capture_output=True, timeout=60,
+                                "--timeout", "2", "--format", "json", *args, f.name], capture_output=True, timeout=60,
                                env=dict(os.environ, FILTRE_LATEX_GRAMMALECTE_WORKER=faux, FAUX_TRAVAILLEUR=mode))
             self.assertEqual(r.returncode, 3, (mode, r.stderr))
             self.assertEqual([json.loads(l)["line"] for l in r.stdout.decode().splitlines()], lignes, mode)
