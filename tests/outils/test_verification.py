@@ -166,6 +166,20 @@ class Anglais(unittest.TestCase, Positions):
         self.assertEqual([(c["line"], c["column"], c["end_column"]) for c in liste],
                          [(l, c, c + len(m)) for l, c, m, _ in self.ATTENDUES])
 
+    def test_suggestions_en_plusieurs_processus(self):
+        # Some 40 distinct unknown words (a few swaps make words), each twice:
+        # with -j 4 their suggestions are computed in four processes, and come
+        # back the same as from one, each word in its place.
+        mots = ["house", "garden", "window", "letter", "summer", "winter", "market", "number", "person", "family"]
+        inconnus = [m[:i] + m[i + 1] + m[i] + m[i + 2:] for m in mots for i in (0, 1, 2, 3)]
+        with tempfile.NamedTemporaryFile("w", suffix=".tex", delete=False) as f:
+            f.write("\n\n".join(" ".join(inconnus[i:i + 8]) for i in range(0, 40, 8)) * 2 + "\n")
+        self.addCleanup(os.unlink, f.name)
+        listes = [constatations("--checker", "hunspell", "--lang", "en_US", "-j", j, f.name)[1] for j in ("1", "4")]
+        self.assertGreater(len(listes[0]), 64)
+        self.assertEqual(listes[1], listes[0])
+        self.assertIn("house", next(c for c in listes[1] if c["message"].endswith("\u201choues\u201d"))["suggestions"])
+
     def test_dictionnaire_absent_code_3(self):
         r = lance("--dict", "xx_YY", EN)
         self.assertEqual(r.returncode, 3)
