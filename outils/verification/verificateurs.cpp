@@ -9,6 +9,7 @@
 #include "grammalecte.h"
 #include "hunspell.h"
 #include "langue.h"
+#include "non_fermees.h"
 
 namespace verification {
 namespace {
@@ -139,6 +140,7 @@ std::vector<Constatation> VerifieSource(const OptionsVerification& o, const std:
     if (!incidents && !tous.nonVerifies.empty()) throw ErreurVerificateur(tous.nonVerifies.front().raison);
     if (!incidents && !tous.arret.empty()) throw ErreurVerificateur(tous.arret);
     if (incidents) *incidents = std::move(tous);
+    AjouteNonFermees(s.texte, s.nonFermees, toutes);
     return toutes;
 }
 
