@@ -251,7 +251,13 @@ std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>&
         if (nouveau && !Complete(o, projet, r->second)) return 2;
         const Options& ro = r->second.o;
         Source& s = sources[i];
-        if (!LisSource(fichiers[i], ro, projet, s, erreur)) {
+        bool lue = false;
+        try {
+            lue = LisSource(fichiers[i], ro, projet, s, erreur);
+        } catch (const std::exception&) {  // memory, most often
+            erreur = outils::MessageException(std::current_exception(), fichiers[i]);
+        }
+        if (!lue) {
             std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
             return 2;
         }
@@ -295,6 +301,10 @@ size_t Rapporte(const std::vector<Source>& sources) {
 
 int LanceVerification(const OptionsVerification& o) {
     signal(SIGPIPE, SIG_IGN);  // a worker that dies is an error, not a signal
+    if (outils::SortieStandardFermee()) {
+        std::fputs("filtre-latex: check: standard output is closed\n", stderr);
+        return 2;
+    }
     std::map<std::string, Reglages> reglages;
     std::vector<Source> sources;
     if (auto code = LisSources(o, reglages, sources)) return *code;
