@@ -75,7 +75,7 @@ public:
 
     std::string Produis() {
         sortie_ = "<section>\n<h2>";
-        AjouteEchappe(document_.nom, sortie_);
+        AjouteEchappe(Utf8Valide(document_.nom), sortie_);
         sortie_ += "</h2>\n<p>";
         for (size_t i = 0; i < texte_.size();) i = texte_[i] == AnalyseurLatex::CAR_MASQUE ? Masques(i) : Visible(i);
         FermeStyles();

@@ -40,6 +40,10 @@ std::string FinHtml();
 // Appends s as the body of a JSON string (without the quotes). Lone
 // surrogates are written as their \uXXXX escape.
 void AjouteChaineJson(std::u16string_view s, std::string& sortie);
+// Bytes that are not UTF-8 (a file name may hold any) are written as U+FFFD.
 void AjouteChaineJson(std::string_view octets, std::string& sortie);
+
+// octets with U+FFFD for each sequence that is not UTF-8.
+std::string Utf8Valide(std::string_view octets);
 
 }  // namespace outils
