@@ -10,8 +10,40 @@
 #include <vector>
 
 #include "lecture.h"
+#include "nettoyage.h"
 
 namespace outils {
+namespace {
+
+// The file that replaces an existing one gets its mode, and its owner and
+// group; a new one what the umask leaves of 0666. An owner or group that
+// cannot be given (a file of another user) refuses the replacement, which
+// would hand the caller a file that was not theirs.
+bool DonneDroits(int fd, const struct stat* ancien, const std::string& chemin, std::string& erreur) {
+    if (ancien == nullptr) {
+        const mode_t masque = umask(0);
+        umask(masque);
+        fchmod(fd, 0666 & ~masque);
+        return true;
+    }
+#ifndef _WIN32
+    struct stat nouveau{};
+    if (fstat(fd, &nouveau) != 0 ||
+        ((nouveau.st_uid != ancien->st_uid || nouveau.st_gid != ancien->st_gid) &&
+         fchown(fd, ancien->st_uid, ancien->st_gid) != 0)) {
+        erreur = "cannot keep the owner and group of " + chemin + " (" + std::strerror(errno) + "): not replacing it";
+        return false;
+    }
+#endif
+    // After fchown, which may clear the set-user-ID and set-group-ID bits.
+    if (fchmod(fd, ancien->st_mode & 07777) != 0) {
+        erreur = "cannot keep the mode of " + chemin + " (" + std::strerror(errno) + "): not replacing it";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 Destination::~Destination() { Abandonne(); }
 
@@ -31,7 +63,8 @@ bool Destination::Ouvre(const std::string& chemin, std::string& erreur) {
     }
     chemin_ = chemin;
     struct stat etat{};
-    if (stat(chemin.c_str(), &etat) == 0 && !S_ISREG(etat.st_mode)) {
+    const bool existe = stat(chemin.c_str(), &etat) == 0;
+    if (existe && !S_ISREG(etat.st_mode)) {
         // A device or a pipe cannot be replaced: it is written in place.
         flux_ = std::fopen(chemin.c_str(), "wb");
         if (!flux_) erreur = "cannot open " + chemin + ": " + std::strerror(errno);
@@ -52,9 +85,12 @@ bool Destination::Ouvre(const std::string& chemin, std::string& erreur) {
         return false;
     }
     temporaire_ = modele.data();
-    const mode_t masque = umask(0);
-    umask(masque);
-    fchmod(fd, 0666 & ~masque);
+    EffaceEnCasDeSignal(temporaire_.c_str());
+    if (!DonneDroits(fd, existe ? &etat : nullptr, chemin_, erreur)) {
+        close(fd);
+        Abandonne();
+        return false;
+    }
     flux_ = fdopen(fd, "wb");
     if (!flux_) {
         erreur = Erreur();
@@ -99,6 +135,7 @@ bool Destination::Termine(std::string& erreur) {
         Abandonne();
         return false;
     }
+    EffaceEnCasDeSignal(nullptr);
     temporaire_.clear();
     return true;
 }
@@ -107,6 +144,7 @@ void Destination::Abandonne() {
     if (flux_ && flux_ != stdout) std::fclose(flux_);
     flux_ = nullptr;
     if (temporaire_.empty()) return;
+    EffaceEnCasDeSignal(nullptr);
     unlink(temporaire_.c_str());
     temporaire_.clear();
 }
