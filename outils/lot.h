@@ -28,11 +28,12 @@ struct Resultat {
     // What escaped the work on this input, set with echec by TraiteEnOrdre.
     std::exception_ptr exception;
     size_t octetsLus = 0;
-    // Text and JSON formats: the filtered document itself, encoded in pieces
-    // as it is written, so that its output is never built whole (sortie
-    // stays empty); for JSON with its style runs.
+    // The filtered document itself, encoded in pieces as it is written, so
+    // that its output is never built whole (sortie stays empty); for JSON
+    // with its style runs, for HTML with the text before it was filtered.
     std::optional<Document> texte;
     std::vector<kvo::PlageAttribut> plages;
+    std::u16string source;
 };
 
 // Calls traite on every index of [0, nombre) from up to taches threads and

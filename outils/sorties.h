@@ -35,6 +35,10 @@ bool EcrisTexte(std::u16string_view unites, const std::function<bool(std::string
 // source is the text of the document before it was filtered.
 std::string DebutHtml();
 std::string FormateHtml(const Document& document, std::u16string_view source);
+// The same handed to ecris in pieces of about 1 MB; stops at the first piece
+// ecris refuses (false).
+bool EcrisHtml(const Document& document, std::u16string_view source,
+               const std::function<bool(std::string_view)>& ecris);
 std::string FinHtml();
 
 // Appends s as the body of a JSON string (without the quotes). Lone
