@@ -40,9 +40,9 @@ struct Resultat {
 // gives each result to recois in increasing index order, from the calling
 // thread. Stops handing out work once recois gives false; gives false then.
 // An exception from traite becomes the result of its index (echec and
-// exception set); one from recois is thrown again once the threads are
-// joined. With one input, or no thread to be had from the system,
-// everything runs on the calling thread.
+// exception set); one from recois, or memory lacking to keep a result, is
+// thrown again once the threads are joined. With one input, or no thread
+// to be had from the system, everything runs on the calling thread.
 bool TraiteEnOrdre(size_t nombre, unsigned taches, const std::function<Resultat(size_t)>& traite,
                    const std::function<bool(size_t, Resultat&)>& recois);
 
