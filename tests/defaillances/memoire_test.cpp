@@ -40,12 +40,23 @@ void* Alloue(std::size_t taille) {
 
 }  // namespace
 
+// Every form that pairs with the deletes below (the aligned ones keep theirs).
 void* operator new(std::size_t taille) { return Alloue(taille); }
 void* operator new[](std::size_t taille) { return Alloue(taille); }
+void* operator new(std::size_t taille, const std::nothrow_t&) noexcept {
+    try {
+        return Alloue(taille);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t taille, const std::nothrow_t& n) noexcept { return operator new(taille, n); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
