@@ -15,6 +15,13 @@
 namespace outils {
 namespace {
 
+// "cannot keep the QUOI of CHEMIN (why): not replacing it".
+std::string Refus(const char* quoi, const std::string& chemin) {
+    std::string message = "cannot keep the ";
+    message.append(quoi).append(" of ").append(chemin).append(" (").append(std::strerror(errno));
+    return message.append("): not replacing it");
+}
+
 // The file that replaces an existing one gets its mode, and its owner and
 // group; a new one what the umask leaves of 0666. An owner or group that
 // cannot be given (a file of another user) refuses the replacement, which
@@ -31,13 +38,13 @@ bool DonneDroits(int fd, const struct stat* ancien, const std::string& chemin, s
     if (fstat(fd, &nouveau) != 0 ||
         ((nouveau.st_uid != ancien->st_uid || nouveau.st_gid != ancien->st_gid) &&
          fchown(fd, ancien->st_uid, ancien->st_gid) != 0)) {
-        erreur = "cannot keep the owner and group of " + chemin + " (" + std::strerror(errno) + "): not replacing it";
+        erreur = Refus("owner and group", chemin);
         return false;
     }
 #endif
     // After fchown, which may clear the set-user-ID and set-group-ID bits.
     if (fchmod(fd, ancien->st_mode & 07777) != 0) {
-        erreur = "cannot keep the mode of " + chemin + " (" + std::strerror(errno) + "): not replacing it";
+        erreur = Refus("mode", chemin);
         return false;
     }
     return true;
