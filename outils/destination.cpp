@@ -7,7 +7,6 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 #include "lecture.h"
 #include "nettoyage.h"
@@ -83,15 +82,16 @@ bool Destination::Ouvre(const std::string& chemin, std::string& erreur) {
         chemin_ = reel;
         std::free(reel);
     }
-    std::vector<char> modele(chemin_.begin(), chemin_.end());
-    const char suffixe[] = ".tmp-XXXXXX";
-    modele.insert(modele.end(), suffixe, suffixe + sizeof suffixe);
-    const int fd = mkstemp(modele.data());
+    // mkstemp fills in the name in place, where the signals find it.
+    temporaire_ = chemin_;
+    temporaire_.append(".tmp-XXXXXX");
+    const SignauxRetenus retenus;
+    const int fd = mkstemp(temporaire_.data());
     if (fd < 0) {
+        temporaire_.clear();
         erreur = "cannot create a temporary file beside " + chemin + ": " + std::strerror(errno);
         return false;
     }
-    temporaire_ = modele.data();
     EffaceEnCasDeSignal(temporaire_.c_str());
     if (!DonneDroits(fd, existe ? &etat : nullptr, chemin_, erreur)) {
         close(fd);

@@ -2,6 +2,7 @@
 #include "nettoyage.h"
 
 #ifndef _WIN32
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -48,8 +49,19 @@ void EffaceEnCasDeSignal(const char* chemin) {
         for (size_t i = 0; i < std::size(SIGNAUX); ++i) sigaction(SIGNAUX[i], &gAnciennes[i], nullptr);
     }
 }
+
+SignauxRetenus::SignauxRetenus() {
+    sigset_t retenus;
+    sigemptyset(&retenus);
+    for (int s : SIGNAUX) sigaddset(&retenus, s);
+    pthread_sigmask(SIG_BLOCK, &retenus, &avant_);
+}
+
+SignauxRetenus::~SignauxRetenus() { pthread_sigmask(SIG_SETMASK, &avant_, nullptr); }
 #else
 void EffaceEnCasDeSignal(const char*) {}
+SignauxRetenus::SignauxRetenus() = default;
+SignauxRetenus::~SignauxRetenus() = default;
 #endif
 
 }  // namespace outils
