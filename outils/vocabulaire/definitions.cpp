@@ -148,8 +148,10 @@ public:
     std::vector<DefinitionLue> courts;  // the \MakeShortVerb met
     std::vector<Definitions::EnLigne> enLigne;
     std::vector<size_t> arobases;
+    std::vector<Definitions::Etendue> dollarsDoubles;
 
 private:
+    size_t Dollar(size_t i);
     size_t Controle(size_t i);
     size_t LisVerbatimEnLigne(size_t i, bool masque = false);
     size_t SauteVerbatimEnLigne(size_t i) const;
@@ -163,6 +165,8 @@ private:
     std::vector<uint32_t> fermant_;
     std::unordered_set<u16string> verbatims_;
     bool courtActif_[128] = {};
+    bool mathsEnLigne_ = false;     // after an opening $
+    size_t ouvertureDouble_ = NUL;  // the $$ of display maths still open
 };
 
 Reperes::Reperes(u16string_view s) : s_(s) {
@@ -188,6 +192,14 @@ Reperes::Reperes(u16string_view s) : s_(s) {
         switch (c) {
         case u'%':
             while (i < n && !EstFinDeLigne(s[i])) ++i;
+            break;
+        case u'$':
+            i = Dollar(i);
+            break;
+        case u'\n':
+            // A blank line ends any maths left open.
+            if (i + 1 < n && s[i + 1] == u'\n') mathsEnLigne_ = false, ouvertureDouble_ = NUL;
+            ++i;
             break;
         case u'{':
             niveaux.push_back({i, crochets.size()});
@@ -236,6 +248,26 @@ size_t Reperes::SauteVerbatimEnLigne(size_t i) const {
         if (s_[i++] == ferme) return i;
     }
     return i;
+}
+
+// At a $, as TeX reads it: the end of inline maths, else $$ opening or
+// closing display maths, else the start of inline maths. Past it.
+size_t Reperes::Dollar(size_t i) {
+    if (mathsEnLigne_) {
+        mathsEnLigne_ = false;
+        return i + 1;
+    }
+    if (i + 1 < s_.size() && s_[i + 1] == u'$') {
+        if (ouvertureDouble_ == NUL) {
+            ouvertureDouble_ = i;
+        } else {
+            dollarsDoubles.push_back({ouvertureDouble_, i + 2});
+            ouvertureDouble_ = NUL;
+        }
+        return i + 2;
+    }
+    if (ouvertureDouble_ == NUL) mathsEnLigne_ = true;
+    return i + 1;
 }
 
 // SauteVerbatimEnLigne, the inside kept in enLigne when it is closed on
@@ -1937,6 +1969,7 @@ Definitions LisLesDefinitions(u16string_view source, const Connus& connus) {
     d.verbatimsCourts = r.verbatimsCourts;
     d.enLigne = r.enLigne;
     d.arobases = r.arobases;
+    d.dollarsDoubles = r.dollarsDoubles;
     Lecteur lecteur(source, r, connus, d);
     auto court = r.courts.begin();
     for (size_t position : r.definitions) {
