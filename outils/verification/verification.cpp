@@ -57,7 +57,13 @@ std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>&
         if (nouveau && !Complete(o, projet, r->second)) return 2;
         const Options& ro = r->second.o;
         Source& s = sources[i];
-        if (!LisSource(fichiers[i], ro, projet, s, erreur)) {
+        bool lue = false;
+        try {
+            lue = LisSource(fichiers[i], ro, projet, s, erreur);
+        } catch (const std::exception&) {  // memory, most often
+            erreur = outils::MessageException(std::current_exception(), fichiers[i]);
+        }
+        if (!lue) {
             std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
             return 2;
         }

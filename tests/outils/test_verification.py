@@ -254,6 +254,8 @@ class Erreurs(unittest.TestCase):
             self.addCleanup(os.unlink, f.name)
             r = lance("--print-prose", f.name)
             self.assertEqual(r.returncode, 0, (source[:20], r.stderr))
+            r = lance("--checker", "hunspell", f.name)
+            self.assertIn(r.returncode, (0, 1), (source[:20], r.stderr))
 
     def test_grammalecte_introuvable_code_3(self):
         for python in ("/nonexistent/python3", "/bin/false"):
