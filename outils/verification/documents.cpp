@@ -11,6 +11,7 @@
 #include "langue.h"
 #include "outils/fils.h"
 #include "outils/inclusions.h"
+#include "outils/lot.h"
 #include "outils/projet.h"
 #include "outils/vocabulaire/definitions.h"
 #include "outils/vocabulaire/fourni.h"
@@ -142,8 +143,14 @@ private:
 bool RassembleFichiers(const std::vector<std::string>& fichiers, const OptionsVerification& o,
                        outils::Projets& projets, std::vector<FichierDeDocument>& lus, std::string& erreur) {
     Rassemblement rassemblement(o, projets, lus);
-    for (const std::string& f : fichiers)
-        if (!rassemblement.Ajoute(f, erreur)) return false;
+    for (const std::string& f : fichiers) {
+        try {
+            if (!rassemblement.Ajoute(f, erreur)) return false;
+        } catch (const std::exception&) {  // memory, most often
+            erreur = outils::MessageException(std::current_exception(), f);
+            return false;
+        }
+    }
     std::vector<std::string> noms;
     for (const FichierDeDocument& f : lus) noms.push_back(f.nom);
     return projets.Charge(noms, erreur);
@@ -155,8 +162,13 @@ bool PrepareSources(std::vector<FichierDeDocument>& lus, const outils::Projets& 
     if (fils == 0) fils = std::max(1u, std::thread::hardware_concurrency());
     outils::Repartis(lus.size(), fils, [&](unsigned, size_t i) {
         FichierDeDocument& f = lus[i];
-        PrepareSource(f.nom, f.document, sources[i].reglages->o, projets.Pour(f.nom), sources[i], erreurs[i],
-                      f.definitions.get());
+        try {
+            // On failure erreurs[i] says why.
+            PrepareSource(f.nom, f.document, sources[i].reglages->o, projets.Pour(f.nom), sources[i], erreurs[i],
+                          f.definitions.get());
+        } catch (const std::exception&) {  // memory, most often
+            erreurs[i] = outils::MessageException(std::current_exception(), f.nom);
+        }
     });
     for (const std::string& e : erreurs)
         if (!e.empty()) return erreur = e, false;
