@@ -23,17 +23,23 @@ char16_t AvecSonPoint(char16_t base) {
 
 // When ligne is a vocabulary's accent or letter row, converts the command
 // whose name is [debutNom, finNom), backslash at pos, and gives true; or,
-// for an accent with no base letter, makes ligne the built-in row of the
-// name, or null, and gives false. Any other row is left as it is, false.
+// where the row does not apply, makes ligne the built-in row of the name, or
+// null, and gives false: an accent with no base letter, a letter whose name
+// goes on with `_` or `@`, letters in code (`\l_tmpa_int`, `\l@section`).
+// Any other row is left as it is, false.
 bool Analyseur::ConvertisDuTexte(const Commande*& ligne, size_t& pos, size_t debutNom, size_t finNom,
                                  unsigned style) {
     const Vocabulaire::Commande* regle = ligne != nullptr ? ligne->regle : nullptr;
     if (regle == nullptr || (!regle->lettre && regle->accent.empty())) return false;
     if (regle->lettre) {
-        ConvertisLettre(*regle, pos, finNom, style);
+        const wchar_t apres = finNom < fin ? Lis(finNom) : L' ';
+        if (apres != L'_' && apres != L'@') {
+            ConvertisLettre(*regle, pos, finNom, style);
+            return true;
+        }
+    } else if (ConvertisAccent(*regle, pos, finNom, style)) {
         return true;
     }
-    if (ConvertisAccent(*regle, pos, finNom, style)) return true;
     const SensDuNom* sens = TrouveNom(LisPlage(debutNom, finNom - debutNom));
     ligne = sens == nullptr ? nullptr : sens->commande;
     return false;

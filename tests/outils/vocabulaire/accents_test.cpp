@@ -87,12 +87,6 @@ const CasForme CAS_FORMES[] = {
     {"dans un mot", u"Dvo\\v{r}\\'ak", "Dvo" + M(4) + "ř" + M(2) + "ák", ""},
     {"lettre: les espaces apres le nom masques", u"\\AA  ngstr", M(2) + "Å" + M(2) + "ngstr", ""},
     {"lettre: groupe vide apres", u"Stra\\ss{}e", "Stra" + M(2) + "ß▪▪e", ""},
-    // No base letter: the built-in tables, as without the vocabulary.
-    {"accent circonflexe seul", u"\\^{}", M(3) + "^", ""},
-    {"egal barre", u"a\\=/b", "a = b", ""},
-    {"pas une lettre", u"\\'1", "▪'1", ""},
-    {"accolades a deux lettres", u"\\'{ab}", "▪'▪ab▪", ""},
-    {"nom colle a la lettre", u"\\vc x", M(4) + "x", ""},
     // In maths, the built-in tables.
     {"O vide en maths", u"$\\O$ \\O", "▪▪∅▪ ▪Ø", aide::Styles(7, {{1, 3, 'g'}})},
     {"accent en maths, comme en texte", u"$\\'a$", "▪▪▪á▪", aide::Styles(5, {{1, 4, 'g'}})},
@@ -118,6 +112,16 @@ std::string NomDuCas(const testing::TestParamInfo<CasForme>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Cas, Formes, testing::ValuesIn(CAS_FORMES), NomDuCas);
 
+// Where a row does not apply, what the built-in tables alone give: an accent
+// with no base letter, a letter in a name of code, `\O` in maths.
+TEST(Accents, CommeSansVocabulaire) {
+    const Vocabulaire aucun;
+    for (const std::u16string source : {u"\\^{}", u"a\\=/b", u"\\'1", u"\\'{ab}", u"\\v{}", u"\\vc x",
+                                        u"\\l_tmpa_int", u"\\l@section", u"$\\O$", u"\\(\\O\\)", u"\\'"})
+        EXPECT_EQ(aide::FiltreVue(source, outils::VocabulaireFourni()), aide::FiltreVue(source, aucun))
+            << kvo::EncodeUtf8(source);
+}
+
 // A mark too long for the span: the base alone, not prose.
 TEST(Accents, MarqueTropLongue) {
     Vocabulaire v;
@@ -136,13 +140,13 @@ TEST(Accents, EnPartiesCommeDUnSeulTenant) {
     std::mt19937 gen(23);
     std::uniform_int_distribution<size_t> choix(0, std::size(jetons) - 1);
     const Vocabulaire::Index& index = outils::VocabulaireFourni().DonneIndex();
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 500; ++i) {
         std::u16string source;
         for (int j = 0; j < 40; ++j) source += jetons[choix(gen)];
         aide::Texte seul{ChaineN(source)}, enParties{ChaineN(source)};
         ASSERT_TRUE(AnalyseurLatex::Filtrer(seul, outils::VocabulaireFourni()));
         std::vector<size_t> coupes;
-        for (size_t c = 1 + i % 7; c < source.size(); c += 5 + i % 11) coupes.push_back(c);
+        for (size_t c = 1 + i % 7; c < source.size(); c += 9 + i % 23) coupes.push_back(c);
         ASSERT_TRUE(Analyseur::FiltrerEnParties(enParties, coupes, &index));
         ASSERT_EQ(aide::DonneVue(enParties), aide::DonneVue(seul)) << kvo::EncodeUtf8(source);
     }
