@@ -1,0 +1,55 @@
+// What `check` reads: the settings a file is checked with, and a file read,
+// filtered and cut into paragraphs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "outils/lecture.h"
+#include "paragraphes.h"
+#include "verification.h"
+
+namespace outils {
+class Projet;
+}
+
+namespace verification {
+
+// The settings files are checked with: the command line's, completed by
+// those of their project file.
+struct Reglages {
+    OptionsVerification o;
+    std::vector<std::string> mots;
+};
+
+// The command line's settings, completed by those of projet: the command
+// line wins, but for the rules it disables, which add to the file's. Gives
+// false, with a message on standard error, when the word list cannot be
+// read.
+bool Complete(const OptionsVerification& o, const outils::Projet* projet, Reglages& r);
+
+// One file read, filtered and cut into paragraphs.
+struct Source {
+    std::string nom;
+    std::u16string texte;  // before filtering
+    std::vector<Paragraphe> paragraphes;
+    std::string langue;
+    const Reglages* reglages = nullptr;
+    std::vector<std::string> reglesCoupees;  // by its `% filtre-latex: disable` lines
+};
+
+// Reads and decodes nom, then prepares it as PrepareSource does.
+bool LisSource(const std::string& nom, const OptionsVerification& o, const outils::Projet* projet, Source& source,
+               std::string& erreur);
+
+// Filters a document already decoded (its text is filtered in place) and
+// cuts it into paragraphs; the warnings of its magic comments go to
+// standard error. False, with erreur, when memory ran out.
+bool PrepareSource(const std::string& nom, outils::Document& document, const OptionsVerification& o,
+                   const outils::Projet* projet, Source& source, std::string& erreur);
+
+// A word list, one word a line, blanks around it trimmed, empty lines
+// left out. False when the file cannot be read.
+bool LisMots(const std::string& chemin, std::vector<std::string>& mots);
+
+}  // namespace verification

@@ -1,0 +1,131 @@
+#include "verificateurs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+#include "grammalecte.h"
+#include "hunspell.h"
+#include "langue.h"
+
+namespace verification {
+namespace {
+
+// --python, else /usr/bin/python3, then python3 in each folder of PATH
+// (an empty entry is the current folder), each tried once.
+std::vector<std::string> Pythons(const OptionsVerification& o) {
+    if (!o.python.empty()) return {o.python};
+    std::vector<std::string> pythons = {"/usr/bin/python3"};
+    if (const char* chemin = std::getenv("PATH")) {
+        const std::string_view s = chemin;
+        for (size_t d = 0; d <= s.size();) {
+            const size_t f = std::min(s.find(':', d), s.size());
+            const std::string_view dossier = s.substr(d, f - d);
+            std::string python = (dossier.empty() ? std::string(".") : std::string(dossier)) + "/python3";
+            if (std::find(pythons.begin(), pythons.end(), python) == pythons.end()) pythons.push_back(std::move(python));
+            d = f + 1;
+        }
+    }
+    return pythons;
+}
+
+std::vector<Verificateur*> Pointeurs(const std::vector<std::unique_ptr<Verificateur>>& v) {
+    std::vector<Verificateur*> p;
+    for (const auto& u : v) p.push_back(u.get());
+    return p;
+}
+
+bool EstCoupee(const OptionsVerification& o, const Source& s, const Constatation& c) {
+    for (const auto* regles : {&o.reglesCoupees, &s.reglesCoupees})
+        for (const std::string& r : *regles)
+            if (r == c.regle || r == c.verificateur + "/" + c.regle) return true;
+    return false;
+}
+
+// Maps the findings back to the source and keeps those to show.
+std::vector<Constatation> Garde(const OptionsVerification& o, const std::set<std::string>& mots, const Source& s,
+                                std::vector<Constatation> constatations) {
+    std::vector<Constatation> gardees;
+    for (Constatation& c : constatations) {
+        if (!RameneALaSource(s.paragraphes[c.paragraphe], c.debutProse, c.finProse, c.source)) continue;
+        if (EstCoupee(o, s, c) || (!c.mot.empty() && mots.count(c.mot))) continue;
+        gardees.push_back(std::move(c));
+    }
+    return gardees;
+}
+
+// Sorted by position; a word that two checkers find unknown is shown once,
+// as the first checker reports it.
+void TrieSansDoublons(std::vector<Constatation>& constatations) {
+    std::stable_sort(constatations.begin(), constatations.end(), [](const Constatation& a, const Constatation& b) {
+        return std::tie(a.source.debut, a.source.fin) < std::tie(b.source.debut, b.source.fin);
+    });
+    std::set<std::pair<size_t, size_t>> motsSignales;
+    std::erase_if(constatations, [&](const Constatation& c) {
+        return !c.mot.empty() && !motsSignales.insert({c.source.debut, c.source.fin}).second;
+    });
+}
+
+}  // namespace
+
+bool EstFrancais(const std::string& langue) { return langue == "fr" || langue.rfind("fr_", 0) == 0; }
+
+std::vector<Verificateur*> Verificateurs::Pour(const std::string& langue, size_t nbParagraphes) {
+    auto& v = parLangue_[langue];
+    if (!v.empty()) return Pointeurs(v);
+    const bool francais = EstFrancais(langue);
+    const std::string choix = o_.verificateur.empty() ? (francais ? "all" : "hunspell") : o_.verificateur;
+    if (choix != "hunspell" && francais) {
+        try {
+            v.push_back(Grammalecte(nbParagraphes));
+        } catch (const ErreurVerificateur& e) {
+            if (!o_.verificateur.empty()) throw;
+            std::fprintf(stderr, "filtre-latex: check: %s; checking spelling with Hunspell only\n", e.what());
+        }
+    }
+    if (choix != "grammalecte") v.push_back(Hunspell(langue));
+    return Pointeurs(v);
+}
+
+std::unique_ptr<Verificateur> Verificateurs::Grammalecte(size_t nbParagraphes) {
+    OptionsGrammalecte og;
+    og.pythons = Pythons(o_);
+    og.script = TrouveScriptGrammalecte();
+    const unsigned j = o_.travailleurs ? o_.travailleurs : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    og.travailleurs = static_cast<unsigned>(std::clamp<size_t>(nbParagraphes, 1, j));
+    return CreeVerificateurGrammalecte(og);
+}
+
+std::unique_ptr<Verificateur> Verificateurs::Hunspell(const std::string& langue) {
+    const std::vector<std::string> noms = o_.dictionnaire.empty() ? DictionnairesPour(langue)
+                                                                  : std::vector<std::string>{o_.dictionnaire};
+    std::string aff, dic, erreur, toutes;
+    for (const std::string& nom : noms) {
+        if (TrouveDictionnaire(nom, o_.dossiersDictionnaires, aff, dic, erreur))
+            return CreeVerificateurHunspell(aff, dic, mots_);
+        toutes += (toutes.empty() ? "" : "; ") + erreur;
+    }
+    throw ErreurVerificateur(toutes + "; install the Hunspell dictionary package of the language (hunspell-fr, "
+                             "hunspell-en-us, hunspell-de-de…), or give --dict-path, --dict or --lang");
+}
+
+std::vector<Constatation> VerifieSource(const OptionsVerification& o, const std::set<std::string>& mots, const Source& s,
+                                        const std::vector<Verificateur*>& verificateurs) {
+    std::vector<Constatation> toutes;
+    for (Verificateur* v : verificateurs) {
+        std::vector<Constatation> trouvees = Garde(o, mots, s, v->Verifie(s.paragraphes));
+        toutes.insert(toutes.end(), std::make_move_iterator(trouvees.begin()), std::make_move_iterator(trouvees.end()));
+    }
+    TrieSansDoublons(toutes);
+    for (Verificateur* v : verificateurs) {
+        std::vector<Constatation*> sansSuggestion;
+        for (Constatation& c : toutes)
+            if (!c.mot.empty() && c.suggestions.empty() && c.verificateur == v->Nom()) sansSuggestion.push_back(&c);
+        v->Suggere(sansSuggestion);
+    }
+    return toutes;
+}
+
+}  // namespace verification

@@ -1,0 +1,44 @@
+// The checkers of `check`, started once per language and settings, and the
+// findings of one source: checked, mapped back, filtered, sorted.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "constatations.h"
+#include "sources.h"
+#include "verification.h"
+
+namespace verification {
+
+bool EstFrancais(const std::string& langue);
+
+// The checkers for each language, started once and shared by its files.
+class Verificateurs {
+public:
+    Verificateurs(const OptionsVerification& o, const std::vector<std::string>& mots) : o_(o), mots_(mots) {}
+
+    // Throws ErreurVerificateur when a checker asked for cannot start.
+    // nbParagraphes bounds the number of workers started for the language.
+    std::vector<Verificateur*> Pour(const std::string& langue, size_t nbParagraphes);
+
+private:
+    std::unique_ptr<Verificateur> Grammalecte(size_t nbParagraphes);
+    std::unique_ptr<Verificateur> Hunspell(const std::string& langue);
+
+    const OptionsVerification& o_;
+    const std::vector<std::string>& mots_;
+    std::map<std::string, std::vector<std::unique_ptr<Verificateur>>> parLangue_;
+};
+
+// Every finding of s to show, sorted by position: checked by each of
+// verificateurs, mapped back to the source, the disabled rules and the
+// known words left out, a word two checkers find unknown shown once.
+// Suggestions are asked last, only for the unknown words that are shown.
+std::vector<Constatation> VerifieSource(const OptionsVerification& o, const std::set<std::string>& mots,
+                                        const Source& s, const std::vector<Verificateur*>& verificateurs);
+
+}  // namespace verification
