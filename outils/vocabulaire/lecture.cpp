@@ -56,9 +56,10 @@ bool EstCleNue(std::string_view cle) {
     return true;
 }
 
+constexpr char HEX[] = "0123456789ABCDEF";
+
 // s as a TOML basic string, quotes included.
 std::string EnChaine(std::string_view s) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
     std::string r = "\"";
     for (char c : s) {
         const auto o = static_cast<unsigned char>(c);
@@ -72,6 +73,21 @@ std::string EnChaine(std::string_view s) {
         } else {
             r += c;
         }
+    }
+    return r + '"';
+}
+
+// s as a TOML basic string of escapes only, one per character: a combining
+// mark, alone in its quotes, would sit on the quote.
+std::string EnEchappes(std::u16string_view s) {
+    std::string r = "\"";
+    for (size_t i = 0; i < s.size(); ++i) {
+        uint32_t c = s[i];
+        if ((c & 0xFC00) == 0xD800 && i + 1 < s.size() && (s[i + 1] & 0xFC00) == 0xDC00)
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+        const int chiffres = c > 0xFFFF ? 8 : 4;
+        r.append(c > 0xFFFF ? "\\U" : "\\u");
+        for (int k = chiffres - 1; k >= 0; --k) r += HEX[(c >> (4 * k)) & 15];
     }
     return r + '"';
 }
@@ -470,7 +486,7 @@ void EcrisVocabulaire(const Vocabulaire& vocabulaire, std::ostream& flux) {
         if (c.verbatim)
             flux << "verbatim = \"" << (c.argumentVerbatim == Argument::MASQUE ? "hidden" : "not-prose") << "\"\n";
         if (c.lettre) flux << "letter = true\n";
-        if (!c.accent.empty()) flux << "accent = " << EnChaine(kvo::EncodeUtf8(c.accent)) << '\n';
+        if (!c.accent.empty()) flux << "accent = " << EnEchappes(c.accent) << '\n';
         if (!c.compositions.empty()) {
             std::u16string paires;
             for (size_t i = 0; i + 1 < c.compositions.size(); i += 2)

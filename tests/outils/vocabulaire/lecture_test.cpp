@@ -202,7 +202,7 @@ TEST(EcritureToml, RelueDonneLesMemesLignes) {
     v.Ajoute(c);
     c = {};
     c.nom = u"\"";
-    c.accent = u"\u0308";
+    c.accent = u"\u0308\U0001D167";
     c.compositions = u"aäoö";
     v.Ajoute(c);
     c = {};
