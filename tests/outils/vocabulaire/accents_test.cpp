@@ -77,8 +77,6 @@ struct CasForme {
     std::string styles;  // empty: no style anywhere
 };
 
-void PrintTo(const CasForme& cas, std::ostream* flux) { *flux << cas.nom; }
-
 const CasForme CAS_FORMES[] = {
     {"apres des espaces", u"\\'  e", M(4) + "é", ""},
     {"groupe autour", u"{\\'e}", M(3) + "é▪", ""},
@@ -87,7 +85,7 @@ const CasForme CAS_FORMES[] = {
     {"dans un mot", u"Dvo\\v{r}\\'ak", "Dvo" + M(4) + "ř" + M(2) + "ák", ""},
     {"lettre: les espaces apres le nom masques", u"\\AA  ngstr", M(2) + "Å" + M(2) + "ngstr", ""},
     {"lettre: groupe vide apres", u"Stra\\ss{}e", "Stra" + M(2) + "ß▪▪e", ""},
-    // In maths, the built-in tables.
+    // In inline maths, \O is the built-in empty set; accents and other letters as in text.
     {"O vide en maths", u"$\\O$ \\O", "▪▪∅▪ ▪Ø", aide::Styles(7, {{1, 3, 'g'}})},
     {"accent en maths, comme en texte", u"$\\'a$", "▪▪▪á▪", aide::Styles(5, {{1, 4, 'g'}})},
     {"O echappe en maths", u"$\\\\O \\o$", "▪▪\\O ▪ø▪", aide::Styles(8, {{1, 7, 'g'}})},
@@ -95,22 +93,14 @@ const CasForme CAS_FORMES[] = {
     {"apres les maths", u"\\(x\\) \\o", M(2) + "x" + M(2) + " ▪ø", aide::Styles(8, {{2, 3, 'g'}})},
 };
 
-class Formes : public testing::TestWithParam<CasForme> {};
-
-TEST_P(Formes, Filtre) {
-    const CasForme& cas = GetParam();
-    const aide::Vue vue = aide::FiltreVue(cas.source, outils::VocabulaireFourni());
-    EXPECT_EQ(vue.texte, cas.texte);
-    EXPECT_EQ(vue.styles, cas.styles.empty() ? std::string(cas.source.size(), ' ') : cas.styles) << vue.texte;
+TEST(Accents, Formes) {
+    for (const CasForme& cas : CAS_FORMES) {
+        const aide::Vue vue = aide::FiltreVue(cas.source, outils::VocabulaireFourni());
+        EXPECT_EQ(vue.texte, cas.texte) << cas.nom;
+        EXPECT_EQ(vue.styles, cas.styles.empty() ? std::string(cas.source.size(), ' ') : cas.styles)
+            << cas.nom << "\n  texte: " << vue.texte;
+    }
 }
-
-std::string NomDuCas(const testing::TestParamInfo<CasForme>& info) {
-    std::string n;
-    for (const char* c = info.param.nom; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return n;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cas, Formes, testing::ValuesIn(CAS_FORMES), NomDuCas);
 
 // Where a row does not apply, what the built-in tables alone give: an accent
 // with no base letter, a letter in a name of code, `\O` in maths.
