@@ -24,10 +24,10 @@ char16_t AvecSonPoint(char16_t base) {
 // When ligne is a vocabulary's accent or letter row, converts the command
 // whose name is [debutNom, finNom), backslash at pos, and gives true; or,
 // where the row does not apply, makes ligne the built-in row of the name, or
-// null, and gives false: an accent with no base letter, a letter whose name
-// goes on with `_` or `@`, letters in code (`\l_tmpa_int`, `\l@section`).
-// Any other row is left as it is, false.
-bool Analyseur::ConvertisDuTexte(const Commande*& ligne, size_t& pos, size_t debutNom, size_t finNom,
+// null, and gives false: an accent with no base letter, or a letter whose
+// name goes on with `_` or `@`, as names of code do (`\l_tmpa_int`,
+// `\l@section`). Any other row is left as it is, false.
+bool Analyseur::ConvertisAccentOuLettre(const Commande*& ligne, size_t& pos, size_t debutNom, size_t finNom,
                                  unsigned style) {
     const Vocabulaire::Commande* regle = ligne != nullptr ? ligne->regle : nullptr;
     if (regle == nullptr || (!regle->lettre && regle->accent.empty())) return false;

@@ -194,7 +194,7 @@ private:
     static bool EstUneLettreASCII(wchar_t c);
 
     // Accents and letters of a vocabulary (accents.cpp).
-    bool ConvertisDuTexte(const Commande*& ligne, size_t& pos, size_t debutNom, size_t finNom, unsigned style);
+    bool ConvertisAccentOuLettre(const Commande*& ligne, size_t& pos, size_t debutNom, size_t finNom, unsigned style);
     bool ConvertisAccent(const Vocabulaire::Commande& regle, size_t& pos, size_t finNom, unsigned style);
     void ConvertisLettre(const Vocabulaire::Commande& regle, size_t& pos, size_t finNom, unsigned style);
     bool BaseDeLAccent(size_t& k, char16_t& base) const;

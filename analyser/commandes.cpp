@@ -62,8 +62,8 @@ void Analyseur::TraiteCommande(size_t& pos, unsigned style) {
     if (!EstUneLettreASCII(Lis(s))) {
         if (vocabulaire_ != nullptr) [[unlikely]]
             if (const Commande* ligne = vocabulaire_->Commande_(LisPlage(s, 1)); ligne != nullptr) {
-                if (ConvertisDuTexte(ligne, pos, s, s + 1, style)) return;
-                if (ligne != nullptr) {
+                if (ConvertisAccentOuLettre(ligne, pos, s, s + 1, style)) return;
+                if (ligne != nullptr && ligne->regle != nullptr) {
                     ConvertisRemplacement(*ligne, pos, s + 1, style);
                     return;
                 }
@@ -75,7 +75,7 @@ void Analyseur::TraiteCommande(size_t& pos, unsigned style) {
     }
     size_t e = TrouveFinCommande(s);
     const Commande* ligne = DonneCommandeAffichable(s, e);
-    if (vocabulaire_ != nullptr && ConvertisDuTexte(ligne, pos, s, e, style)) [[unlikely]]
+    if (vocabulaire_ != nullptr && ConvertisAccentOuLettre(ligne, pos, s, e, style)) [[unlikely]]
         return;
     if (e < fin && Lis(e) == L'*') ++e;
     bool paragraphe = false;
