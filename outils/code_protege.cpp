@@ -35,6 +35,8 @@ void CodeProtege::Rends(AnalyseurLatex::Texte& filtre) const {
         else
             filtre.MetsAttribut(e.debut, e.fin - e.debut, STYLE_HORS_PROSE);
     }
+    for (const Definitions::Etendue& e : dollarsDoubles_)
+        filtre.MetsCarSurIntervalle(AnalyseurLatex::CAR_MASQUE, e.debut, e.fin - e.debut);
 }
 
 }  // namespace outils

@@ -14,7 +14,8 @@ namespace outils {
 
 class CodeProtege {
 public:
-    explicit CodeProtege(const Definitions& d) : enLigne_(d.enLigne), arobases_(d.arobases) {}
+    explicit CodeProtege(const Definitions& d)
+        : enLigne_(d.enLigne), arobases_(d.arobases), dollarsDoubles_(d.dollarsDoubles) {}
 
     // Before the filtering: each inside and each @ written over with a
     // neutral letter, their code units kept.
@@ -23,12 +24,14 @@ public:
     // the filter left both delimiters of code within a line as they are
     // (`|…|`, or \url|…|, which it does not read), they are masked and the
     // inside is visible but not prose, as the code it stands for; \url's
-    // inside is masked, as that of \url{…}.
+    // inside is masked, as that of \url{…}. Display maths written $$…$$ is
+    // masked, as \[…\] is.
     void Rends(AnalyseurLatex::Texte& filtre) const;
 
 private:
     std::vector<Definitions::EnLigne> enLigne_;
     std::vector<size_t> arobases_;
+    std::vector<Definitions::Etendue> dollarsDoubles_;
     std::u16string gardees_;  // the insides with their delimiters, one after the other
 };
 

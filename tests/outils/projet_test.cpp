@@ -306,6 +306,9 @@ TEST(VocabulaireDocument, CodeProtege) {
         // before a dot is still the space factor.
         {u"\\let\\inter@space\\space\\@ifundefined{x}{y} NASA\\@.",
          "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪ NASA▪▪."},
+        // $$…$$ is display maths, masked as \[…\] is; $a$$b$ is two inline
+        // formulas, and a blank line ends maths left open.
+        {u"a $$x_i$$ b $c$$d$ e $$\n\nf", "a ▪▪▪▪▪▪▪ b ▪_▪▪_▪ e ▪▪\n\nf"},
     };
     for (const auto& c : cas) {
         const std::u16string source = c.source;
