@@ -51,8 +51,12 @@ bool Analyseur::ConvertisAccentOuLettre(const Commande*& ligne, size_t& pos, siz
 // the contents, which may begin again at any of its steps, cannot know that
 // it is in maths. A backslash takes the code unit after it, as the scan's.
 void Analyseur::GardeLesSymbolesDesMaths(size_t a, size_t c) {
+    Verifie(a, c);  // the closing was found at c: the window holds [a, c)
     for (size_t k = a; k + 1 < c; ++k) {
-        if (Lis(k) != L'\\') continue;
+        const std::u16string_view reste(acces_.Unites() + k, c - k);
+        const size_t i = reste.find(u'\\');
+        if (i == reste.npos || k + i + 1 >= c) return;
+        k += i;
         size_t e = k + 1;
         while (e < c && EstUneLettreASCII(Lis(e))) ++e;
         const std::u16string_view nom = LisPlage(k + 1, e - k - 1);

@@ -75,7 +75,7 @@ void Analyseur::TraiteCommande(size_t& pos, unsigned style) {
     }
     size_t e = TrouveFinCommande(s);
     const Commande* ligne = DonneCommandeAffichable(s, e);
-    if (vocabulaire_ != nullptr && ConvertisAccentOuLettre(ligne, pos, s, e, style)) [[unlikely]]
+    if (ligne != nullptr && ligne->regle != nullptr && ConvertisAccentOuLettre(ligne, pos, s, e, style)) [[unlikely]]
         return;
     if (e < fin && Lis(e) == L'*') ++e;
     bool paragraphe = false;
