@@ -59,7 +59,9 @@ public:
         // over its name, and the spaces after the name are masked, as LaTeX
         // drops them (`\AA ngstr\"om` is one word). Inside inline maths
         // whose closing is found, a letter that is also a built-in symbol is
-        // that symbol (`$\O$` is the empty set).
+        // that symbol (`$\O$` is the empty set); a name that goes on with `_`
+        // or `@` is code (`\l_tmpa_int`): the row gives way to the built-in
+        // tables.
         bool lettre = false;
         // An accent command (`\'`, `\v`) when not empty: the combining mark or
         // marks it puts on the one base letter that follows, bare (`\'a`,
