@@ -35,10 +35,10 @@ class Formats(unittest.TestCase):
         )
 
     def test_json_echappe_guillemets_et_barres(self):
-        r = lance("--format", "json", entree=b'a"b\\\\c\tx')
+        r = lance("--format", "json", entree=b'a"b\\textbackslash c\tx')
         doc = json.loads(r.stdout)
-        self.assertEqual(doc["text"], 'a"b\x07\\c x')
-        self.assertEqual(doc["length"], 8)
+        self.assertEqual(doc["text"], 'a"b' + "\x07" * 13 + '\\ c x')
+        self.assertEqual(doc["length"], 21)
 
     def test_texte_sans_masques(self):
         r = lance(entree="Le \\emph{chat} co\\^ute 5~\\% % note\n".encode())
