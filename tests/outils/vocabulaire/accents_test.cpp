@@ -88,7 +88,7 @@ const CasForme CAS_FORMES[] = {
     // In inline maths, \O is the built-in empty set; accents and other letters as in text.
     {"O vide en maths", u"$\\O$ \\O", "▪▪∅▪ ▪Ø", aide::Styles(7, {{1, 3, 'g'}})},
     {"accent en maths, comme en texte", u"$\\'a$", "▪▪▪á▪", aide::Styles(5, {{1, 4, 'g'}})},
-    {"O echappe en maths", u"$\\\\O \\o$", "▪▪\\O ▪ø▪", aide::Styles(8, {{1, 7, 'g'}})},
+    {"O apres \\\\ en maths: une lettre", u"$\\\\O \\o$", "▪▪ O ▪ø▪", aide::Styles(8, {{1, 7, 'g'}})},
     {"maths sans fermeture: du texte", u"$\\O", "▪▪Ø", aide::Styles(3, {{1, 3, 'g'}})},
     {"apres les maths", u"\\(x\\) \\o", M(2) + "x" + M(2) + " ▪ø", aide::Styles(8, {{2, 3, 'g'}})},
 };
