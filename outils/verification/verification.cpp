@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "bilan.h"
 #include "host/utf.h"
 #include "langue.h"
 #include "outils/lecture.h"
@@ -25,7 +26,7 @@ namespace {
 
 using Options = OptionsVerification;
 
-bool Ecris(const std::string& s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }
+bool Ecris(std::string_view s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }
 
 // Reads every file first, so that the workers are started once for all.
 // Gives the exit status of a run that must stop, nothing otherwise.
@@ -71,9 +72,10 @@ std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>&
     return std::nullopt;
 }
 
-// Checks and reports every source, in order; gives the number of findings
-// shown. The checkers are started once for each language and settings.
-size_t Rapporte(const std::vector<Source>& sources) {
+// Checks every source, in order, and hands its findings to the report;
+// gives the number of findings reported. The checkers are started once for
+// each language and settings.
+size_t Rapporte(const std::vector<Source>& sources, Rapport& rapport, Bilan& bilan) {
     std::map<std::pair<const Reglages*, std::string>, size_t> paragraphesParLangue;
     for (const Source& s : sources) paragraphesParLangue[{s.reglages, s.langue}] += s.paragraphes.size();
     std::map<const Reglages*, std::pair<std::set<std::string>, std::unique_ptr<Verificateurs>>> parReglages;
@@ -85,12 +87,13 @@ size_t Rapporte(const std::vector<Source>& sources) {
             ensembleMots.insert(s.reglages->mots.begin(), s.reglages->mots.end());
             verificateurs = std::make_unique<Verificateurs>(o, s.reglages->mots);
         }
-        const Positions positions(s.texte);
         const auto v = verificateurs->Pour(s.langue, paragraphesParLangue[{s.reglages, s.langue}]);
-        for (const Constatation& c : VerifieSource(o, ensembleMots, s, v)) {
-            Ecris(o.format == "json" ? FormateJson(s.nom, positions, c) : FormateTexte(s.nom, positions, c));
-            ++total;
-        }
+        std::vector<Constatation> trouvees = VerifieSource(o, ensembleMots, s, v);
+        bilan.Passe(s.nom, s.texte, s.paragraphes.size(), trouvees);
+        total += trouvees.size();
+        std::vector<std::string> noms;
+        for (const Verificateur* u : v) noms.emplace_back(u->Nom());
+        rapport.Ajoute({s.nom, s.texte, &s.masques, std::move(trouvees), std::move(noms)});
     }
     return total;
 }
@@ -99,6 +102,7 @@ size_t Rapporte(const std::vector<Source>& sources) {
 
 int LanceVerification(const OptionsVerification& o) {
     signal(SIGPIPE, SIG_IGN);  // a worker that dies is an error, not a signal
+    Bilan bilan;
     std::map<std::string, Reglages> reglages;
     std::vector<Source> sources;
     if (auto code = LisSources(o, reglages, sources)) return *code;
@@ -107,19 +111,34 @@ int LanceVerification(const OptionsVerification& o) {
             for (const Paragraphe& p : s.paragraphes) Ecris(kvo::EncodeUtf8(p.prose) + "\n");
         return std::fflush(stdout) == 0 ? 0 : 2;
     }
+    size_t paragraphes = 0;
+    for (const Source& s : sources) paragraphes += s.paragraphes.size();
+    std::string erreur;
+    if (!bilan.Commence(o, sources.size(), paragraphes, erreur)) {
+        std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
+        return 2;
+    }
+    const std::unique_ptr<Rapport> rapport = CreeRapport(o.format, Ecris);
     size_t total = 0;
     try {
-        total = Rapporte(sources);
+        total = Rapporte(sources, *rapport, bilan);
+        rapport->Termine();
     } catch (const ErreurVerificateur& e) {
         std::fflush(stdout);
+        bilan.Efface();
         std::fprintf(stderr, "filtre-latex: check: %s\n", e.what());
         return 3;
     }
     if (std::fflush(stdout) != 0) {
+        bilan.Efface();
         std::fputs("filtre-latex: check: error writing standard output\n", stderr);
         return 2;
     }
-    return total ? 1 : 0;
+    if (!bilan.Termine(erreur)) {
+        std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
+        return 2;
+    }
+    return total && o.nouvelleBase.empty() ? 1 : 0;
 }
 
 CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
@@ -145,8 +164,16 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
         ->allow_extra_args(false);
     check->add_option("-j,--jobs", o.travailleurs, "Grammalecte worker processes (default: one per core, at most 8)")
         ->check(CLI::Range(1u, 256u));
-    check->add_option("--format", o.format, "text (FILE:LINE:COLUMN: …) or json (one object per line)")
-        ->check(CLI::IsMember({"text", "json"}));
+    check->add_option("--format", o.format,
+                      "text (FILE:LINE:COLUMN: …), json (one object per line), html (one page), sarif (SARIF 2.1.0) "
+                      "or github (GitHub Actions annotations)")
+        ->check(CLI::IsMember(std::vector<std::string>(std::begin(FORMATS), std::end(FORMATS))));
+    check->add_option("--baseline", o.base, "report only the findings not in this baseline (rule and text compared, "
+                                            "not lines)")
+        ->type_name("FILE");
+    check->add_option("--write-baseline", o.nouvelleBase, "write every finding of the run to FILE as a baseline; exit 0")
+        ->type_name("FILE");
+    check->add_flag("-q,--quiet", o.silencieux, "no progress line nor summary on standard error");
     check->add_flag("--print-prose", o.prose, "print each paragraph as the checkers read it, one a line, and stop");
     return check;
 }
