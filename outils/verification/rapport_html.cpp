@@ -56,7 +56,8 @@ std::string Bulle(const Constatation& c) {
 }
 
 // The source of one file, line by line: a run of code units with the same
-// findings over it and the same masking is one element.
+// findings over it and the same masking is one element, with the kinds of
+// all those findings as its classes (the last in the style sheet colours it).
 class Source {
 public:
     Source(const FichierVerifie& f, size_t numero) : f_(f), numero_(numero) {
@@ -133,9 +134,12 @@ private:
             if (masque_) sortie_ += "</span>";
             return;
         }
-        sortie_ += "<mark class=\"c g-";
-        sortie_ += GenreDe(f_.constatations[actives_.front()]);
-        if (masque_) sortie_ += " m";
+        std::string classes = "c";
+        for (size_t k : actives_) {
+            const std::string genre = " g-" + std::string(GenreDe(f_.constatations[k]));
+            if (classes.find(genre) == std::string::npos) classes += genre;
+        }
+        sortie_.append("<mark class=\"").append(classes).append(masque_ ? " m" : "");
         sortie_ += "\" data-f=\"";
         std::string bulle;
         for (size_t k : actives_) {
