@@ -22,8 +22,9 @@ table { border-collapse: collapse; font-size: .85em; }
 td, th { text-align: left; padding: .1em .8em .1em 0; border-bottom: 1px solid #eee; }
 td.n { text-align: right; }
 .corps { display: grid; grid-template-columns: minmax(0, 1fr) minmax(14em, 26em); gap: 1.5em; align-items: start; }
-.source { font-family: monospace; font-size: .85em; line-height: 1.45; counter-reset: l; }
-.l { white-space: pre-wrap; overflow-wrap: anywhere; counter-increment: l; padding-left: 5em; text-indent: -5em; }
+.source { font-family: monospace; font-size: .85em; line-height: 1.3; counter-reset: l; }
+.l { white-space: pre-wrap; overflow-wrap: anywhere; counter-increment: l; padding-left: 5em; text-indent: -5em;
+     padding-bottom: .15em; content-visibility: auto; contain-intrinsic-size: auto 1.45em; }
 .l::before { content: counter(l); display: inline-block; width: 4.2em; margin-right: .8em; text-align: right;
              color: #aaa; text-indent: 0; }
 .m { opacity: .4; }
