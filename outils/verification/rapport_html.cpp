@@ -59,9 +59,9 @@ std::string Bulle(const Constatation& c) {
 // The source of one file, line by line: a run of code units with the same
 // findings over it and the same masking is one element, with the kinds of
 // all those findings as its classes (the last in the style sheet colours it).
-class Source {
+class SourceMarquee {
 public:
-    Source(const FichierVerifie& f, size_t numero) : f_(f), numero_(numero) {
+    SourceMarquee(const FichierVerifie& f, size_t numero) : f_(f), numero_(numero) {
         const size_t n = f.texte.size();
         for (const Constatation& c : f.constatations) {
             const size_t debut = std::min(c.source.debut, n);
@@ -213,7 +213,7 @@ public:
             Echappe(f.nom, page);
             page.append(" <span class=\"nb\">").append(std::to_string(f.constatations.size()));
             page.append(" findings</span></h2>\n<div class=\"corps\">\n");
-            page += Source(f, i + 1).Produis();
+            page += SourceMarquee(f, i + 1).Produis();
             page += Liste(f, i + 1);
             page += "</div>\n</section>\n";
         }

@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from test_verification import couvert, dictionnaire_present, source_utf16  # noqa: E402
 
 PROGRAMME = os.environ.get("FILTRE_LATEX", "filtre-latex")
-ICI = os.path.join(os.path.dirname(os.path.abspath(__file__)), "verification")
+ICI = os.path.join(os.path.dirname(os.path.abspath(__file__)), "rapports")
 EN = os.path.join(ICI, "rapport_en.tex")
 FR = os.path.join(ICI, "rapport_fr.tex")
 FAUX = os.path.join(ICI, "faux_grammalecte.py")
