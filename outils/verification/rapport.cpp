@@ -10,16 +10,20 @@
 
 namespace verification {
 
+std::string MessageEtSuggestions(const Constatation& c) {
+    std::string message = c.message;
+    if (!c.suggestions.empty()) {
+        message += " (suggestions: ";
+        for (size_t i = 0; i < c.suggestions.size(); ++i) message.append(i ? ", " : "").append(c.suggestions[i]);
+        message += ")";
+    }
+    return message;
+}
+
 std::string FormateTexte(const std::string& fichier, const Positions& positions, const Constatation& c) {
     const LigneColonne lc = positions.Donne(c.source.debut);
-    std::string ligne = fichier + ":" + std::to_string(lc.ligne) + ":" + std::to_string(lc.colonne) + ": [" +
-                        c.verificateur + "/" + c.regle + "] " + c.message;
-    if (!c.suggestions.empty()) {
-        ligne += " (suggestions: ";
-        for (size_t i = 0; i < c.suggestions.size(); ++i) ligne += (i ? ", " : "") + c.suggestions[i];
-        ligne += ")";
-    }
-    return ligne + "\n";
+    return fichier + ":" + std::to_string(lc.ligne) + ":" + std::to_string(lc.colonne) + ": [" + c.verificateur +
+           "/" + c.regle + "] " + MessageEtSuggestions(c) + "\n";
 }
 
 std::string FormateJson(const std::string& fichier, const Positions& positions, const Constatation& c) {

@@ -12,6 +12,9 @@
 
 namespace verification {
 
+// message (suggestions: a, b), or the message alone.
+std::string MessageEtSuggestions(const Constatation& c);
+
 // FILE:LINE:COLUMN: [checker/rule] message (suggestions: a, b)
 std::string FormateTexte(const std::string& fichier, const Positions& positions, const Constatation& c);
 

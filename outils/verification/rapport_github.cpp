@@ -39,14 +39,8 @@ std::string Annotation(const std::string& fichier, const Positions& positions, c
     } else {
         ligne.append(",endLine=").append(std::to_string(fin.ligne));
     }
-    std::string message = c.message;
-    if (!c.suggestions.empty()) {
-        message += " (suggestions: ";
-        for (size_t i = 0; i < c.suggestions.size(); ++i) message.append(i ? ", " : "").append(c.suggestions[i]);
-        message += ")";
-    }
     ligne.append(",title=").append(Echappe(c.verificateur + "/" + c.regle, true));
-    ligne.append("::").append(Echappe(message, false)).append("\n");
+    ligne.append("::").append(Echappe(MessageEtSuggestions(c), false)).append("\n");
     return ligne;
 }
 
