@@ -15,12 +15,12 @@ using json = nlohmann::ordered_json;
 bool BaseDeReference::Lis(const std::string& chemin, std::string& erreur) {
     std::ifstream flux(chemin, std::ios::binary);
     if (!flux) {
-        erreur = "cannot read the baseline " + chemin;
+        erreur = std::string("cannot read the baseline ").append(chemin);
         return false;
     }
     try {
         const json base = json::parse(flux);
-        if (base.at("version").get<int>() != 1) throw std::runtime_error("version " + base.at("version").dump());
+        if (base.at("version").get<int>() != 1) throw std::runtime_error(std::string("version ").append(base.at("version").dump()));
         for (const json& e : base.at("findings"))
             ++restantes_[{e.at("file").get<std::string>(), e.at("checker").get<std::string>(),
                           e.at("rule").get<std::string>(), e.at("text").get<std::string>()}];
@@ -55,7 +55,8 @@ void NouvelleBase::Ajoute(const std::string& nom, std::u16string_view texte,
 }
 
 bool NouvelleBase::Ecris(const std::string& chemin, std::string& erreur) const {
-    std::string contenu = "{\"version\": 1, \"findings\": [\n" + entrees_;
+    std::string contenu = "{\"version\": 1, \"findings\": [\n";
+    contenu += entrees_;
     if (!entrees_.empty()) contenu.erase(contenu.size() - 2, 1);  // the last comma
     contenu += "]}\n";
     outils::Destination d;

@@ -23,8 +23,10 @@ void Bilan::Passe(const std::string& nom, std::u16string_view texte, size_t para
     ++fichiersFaits_;
     paragraphesFaits_ += paragraphes;
     progression_->Montre([&] {
-        return "check: " + std::to_string(paragraphesFaits_) + "/" + std::to_string(paragraphes_) + " paragraphs, " +
-               std::to_string(fichiersFaits_) + "/" + std::to_string(fichiers_) + " files";
+        std::string ligne = "check: ";
+        ligne.append(std::to_string(paragraphesFaits_)).append("/").append(std::to_string(paragraphes_));
+        ligne.append(" paragraphs, ").append(std::to_string(fichiersFaits_)).append("/");
+        return ligne.append(std::to_string(fichiers_)).append(" files");
     });
 }
 

@@ -31,7 +31,8 @@ std::string Echappe(std::string_view s, bool propriete) {
 std::string Annotation(const std::string& fichier, const Positions& positions, const Constatation& c) {
     const LigneColonne debut = positions.Donne(c.source.debut);
     const LigneColonne fin = positions.Donne(c.source.fin);
-    std::string ligne = "::warning file=" + Echappe(fichier, true) + ",line=" + std::to_string(debut.ligne);
+    std::string ligne = "::warning file=";
+    ligne.append(Echappe(fichier, true)).append(",line=").append(std::to_string(debut.ligne));
     if (debut.ligne == fin.ligne) {
         ligne.append(",col=").append(std::to_string(debut.colonne));
         ligne.append(",endLine=").append(std::to_string(fin.ligne));

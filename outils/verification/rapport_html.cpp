@@ -43,12 +43,14 @@ mark.c:hover { background: #ffe082; }
 void Echappe(std::string_view utf8, std::string& sortie) { outils::AjouteEchappeHtml(utf8, sortie); }
 
 std::string Identifiant(size_t fichier, size_t offset) {
-    return "f" + std::to_string(fichier) + "-o" + std::to_string(offset);
+    std::string id = "f";
+    return id.append(std::to_string(fichier)).append("-o").append(std::to_string(offset));
 }
 
 // What hovering a finding shows: [checker/rule] message, its suggestions.
 std::string Bulle(const Constatation& c) {
-    std::string b = "[" + c.verificateur + "/" + c.regle + "] " + c.message;
+    std::string b = "[";
+    b.append(c.verificateur).append("/").append(c.regle).append("] ").append(c.message);
     if (!c.suggestions.empty()) {
         b += "\nSuggestions: ";
         for (size_t i = 0; i < c.suggestions.size(); ++i) b.append(i ? ", " : "").append(c.suggestions[i]);
@@ -137,7 +139,7 @@ private:
         }
         std::string classes = "c";
         for (size_t k : actives_) {
-            const std::string genre = " g-" + std::string(GenreDe(f_.constatations[k]));
+            const std::string genre = std::string(" g-").append(GenreDe(f_.constatations[k]));
             if (classes.find(genre) == std::string::npos) classes += genre;
         }
         sortie_.append("<mark class=\"").append(classes).append(masque_ ? " m" : "");

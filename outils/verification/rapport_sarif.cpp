@@ -39,7 +39,7 @@ std::string EnUri(std::string_view chemin) {
 // outside it by its file: URI.
 json Artefact(const std::string& nom) {
     const std::string chemin = CheminRapporte(nom);
-    if (!chemin.empty() && chemin[0] == '/') return {{"uri", "file://" + EnUri(chemin)}};
+    if (!chemin.empty() && chemin[0] == '/') return {{"uri", std::string("file://").append(EnUri(chemin))}};
     return {{"uri", EnUri(chemin)}, {"uriBaseId", "%SRCROOT%"}};
 }
 
@@ -62,7 +62,7 @@ json Fixes(const json& artefact, const json& region, const Constatation& c) {
     for (size_t i = 0; i < std::min(c.suggestions.size(), FIXES_MAX); ++i) {
         const json remplacement = {{"deletedRegion", region}, {"insertedContent", {{"text", c.suggestions[i]}}}};
         const json changement = {{"artifactLocation", artefact}, {"replacements", json::array({remplacement})}};
-        fixes.push_back({{"description", {{"text", "Replace with " + c.suggestions[i]}}},
+        fixes.push_back({{"description", {{"text", std::string("Replace with ").append(c.suggestions[i])}}},
                          {"artifactChanges", json::array({changement})}});
     }
     return fixes;
@@ -112,7 +112,7 @@ public:
         json runs = json::array();
         for (auto& [nom, e] : executions_) {
             runs.push_back({{"tool", {{"driver", {{"name", nom}, {"rules", std::move(e.regles)}}}}},
-                            {"automationDetails", {{"id", "filtre-latex/" + nom + "/"}}},
+                            {"automationDetails", {{"id", std::string("filtre-latex/").append(nom).append("/")}}},
                             {"originalUriBaseIds", {{"%SRCROOT%", {{"uri", RacineUri()}}}}},
                             {"columnKind", "utf16CodeUnits"},
                             {"results", std::move(e.resultats)}});
@@ -134,7 +134,7 @@ private:
         std::error_code ec;
         std::string racine = std::filesystem::current_path(ec).generic_string();
         if (racine.empty() || racine.back() != '/') racine.push_back('/');
-        return "file://" + EnUri(racine);
+        return std::string("file://").append(EnUri(racine));
     }
 
     Ecrivain ecris_;
