@@ -146,8 +146,8 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
         "check",
         "Checks the prose of LaTeX files with Grammalecte and Hunspell; each finding is reported at its line and "
         "column in the source.");
-    check->footer("Exit status: 0 no finding, 1 findings, 2 usage error or unreadable file, 3 a checker could not "
-                  "be started.");
+    check->footer("Exit status: 0 no finding (none beyond the baseline, or a baseline written), 1 findings, 2 usage "
+                  "error or unreadable file or baseline, 3 a checker could not be started.");
     outils::AjouteOptionsEntrees(*check, o.entrees);
     check->get_option("FILE")->required();
     check->add_option("--checker", o.verificateur,
@@ -168,8 +168,8 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
                       "text (FILE:LINE:COLUMN: …), json (one object per line), html (one page), sarif (SARIF 2.1.0) "
                       "or github (GitHub Actions annotations)")
         ->check(CLI::IsMember(std::vector<std::string>(std::begin(FORMATS), std::end(FORMATS))));
-    check->add_option("--baseline", o.base, "report only the findings not in this baseline (rule and text compared, "
-                                            "not lines)")
+    check->add_option("--baseline", o.base, "report only the findings not in this baseline (file, rule and covered "
+                                            "text compared, not lines)")
         ->type_name("FILE");
     check->add_option("--write-baseline", o.nouvelleBase, "write every finding of the run to FILE as a baseline; exit 0")
         ->type_name("FILE");
