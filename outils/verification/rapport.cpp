@@ -92,6 +92,7 @@ std::unique_ptr<Rapport> CreeRapport(const std::string& format, Ecrivain ecris) 
 }
 
 std::string_view GenreDe(const Constatation& c) {
+    if (c.verificateur == "filtre-latex") return "markup";
     if (!c.mot.empty() || c.regle == "spelling" || c.verificateur == "hunspell") return "spelling";
     if (c.verificateur != "grammalecte") return "grammar";
     const std::string_view option = OptionDeRegle(c.regle);

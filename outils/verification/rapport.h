@@ -52,8 +52,9 @@ std::unique_ptr<Rapport> CreeRapportSarif(Ecrivain ecris);
 std::unique_ptr<Rapport> CreeRapportGithub(Ecrivain ecris);
 
 // What a finding is about, from its checker and rule: spelling, grammar,
-// typography or style. Grammalecte's rule ids carry their option
-// (`g3__gn_les_…`, `nbsp_avant_…`), which gives the kind.
+// typography or style, or markup for the filter's own findings (a group
+// never closed). Grammalecte's rule ids carry their option (`g3__gn_les_…`,
+// `nbsp_avant_…`), which gives the kind.
 std::string_view GenreDe(const Constatation& c);
 
 // A file name as the reports give it: relative to the working folder when

@@ -29,6 +29,7 @@ td.n { text-align: right; }
              color: #aaa; text-indent: 0; }
 .m { opacity: .4; }
 .g-spelling { --k: #c62828; } .g-grammar { --k: #1565c0; } .g-typography { --k: #2e7d32; } .g-style { --k: #8e24aa; }
+.g-markup { --k: #ef6c00; }
 mark.c { background: none; color: inherit; text-decoration: underline wavy var(--k); text-decoration-skip-ink: none; }
 mark.c:hover { background: #ffe082; }
 .liste { position: sticky; top: 0; max-height: 100vh; overflow: auto; margin: 0; padding: 0 0 0 .2em;

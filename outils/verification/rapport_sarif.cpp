@@ -54,7 +54,7 @@ json Lieu(const json& artefact, const json& region) {
 }
 
 std::string NiveauDe(std::string_view genre) {
-    return genre == "spelling" || genre == "grammar" ? "warning" : "note";
+    return genre == "typography" || genre == "style" ? "note" : "warning";
 }
 
 json Fixes(const json& artefact, const json& region, const Constatation& c) {

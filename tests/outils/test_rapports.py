@@ -26,8 +26,8 @@ FR = os.path.join(ICI, "rapport_fr.tex")
 FAUX = os.path.join(ICI, "faux_grammalecte.py")
 POLITIQUE = "default-src 'none'; style-src 'unsafe-inline'"
 GENRES = {"spelling": "spelling", "g3__gn_zorglub__b1_a1": "grammar", "typo_espace_manquante": "typography",
-          "pleo_monter_en_haut": "style", "g2__conf_un__b1": "grammar"}
-NIVEAUX = {"spelling": "warning", "grammar": "warning", "typography": "note", "style": "note"}
+          "pleo_monter_en_haut": "style", "g2__conf_un__b1": "grammar", "unclosed": "markup"}
+NIVEAUX = {"spelling": "warning", "grammar": "warning", "typography": "note", "style": "note", "markup": "warning"}
 
 
 def lance(*args, cwd=None, env=None):
@@ -339,7 +339,7 @@ def colonne_utf16(source, offset):
     return avant.count("\n") + 1, len(avant[debut:].encode("utf-16-le")) // 2 + 1
 
 
-class Sarif(unittest.TestCase, VerifieSarif):
+class Sarif(unittest.TestCase, VerifieSarif, VerifiePage):
     def compare(self, log, liste, dossier):
         """Each result is the finding of the JSON output, in order, per checker."""
         for run in log["runs"]:
@@ -409,6 +409,20 @@ class Sarif(unittest.TestCase, VerifieSarif):
         log = json.loads(r.stdout)
         self.verifie_sarif(log)
         self.assertEqual([(run["tool"]["driver"]["name"], run["results"]) for run in log["runs"]], [("hunspell", [])])
+
+    @unittest.skipUnless(dictionnaire_present("en_US"), "hunspell-en-us is not installed")
+    def test_groupe_jamais_ferme_dans_la_page_et_le_log(self):
+        # The filter's own finding, over the brace that is never closed.
+        with tempfile.TemporaryDirectory() as d:
+            chemin = os.path.join(d, "ouvert.tex")
+            with open(chemin, "w", encoding="utf-8") as f:
+                f.write("\\usepackage[english]{babel}\nSome \\textbf{wrng text\n\nand more.\n")
+            liste = en_json(hunspell, chemin)
+            self.assertIn("unclosed", {c["rule"] for c in liste})
+            self.verifie_page(hunspell("--format", "html", "-q", chemin).stdout.decode(), [(chemin, liste)])
+            log = json.loads(hunspell("--format", "sarif", "-q", chemin, cwd=d).stdout)
+            self.verifie_sarif(log)
+            self.compare(log, en_json(hunspell, "ouvert.tex", cwd=d), d)
 
 
 def decode_github(ligne):
