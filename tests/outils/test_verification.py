@@ -476,7 +476,7 @@ class Documents(unittest.TestCase, Positions):
         for nom, attendues in self.ATTENDUES.items():
             with self.subTest(nom):
                 chemin = os.path.join(VOCABULAIRE, nom)
-                r, liste = constatations_reelles(chemin)
+                r, liste = constatations_reelles("-q", chemin)
                 self.assertEqual(r.returncode, 1, r.stderr)
                 self.assertEqual(resume(chemin, liste), attendues)
                 self.verifie_positions(chemin, liste)
