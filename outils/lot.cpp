@@ -96,6 +96,7 @@ bool TraiteEnOrdre(size_t nombre, unsigned taches, const std::function<Resultat(
     std::deque<std::optional<Resultat>> enAttente;  // results from index `rendus` on
     size_t prochain = 0, rendus = 0;
     bool arret = false;
+    std::exception_ptr panne;  // memory lacking to keep a result: the batch stops
 
     auto travaille = [&] {
         std::unique_lock<std::mutex> l(verrou);
@@ -106,9 +107,14 @@ bool TraiteEnOrdre(size_t nombre, unsigned taches, const std::function<Resultat(
             l.unlock();
             Resultat r = TraiteSansLancer(traite, i);
             l.lock();
-            if (i >= rendus) {
-                if (enAttente.size() <= i - rendus) enAttente.resize(i - rendus + 1);
-                enAttente[i - rendus] = std::move(r);
+            try {
+                if (i >= rendus) {
+                    if (enAttente.size() <= i - rendus) enAttente.resize(i - rendus + 1);
+                    enAttente[i - rendus] = std::move(r);
+                }
+            } catch (...) {
+                if (!panne) panne = std::current_exception();
+                arret = true;
             }
             change.notify_all();
         }
@@ -133,7 +139,8 @@ bool TraiteEnOrdre(size_t nombre, unsigned taches, const std::function<Resultat(
 
     std::unique_lock<std::mutex> l(verrou);
     while (rendus < nombre) {
-        change.wait(l, [&] { return !enAttente.empty() && enAttente.front().has_value(); });
+        change.wait(l, [&] { return panne || (!enAttente.empty() && enAttente.front().has_value()); });
+        if (panne) std::rethrow_exception(panne);
         Resultat r = std::move(*enAttente.front());
         enAttente.pop_front();
         const size_t i = rendus++;
@@ -163,13 +170,21 @@ Progression::Progression(size_t total, bool silencieux)
 void Progression::Avance(size_t octets) {
     ++faits_;
     octets_ += octets;
+    Montre([&] {
+        const double secondes = std::chrono::duration<double>(derniere_ - debut_).count();
+        char ligne[96];
+        std::snprintf(ligne, sizeof ligne, "%zu/%zu files, %.1f MB/s", faits_, total_, octets_ / 1e6 / secondes);
+        return std::string(ligne);
+    });
+}
+
+void Progression::Montre(const std::function<std::string()>& ligne) {
     if (!actif_) return;
     const auto maintenant = Horloge::now();
     if (maintenant - debut_ < std::chrono::seconds(1) || maintenant - derniere_ < std::chrono::milliseconds(200))
         return;
     derniere_ = maintenant;
-    const double secondes = std::chrono::duration<double>(maintenant - debut_).count();
-    std::fprintf(stderr, "\r\033[Kfiltre-latex: %zu/%zu files, %.1f MB/s", faits_, total_, octets_ / 1e6 / secondes);
+    std::fprintf(stderr, "\r\033[Kfiltre-latex: %s", ligne().c_str());
     affichee_ = true;
 }
 

@@ -14,7 +14,7 @@ constexpr const char* DEBUT_PAGE = R"(<!DOCTYPE html>
 <html>
 <head>
 <meta charset="utf-8">
-<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'">
+<meta http-equiv="Content-Security-Policy" content="@">
 <title>filtre-latex</title>
 <style>
 body { font-family: Georgia, serif; max-width: 48em; margin: 1em auto; padding: 0 1em; line-height: 1.5; }
@@ -46,9 +46,9 @@ constexpr Balise BALISES[] = {{STYLE_ITALIQUE, "<em>", "</em>"},
                               {STYLE_INDICE, "<sub>", "</sub>"},
                               {STYLE_HORS_PROSE, "<span class=\"np\">", "</span>"}};
 
-// Appends UTF-8 text with every character that means something in HTML
-// escaped; control characters are shown as their control pictures.
-void AjouteEchappe(std::string_view utf8, std::string& sortie) {
+}  // namespace
+
+void AjouteEchappeHtml(std::string_view utf8, std::string& sortie) {
     for (char o : utf8) {
         const auto c = static_cast<unsigned char>(o);
         switch (c) {
@@ -66,21 +66,33 @@ void AjouteEchappe(std::string_view utf8, std::string& sortie) {
     }
 }
 
+namespace {
+
 bool EstBlanc(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// The page is handed on each time it passes this, so that a long text's page
+// (some 30 bytes per character) is never held whole.
+constexpr size_t MORCEAU = size_t{1} << 20;
 
 class PageFichier {
 public:
     PageFichier(const Document& document, std::u16string_view source)
         : texte_(document.texte.Vue()), document_(document), source_(source) {}
 
-    std::string Produis() {
+    bool Produis(const std::function<bool(std::string_view)>& ecris) {
         sortie_ = "<section>\n<h2>";
-        AjouteEchappe(document_.nom, sortie_);
+        AjouteEchappeHtml(Utf8Valide(document_.nom), sortie_);
         sortie_ += "</h2>\n<p>";
-        for (size_t i = 0; i < texte_.size();) i = texte_[i] == AnalyseurLatex::CAR_MASQUE ? Masques(i) : Visible(i);
+        for (size_t i = 0; i < texte_.size();) {
+            i = texte_[i] == AnalyseurLatex::CAR_MASQUE ? Masques(i) : Visible(i);
+            if (sortie_.size() >= MORCEAU) {
+                if (!ecris(sortie_)) return false;
+                sortie_.clear();
+            }
+        }
         FermeStyles();
         sortie_ += "</p>\n</section>\n";
-        return std::move(sortie_);
+        return ecris(sortie_);
     }
 
 private:
@@ -100,7 +112,7 @@ private:
         size_t j = i;
         while (j < texte_.size() && texte_[j] == AnalyseurLatex::CAR_MASQUE) Passe(j++);
         sortie_ += "<span class=\"m\">";
-        AjouteEchappe(kvo::EncodeUtf8(source_.substr(i, std::min(j, source_.size()) - std::min(i, source_.size()))),
+        AjouteEchappeHtml(kvo::EncodeUtf8(source_.substr(i, std::min(j, source_.size()) - std::min(i, source_.size()))),
                       sortie_);
         sortie_ += "</span>";
         return j;
@@ -125,7 +137,7 @@ private:
             OuvreStyles(bits);
         }
         sortie_ += "<span title=\"" + std::to_string(ligne_) + ":" + std::to_string(colonne_) + "\">";
-        AjouteEchappe(kvo::EncodeUtf8(texte_.substr(i, longueur)), sortie_);
+        AjouteEchappeHtml(kvo::EncodeUtf8(texte_.substr(i, longueur)), sortie_);
         sortie_ += "</span>";
         for (size_t k = 0; k < longueur; ++k) Passe(i + k);
         return i + longueur;
@@ -154,10 +166,23 @@ private:
 
 }  // namespace
 
-std::string DebutHtml() { return DEBUT_PAGE; }
+std::string DebutHtml() {
+    std::string page = DEBUT_PAGE;
+    return page.replace(page.find('@'), 1, POLITIQUE_HTML);
+}
 
 std::string FormateHtml(const Document& document, std::u16string_view source) {
-    return PageFichier(document, source).Produis();
+    std::string page;
+    EcrisHtml(document, source, [&](std::string_view morceau) {
+        page += morceau;
+        return true;
+    });
+    return page;
+}
+
+bool EcrisHtml(const Document& document, std::u16string_view source,
+               const std::function<bool(std::string_view)>& ecris) {
+    return PageFichier(document, source).Produis(ecris);
 }
 
 std::string FinHtml() { return FIN_PAGE; }

@@ -254,6 +254,8 @@ class Erreurs(unittest.TestCase):
             self.addCleanup(os.unlink, f.name)
             r = lance("--print-prose", f.name)
             self.assertEqual(r.returncode, 0, (source[:20], r.stderr))
+            r = lance("--checker", "hunspell", f.name)
+            self.assertIn(r.returncode, (0, 1), (source[:20], r.stderr))
 
     def test_grammalecte_introuvable_code_3(self):
         for python in ("/nonexistent/python3", "/bin/false"):
@@ -474,7 +476,7 @@ class Documents(unittest.TestCase, Positions):
         for nom, attendues in self.ATTENDUES.items():
             with self.subTest(nom):
                 chemin = os.path.join(VOCABULAIRE, nom)
-                r, liste = constatations_reelles(chemin)
+                r, liste = constatations_reelles("-q", chemin)
                 self.assertEqual(r.returncode, 1, r.stderr)
                 self.assertEqual(resume(chemin, liste), attendues)
                 self.verifie_positions(chemin, liste)
