@@ -26,6 +26,9 @@ struct OptionsVerification {
     double delai = 60;  // seconds a worker gets for one paragraph
     std::string format = "text";
     bool prose = false;
+    bool silencieux = false;   // -q: neither progress line nor summary
+    std::string base;          // --baseline: findings not to report
+    std::string nouvelleBase;  // --write-baseline
     std::string racine;       // --root FILE: the root of every FILE
     bool sansRacine = false;  // --no-root: each FILE alone, its inputs not followed
 };
@@ -34,9 +37,10 @@ struct OptionsVerification {
 // are read into o.
 CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o);
 
-// Runs `check` once its options are parsed. Exit status: 0 no finding,
-// 1 findings, 2 usage error, unreadable file or no memory, 3 a checker
-// could not be started or did not check every paragraph.
+// Runs `check` once its options are parsed. Exit status: 0 no finding
+// (none but those of the baseline, or a baseline written), 1 findings, 2
+// usage error, unreadable file or baseline, or no memory, 3 a checker could
+// not be started or did not check every paragraph.
 int LanceVerification(const OptionsVerification& o);
 
 }  // namespace verification

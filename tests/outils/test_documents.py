@@ -24,7 +24,7 @@ def lance(*args, dossier=DOCUMENT):
 
 def verifie(*args, dossier=DOCUMENT):
     """The run, and each finding as (file, line, column, the source it covers)."""
-    r = lance("check", "--checker", "hunspell", "--format", "json", *args, dossier=dossier)
+    r = lance("check", "-q", "--checker", "hunspell", "--format", "json", *args, dossier=dossier)
     trouvees = []
     for ligne in r.stdout.decode().splitlines():
         c = json.loads(ligne)
