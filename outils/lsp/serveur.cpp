@@ -93,6 +93,7 @@ void Serveur::Lis() {
             if (e.message.is_object() && e.message.value("method", json()) == "$/cancelRequest") {
                 const json params = e.message.value("params", json::object());
                 std::lock_guard verrou(mutex_);
+                if (annulees_.size() > 1000) annulees_.clear();  // cancellations of requests long answered
                 if (params.is_object() && params.contains("id")) annulees_.insert(params["id"].dump());
                 continue;
             }

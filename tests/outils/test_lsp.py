@@ -232,6 +232,26 @@ class CommeCheck(unittest.TestCase):
                     version += 1
             self.assertEqual(client.arrete(), 0)
 
+    def test_a_worker_that_dies_is_started_again(self):
+        with tempfile.TemporaryDirectory() as dossier:
+            client = Client(dossier, {"debounce": 0, "checkers": "grammalecte"})
+            self.addCleanup(client.tue)
+            chemin = os.path.join(dossier, "doc.tex")
+            texte = FAUTE % "Les enfant sont partis."
+            self.assertEqual(len(client.ouvre(chemin, texte)["diagnostics"]), 1)
+            pid = client.processus.pid
+            enfants = []
+            for tache in os.listdir("/proc/%d/task" % pid):
+                with open("/proc/%d/task/%s/children" % (pid, tache)) as f:
+                    enfants += [int(e) for e in f.read().split()]
+            self.assertTrue(enfants)
+            for e in enfants:
+                os.kill(e, 9)
+            client.change(chemin, 2, [{"text": texte + "\n\nLes chat dorment.\n"}])
+            client.attends(lambda n: n["method"] == "window/logMessage" and "started again" in n["params"]["message"])
+            self.assertEqual(len(client.diagnostics(uri(chemin), 2)["diagnostics"]), 2)
+            self.assertEqual(client.arrete(), 0)
+
 
 class Protocole(unittest.TestCase):
     """Malformed and untimely messages: an error with the right code, never a crash."""
