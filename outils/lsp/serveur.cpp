@@ -79,6 +79,30 @@ std::string CleGroupe(const verification::OptionsVerification& o) {
     return cle.append("\n").append(std::to_string(o.travailleurs));
 }
 
+// A checker whose suggestions are asked once per word for the session:
+// checking a paragraph again after an edit asks none for the words it
+// already had.
+class SuggestionsRetenues : public verification::Verificateur {
+public:
+    explicit SuggestionsRetenues(verification::Verificateur& v) : v_(v) {}
+    const char* Nom() const override { return v_.Nom(); }
+    std::vector<Constatation> Verifie(const std::vector<verification::Paragraphe>& p) override { return v_.Verifie(p); }
+    void Suggere(std::vector<Constatation*>& constatations) override {
+        std::vector<Constatation*> nouvelles;
+        for (Constatation* c : constatations) {
+            const auto it = connues_.find(c->mot);
+            if (it != connues_.end()) c->suggestions = it->second;
+            else nouvelles.push_back(c);
+        }
+        v_.Suggere(nouvelles);
+        for (const Constatation* c : nouvelles) connues_.emplace(c->mot, c->suggestions);
+    }
+
+private:
+    verification::Verificateur& v_;
+    std::unordered_map<std::string, std::vector<std::string>> connues_;
+};
+
 }  // namespace
 
 // The reading thread: messages parsed and queued; cancellations noted at once.
@@ -443,8 +467,16 @@ bool Serveur::VerifieLot(DocumentOuvert& d, const verification::Source& lot, std
     const unsigned travailleurs = g->o.travailleurs ? g->o.travailleurs : 2;
     for (int essai = 0; essai < 2; ++essai) {
         try {
-            if (!g->verificateurs) g->verificateurs = std::make_unique<verification::Verificateurs>(g->o, g->mots);
-            const auto v = g->verificateurs->Pour(lot.langue, travailleurs);
+            if (!g->verificateurs) {
+                g->verificateurs = std::make_unique<verification::Verificateurs>(g->o, g->mots);
+                g->memoires.clear();
+            }
+            std::vector<verification::Verificateur*> v;
+            for (verification::Verificateur* brut : g->verificateurs->Pour(lot.langue, travailleurs)) {
+                auto& m = g->memoires[brut];
+                if (!m) m = std::make_unique<SuggestionsRetenues>(*brut);
+                v.push_back(m.get());
+            }
             trouvees = verification::VerifieSource(g->o, {}, lot, v);
             g->derniereErreur.clear();
             return true;

@@ -65,11 +65,13 @@ private:
         enum class Genre { Message, Illisible, EnTete, Fin } genre = Genre::Fin;
         json message;
     };
-    // The checkers started for one set of settings, kept for the session.
+    // The checkers started for one set of settings, kept for the session,
+    // each behind a memory of the suggestions it gave.
     struct Groupe {
         verification::OptionsVerification o;
         std::vector<std::string> mots;
         std::unique_ptr<verification::Verificateurs> verificateurs;
+        std::map<verification::Verificateur*, std::unique_ptr<verification::Verificateur>> memoires;
         std::string derniereErreur;
     };
     struct ErreurRpc {
