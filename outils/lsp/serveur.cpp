@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <thread>
+#include <tuple>
 
 #include "fichiers.h"
 #include "host/utf.h"
@@ -303,17 +304,23 @@ void Serveur::DemandeConfiguration() {
             {"params", {{"items", {{{"section", "filtre-latex"}}}}}}});
 }
 
-// New settings, over those of initializationOptions: every open document
-// is checked again with them.
+// New settings, over those of initializationOptions. The open documents
+// are checked again when what the checkers find may change, else only
+// published again (the rules, the words and the severities apply then).
 void Serveur::Configure(const json& settings) {
     Configuration c = configurationInitiale_;
     std::string erreur;
     if (!LisConfiguration(settings, c, erreur)) return Journal("settings: " + erreur, 1);
+    const auto trouvent = [](const verification::OptionsVerification& o) {
+        return std::tie(o.langue, o.verificateur, o.dictionnaire, o.python, o.travailleurs);
+    };
+    const bool aVerifier = trouvent(c.o) != trouvent(configuration_.o);
     configuration_ = std::move(c);
-    ++generation_;
+    if (aVerifier) ++generation_;
     for (auto& [uri, d] : documents_) {
         Prepare(d);
-        if (configuration_.moment != Moment::Manuel) Verifie(d);
+        if (aVerifier && configuration_.moment != Moment::Manuel) Verifie(d);
+        else Republie(d);
     }
 }
 
@@ -414,12 +421,12 @@ bool Serveur::Verifie(DocumentOuvert& d) {
         d.cache.clear();
         d.cleCache = cle;
     }
+    std::vector<std::u16string> cles;
     std::vector<size_t> manquants;
-    std::set<std::u16string> vus;
-    for (size_t i = 0; i < s.paragraphes.size(); ++i) {
-        std::u16string k = Cle(s.paragraphes[i]);
-        if (!d.cache.count(k) && vus.insert(std::move(k)).second) manquants.push_back(i);
-    }
+    std::set<std::u16string_view> vus;
+    for (const verification::Paragraphe& p : s.paragraphes) cles.push_back(Cle(p));
+    for (size_t i = 0; i < cles.size(); ++i)
+        if (!d.cache.count(cles[i]) && vus.insert(cles[i]).second) manquants.push_back(i);
     for (size_t debut = 0; debut < manquants.size(); debut += PARAGRAPHES_PAR_LOT) {
         if (Depasse(d.uri)) return false;
         verification::Source lot;
@@ -429,15 +436,15 @@ bool Serveur::Verifie(DocumentOuvert& d) {
             lot.paragraphes.push_back(s.paragraphes[manquants[j]]);
         std::vector<Constatation> trouvees;
         if (!VerifieLot(d, lot, trouvees)) return true;
-        for (const verification::Paragraphe& p : lot.paragraphes) d.cache[Cle(p)];
-        for (Constatation& c : trouvees) d.cache[Cle(lot.paragraphes[c.paragraphe])].push_back(std::move(c));
+        for (size_t j = debut; j < std::min(manquants.size(), debut + PARAGRAPHES_PAR_LOT); ++j) d.cache[cles[manquants[j]]];
+        for (Constatation& c : trouvees) d.cache[cles[manquants[debut + c.paragraphe]]].push_back(std::move(c));
     }
     // Every finding mapped to the text of today, the cache kept for its paragraphs only.
     decltype(d.cache) garde;
     d.trouvees.clear();
     for (size_t i = 0; i < s.paragraphes.size(); ++i) {
         const verification::Paragraphe& p = s.paragraphes[i];
-        const auto [it, nouveau] = garde.try_emplace(Cle(p));
+        const auto [it, nouveau] = garde.try_emplace(std::move(cles[i]));
         if (nouveau) it->second = std::move(d.cache[it->first]);
         for (Constatation c : it->second) {
             c.paragraphe = i;
@@ -509,8 +516,7 @@ json Serveur::Diagnostic(const DocumentOuvert& d, const Trouvee& t) const {
             {"source", "filtre-latex"},
             {"code", c.regle},
             {"message", c.message},
-            {"data", {{"checker", c.verificateur}, {"rule", c.regle}, {"word", c.mot}, {"suggestions", c.suggestions},
-                      {"sentence", t.phrase}}}};
+            {"data", {{"checker", c.verificateur}, {"rule", c.regle}, {"word", c.mot}, {"suggestions", c.suggestions}}}};
 }
 
 void Serveur::Publie(const DocumentOuvert& d) {
