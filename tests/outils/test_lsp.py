@@ -192,6 +192,21 @@ class Configuration(unittest.TestCase):
             self.assertEqual(client.arrete(), 0)
 
 
+    def test_only_the_protocol_on_standard_output(self):
+        with tempfile.TemporaryDirectory() as dossier:
+            # A "Python" that writes a frame of its own to the server's standard output.
+            python = os.path.join(dossier, "python")
+            with open(python, "w") as f:
+                f.write("#!/bin/sh\nprintf 'Content-Length: 5\\r\\n\\r\\nnoise' > /proc/$PPID/fd/1\n"
+                        "echo '{\"error\": \"not Grammalecte\"}'\n")
+            os.chmod(python, 0o755)
+            client = Client(dossier, {"python": python, "debounce": 0})
+            self.addCleanup(client.tue)
+            p = client.ouvre(os.path.join(dossier, "doc.tex"), FAUTE % "Une fôte.")
+            self.assertEqual([d["data"]["checker"] for d in p["diagnostics"]], ["hunspell"])
+            self.assertEqual(client.arrete(), 0)
+
+
 @unittest.skipUnless(grammalecte_present(), "python3-grammalecte is not installed (tests/lancer.sh installs it)")
 @unittest.skipUnless(dictionnaire_present("fr") and dictionnaire_present("en_US"),
                      "hunspell-fr and hunspell-en-us are not installed (tests/lancer.sh installs them)")
