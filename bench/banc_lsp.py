@@ -7,6 +7,7 @@ Usage: bench/banc_lsp.py PROGRAM [FILE] [--checkers hunspell|all] [--edits 100]
 FILE defaults to the corpus's 419 kB first chapter of fr/moinse-these.
 """
 import argparse
+import json
 import os
 import statistics
 import subprocess
@@ -54,13 +55,36 @@ def lignes_de_prose(texte):
             if len(l) > 80 and l[0].isalpha() and "\\" not in l[:20] and "%" not in l]
 
 
+def proses(programme, texte):
+    """The paragraphs as the checkers read them, one a line."""
+    r = subprocess.run([programme, "check", "--print-prose", "-"], input=texte.encode(), capture_output=True)
+    return r.stdout.decode().splitlines()
+
+
+class Grammalecte:
+    """One worker of check's, to time Grammalecte alone on one paragraph."""
+
+    def __init__(self, programme):
+        script = os.path.join(os.path.dirname(os.path.abspath(programme)), "grammalecte_worker.py")
+        self.p = subprocess.Popen(["/usr/bin/python3", "-u", script], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  env=dict(os.environ, PYTHONHASHSEED="0"))
+        self.p.stdout.readline()
+
+    def temps_ms(self, prose):
+        debut = time.monotonic()
+        self.p.stdin.write((json.dumps({"text": prose}) + "\n").encode())
+        self.p.stdin.flush()
+        self.p.stdout.readline()
+        return 1000 * (time.monotonic() - debut)
+
+
 def main():
     a = argparse.ArgumentParser()
     a.add_argument("programme")
     a.add_argument("fichier", nargs="?", default=CHAPITRE)
     a.add_argument("--checkers", default="hunspell")
     a.add_argument("--edits", type=int, default=100)
-    a.add_argument("--jobs", type=int, default=2)
+    a.add_argument("--jobs", type=int, default=1)
     o = a.parse_args()
     lsp.PROGRAMME = o.programme
     with open(o.fichier, encoding="utf-8") as f:
@@ -84,7 +108,9 @@ def main():
         o.jobs, check, len(r.stdout.splitlines()), ouverture, len(p["diagnostics"])))
 
     lignes = lignes_de_prose(texte)
-    delais = []
+    grammalecte = Grammalecte(o.programme) if o.checkers == "all" else None
+    avant = set(proses(o.programme, texte)) if grammalecte else None
+    delais, exces = [], []
     for k in range(o.edits):
         ligne = lignes[(k * 7919) % len(lignes)]
         debut = time.monotonic()
@@ -92,9 +118,23 @@ def main():
                                                      "end": {"line": ligne, "character": 0}}, "text": "Voici "}])
         client.diagnostics(lsp.uri(o.fichier), k + 2)
         delais.append(1000 * (time.monotonic() - debut))
-    delais.sort()
-    print("one-word edit to its diagnostics, %d edits: median %.1f ms, 90th percentile %.1f ms, max %.1f ms" % (
-        len(delais), statistics.median(delais), delais[int(0.9 * len(delais))], delais[-1]))
+        if grammalecte:
+            # Grammalecte alone on the paragraph the edit changed.
+            decoupe = texte.split("\n")
+            decoupe[ligne] = "Voici " + decoupe[ligne]
+            texte = "\n".join(decoupe)
+            apres = proses(o.programme, texte)
+            nouveaux = [p for p in apres if p not in avant]
+            avant = set(apres)
+            exces.append(delais[-1] - sum(grammalecte.temps_ms(p) for p in nouveaux))
+
+    def resume(v):
+        v = sorted(v)
+        return "median %.1f ms, 90th percentile %.1f ms, max %.1f ms" % (
+            statistics.median(v), v[int(0.9 * len(v))], v[-1])
+    print("one-word edit to its diagnostics, %d edits: %s" % (len(delais), resume(delais)))
+    if exces:
+        print("the same, less the time Grammalecte alone takes on the changed paragraph: %s" % resume(exces))
     print("resident memory with the workers: %.0f MB after opening, %.0f MB after %d edits" % (
         memoire_ouvert, resident_mo(client.processus.pid), o.edits))
     avant = cpu_s(client.processus.pid)

@@ -471,7 +471,8 @@ bool Serveur::VerifieLot(DocumentOuvert& d, const verification::Source& lot, std
         g->o.reglesCoupees.clear();
         g->mots = d.reglages.mots;
     }
-    const unsigned travailleurs = g->o.travailleurs ? g->o.travailleurs : 2;
+    // One Grammalecte worker unless asked: each costs some 70 MB resident.
+    const unsigned travailleurs = g->o.travailleurs ? g->o.travailleurs : 1;
     for (int essai = 0; essai < 2; ++essai) {
         try {
             if (!g->verificateurs) {

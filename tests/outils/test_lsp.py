@@ -36,6 +36,16 @@ def couvert(texte, r):
     return u[2 * offset(texte, r["start"]):2 * offset(texte, r["end"])].decode("utf-16-le")
 
 
+def enfants(pid):
+    """The processes pid started; there must be some."""
+    trouves = []
+    for tache in os.listdir("/proc/%d/task" % pid):
+        with open("/proc/%d/task/%s/children" % (pid, tache)) as f:
+            trouves += [int(e) for e in f.read().split()]
+    assert trouves, "no child process"
+    return trouves
+
+
 HUNSPELL = {"checkers": "hunspell", "debounce": 0}
 FAUTE = "\\documentclass{article}\n\\begin{document}\n%s\n\\end{document}\n"
 # An accent and a character outside the BMP before the unknown word.
@@ -254,18 +264,17 @@ class CommeCheck(unittest.TestCase):
             chemin = os.path.join(dossier, "doc.tex")
             texte = FAUTE % "Les enfant sont partis."
             self.assertEqual(len(client.ouvre(chemin, texte)["diagnostics"]), 1)
-            pid = client.processus.pid
-            enfants = []
-            for tache in os.listdir("/proc/%d/task" % pid):
-                with open("/proc/%d/task/%s/children" % (pid, tache)) as f:
-                    enfants += [int(e) for e in f.read().split()]
-            self.assertTrue(enfants)
-            for e in enfants:
+            for e in enfants(client.processus.pid):
                 os.kill(e, 9)
             client.change(chemin, 2, [{"text": texte + "\n\nLes chat dorment.\n"}])
             client.attends(lambda n: n["method"] == "window/logMessage" and "started again" in n["params"]["message"])
             self.assertEqual(len(client.diagnostics(uri(chemin), 2)["diagnostics"]), 2)
-            self.assertEqual(client.arrete(), 0)
+            # The client goes away without a word: the server and its new workers end.
+            travailleurs = enfants(client.processus.pid)
+            client.processus.stdin.close()
+            self.assertEqual(client.processus.wait(30), 1)
+            for e in travailleurs:
+                self.assertRaises(ProcessLookupError, os.kill, e, 0)
 
 
 class Protocole(unittest.TestCase):
