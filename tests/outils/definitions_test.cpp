@@ -129,6 +129,13 @@ TEST(Definitions, Commandes) {
         {u"\\newcommand{\\mots}[2]{\\textbf{#1} \\textbf{\\emph{#2}}}", u"mots", Issue::Arguments, {P, P}, STYLE_GRAS},
         {u"\\newcommand{\\mixte}[2]{\\textbf{#1}, #2}", u"mixte", Issue::Arguments, {P, P}},
         {u"\\newcommand{\\couleur}[1]{\\textcolor{red}{#1}}", u"couleur", Issue::Arguments, {P}},
+        // A name set as text is still a name: a file name (#1.sty), or the
+        // argument of a macro named as documentation macros are.
+        {u"\\newcommand{\\Fichier}[1]{\\emph{#1.sty}}", u"Fichier", Issue::Arguments, {H}},
+        {u"\\newcommand{\\version}[1]{\\textbf{v#1.2}}", u"version", Issue::Arguments, {P}, STYLE_GRAS},
+        {u"\\newcommand{\\Paket}[1]{\\emph{#1}}", u"Paket", Issue::Arguments, {H}},
+        {u"\\newcommand\\pkg[2]{\\emph{#1}, #2}", u"pkg", Issue::Arguments, {H, H}},
+        {u"\\newcommand{\\Paquets}[1]{\\emph{#1}}", u"Paquets", Issue::Arguments, {P}, STYLE_ITALIQUE},
         // An optional first parameter is an option, hidden.
         {u"\\newcommand{\\opt}[2][d\\'efaut]{\\textbf{#2} #1}", u"opt", Issue::Arguments, {P}, STYLE_GRAS},
         {u"\\NewDocumentCommand{\\xp}{s o m O{x} +m}{\\emph{#3} \\cite{#5}}", u"xp", Issue::Arguments, {P, H},
@@ -155,6 +162,8 @@ TEST(Definitions, Commandes) {
         {u"\\newcommand{\\tabb}[1]{\\^^I#1}", u"tabb", Issue::Arguments, {P}},
         // No argument: the text over the name when it fits.
         {u"\\newcommand{\\idest}{i.e.}", u"idest", Issue::Remplacement, {}, 0, u"i.e."},
+        // A space the body asks for before its text stays: "effet\\TF en" reads "effet — en".
+        {u"\\newcommand{\\TF}{\\unskip\\ \\textemdash}", u"TF", Issue::Remplacement, {}, 0, u" \u2014"},
         {u"\\newcommand{\\Ecole}{\\'Ecole}", u"Ecole", Issue::Remplacement, {}, 0, u"\u00C9cole"},
         {u"\\newcommand{\\cf}{\\emph{cf.}\\xspace}", u"cf", Issue::Remplacement, {}, 0, u"cf.", STYLE_ITALIQUE},
         {u"\\newcommand{\\nbsp}{a~b}", u"nbsp", Issue::Remplacement, {}, 0, u"a\u00A0b"},

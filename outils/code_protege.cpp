@@ -1,0 +1,42 @@
+#include "code_protege.h"
+
+namespace outils {
+namespace {
+
+// A letter no conversion of the filter starts or ends with.
+constexpr char16_t NEUTRE = u'x';
+
+}  // namespace
+
+void CodeProtege::Cache(AnalyseurLatex::Texte& texte) {
+    for (const Definitions::EnLigne& e : enLigne_) {
+        // With its delimiters, which stay in the text.
+        gardees_.append(texte.Unites(), e.debut - 1, e.fin - e.debut + 2);
+        texte.MetsCarSurIntervalle(NEUTRE, e.debut, e.fin - e.debut);
+    }
+    for (size_t a : arobases_) texte.MetsCarAIndex(NEUTRE, a);
+}
+
+void CodeProtege::Rends(AnalyseurLatex::Texte& filtre) const {
+    const std::u16string& unites = filtre.Unites();
+    for (size_t a : arobases_)
+        if (unites[a] == NEUTRE) filtre.MetsCarAIndex(u'@', a);
+    size_t k = 0;
+    for (const Definitions::EnLigne& e : enLigne_) {
+        const char16_t ouvrant = gardees_[k++];
+        for (size_t i = e.debut; i < e.fin; ++i, ++k)
+            if (unites[i] == NEUTRE) filtre.MetsCarAIndex(gardees_[k], i);
+        const char16_t fermant = gardees_[k++];
+        if (unites[e.debut - 1] != ouvrant || unites[e.fin] != fermant) continue;
+        filtre.MetsCarAIndex(AnalyseurLatex::CAR_MASQUE, e.debut - 1);
+        filtre.MetsCarAIndex(AnalyseurLatex::CAR_MASQUE, e.fin);
+        if (e.masque)
+            filtre.MetsCarSurIntervalle(AnalyseurLatex::CAR_MASQUE, e.debut, e.fin - e.debut);
+        else
+            filtre.MetsAttribut(e.debut, e.fin - e.debut, STYLE_HORS_PROSE);
+    }
+    for (const Definitions::Etendue& e : dollarsDoubles_)
+        filtre.MetsCarSurIntervalle(AnalyseurLatex::CAR_MASQUE, e.debut, e.fin - e.debut);
+}
+
+}  // namespace outils
