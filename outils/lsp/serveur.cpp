@@ -504,7 +504,7 @@ bool Serveur::EstMasquee(const DocumentOuvert& d, const Trouvee& t) const {
            (!t.c.mot.empty() && d.mots.count(t.c.mot)) || masquees_.count(t.c.regle + "\n" + t.phrase);
 }
 
-json Serveur::Etendue(const DocumentOuvert& d, const verification::Etendue& e) const {
+json Serveur::Plage(const DocumentOuvert& d, const verification::Etendue& e) const {
     const Position a = d.texte.PositionDe(e.debut), b = d.texte.PositionDe(e.fin);
     return {{"start", {{"line", a.ligne}, {"character", a.caractere}}},
             {"end", {{"line", b.ligne}, {"character", b.caractere}}}};
@@ -512,7 +512,7 @@ json Serveur::Etendue(const DocumentOuvert& d, const verification::Etendue& e) c
 
 json Serveur::Diagnostic(const DocumentOuvert& d, const Trouvee& t) const {
     const Constatation& c = t.c;
-    return {{"range", Etendue(d, c.source)},
+    return {{"range", Plage(d, c.source)},
             {"severity", configuration_.severites.at(GenreDeRegle(c.verificateur, c.regle))},
             {"source", "filtre-latex"},
             {"code", c.regle},
@@ -564,7 +564,7 @@ json Serveur::Actions(const json& params) {
             a["isPreferred"] = i == 0;
             a["edit"] = {{"documentChanges",
                           {{{"textDocument", {{"uri", d.uri}, {"version", d.version}}},
-                            {"edits", {{{"range", Etendue(d, c.source)}, {"newText", c.suggestions[i]}}}}}}}};
+                            {"edits", {{{"range", Plage(d, c.source)}, {"newText", c.suggestions[i]}}}}}}}};
             actions.push_back(std::move(a));
         }
         if (!c.mot.empty())

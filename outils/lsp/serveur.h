@@ -102,7 +102,7 @@ private:
     void Publie(const DocumentOuvert& d);
     bool EstMasquee(const DocumentOuvert& d, const Trouvee& t) const;
     json Diagnostic(const DocumentOuvert& d, const Trouvee& t) const;
-    json Etendue(const DocumentOuvert& d, const verification::Etendue& e) const;
+    json Plage(const DocumentOuvert& d, const verification::Etendue& e) const;
 
     std::string FichierMots(const DocumentOuvert& d) const;
     std::string FichierProjet(const DocumentOuvert& d) const;
