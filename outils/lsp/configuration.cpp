@@ -80,7 +80,7 @@ bool LisConfiguration(const json& s, Configuration& c, std::string& erreur) {
     for (const auto& [cle, champ, max] : {std::tuple{"jobs", &n.o.travailleurs, 256u},
                                           std::tuple{"debounce", &n.attenteMs, 60000u}}) {
         if (!s.contains(cle) || s[cle].is_null()) continue;
-        if (!s[cle].is_number_unsigned() || s[cle].get<unsigned long>() > max) {
+        if (!s[cle].is_number_integer() || s[cle].get<long long>() < 0 || s[cle].get<long long>() > max) {
             erreur = std::string(cle) + ": a whole number from 0 to " + std::to_string(max);
             return false;
         }
