@@ -10,7 +10,7 @@
 #include "verification.h"
 
 namespace outils {
-class Projet;
+struct Projet;
 }
 
 namespace verification {
