@@ -86,6 +86,15 @@ class Documents(unittest.TestCase):
                          [{"line": 2, "character": 4}, {"line": 2, "character": 39}])
         self.client.change(self.chemin, 4, [{"text": FAUTE % "Rien à redire."}])
         self.assertEqual(self.client.diagnostics(uri(self.chemin), 4)["diagnostics"], [])
+        # Closed: its diagnostics cleared, the document no longer known.
+        self.client.change(self.chemin, 5, [{"text": self.texte}])
+        self.assertEqual(len(self.client.diagnostics(uri(self.chemin), 5)["diagnostics"]), 1)
+        self.client.notifie("textDocument/didClose", {"textDocument": {"uri": uri(self.chemin)}})
+        p = self.client.diagnostics(uri(self.chemin))
+        self.assertEqual((p["diagnostics"], "version" in p), ([], False))
+        r = self.client.reponse(self.client.demande("textDocument/codeAction", {
+            "textDocument": {"uri": uri(self.chemin)}, "range": d["range"]}))
+        self.assertEqual(r["error"]["code"], -32602)
 
     def test_edits_within_the_debounce_are_checked_once_at_their_last_version(self):
         self.client.resultat("shutdown")  # a server with a debounce
