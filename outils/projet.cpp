@@ -283,17 +283,18 @@ void VocabulaireDocument::Ecris(std::ostream& flux) const {
 }
 
 bool FiltreAvecVocabulaire(AnalyseurLatex::Texte& texte, const std::string& nom, const OptionsVocabulaire& options,
-                           const Projet* projet, unsigned libres, CommentairesMagiques& directives) {
+                           const Projet* projet, unsigned libres, CommentairesMagiques& directives,
+                           std::vector<AnalyseurLatex::Ouverture>* nonFermees) {
     try {
         directives = LisCommentairesMagiques(texte.Vue(), nom);
         bool complet;
         if (options.aucun) {
-            complet = FiltreDocument(texte, nullptr, libres);
+            complet = FiltreDocument(texte, nullptr, libres, nonFermees);
         } else {
             const VocabulaireDocument vocabulaire(texte.Vue(), nom, projet);
             CodeProtege code(vocabulaire.Code());
             code.Cache(texte);
-            complet = FiltreDocument(texte, &vocabulaire.EnVigueur(), libres);
+            complet = FiltreDocument(texte, &vocabulaire.EnVigueur(), libres, nonFermees);
             code.Rends(texte);
             if (complet) MasqueRegions(texte, vocabulaire.DefinitionsLues(), false);
         }

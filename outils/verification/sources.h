@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analyser/analyseur_latex.h"
 #include "outils/lecture.h"
 #include "paragraphes.h"
 #include "verification.h"
@@ -36,6 +37,7 @@ struct Source {
     std::string langue;
     const Reglages* reglages = nullptr;
     std::vector<std::string> reglesCoupees;  // by its `% filtre-latex: disable` lines
+    std::vector<AnalyseurLatex::Ouverture> nonFermees;  // openings that run to its end
 };
 
 // Reads and decodes nom, then prepares it as PrepareSource does.

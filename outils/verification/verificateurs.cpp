@@ -9,6 +9,7 @@
 #include "grammalecte.h"
 #include "hunspell.h"
 #include "langue.h"
+#include "non_fermees.h"
 
 namespace verification {
 namespace {
@@ -125,6 +126,7 @@ std::vector<Constatation> VerifieSource(const OptionsVerification& o, const std:
             if (!c.mot.empty() && c.suggestions.empty() && c.verificateur == v->Nom()) sansSuggestion.push_back(&c);
         v->Suggere(sansSuggestion);
     }
+    AjouteNonFermees(s.texte, s.nonFermees, toutes);
     return toutes;
 }
 

@@ -38,6 +38,7 @@ private:
 // verificateurs, mapped back to the source, the disabled rules and the
 // known words left out, a word two checkers find unknown shown once.
 // Suggestions are asked last, only for the unknown words that are shown.
+// The openings that run to the end of s are among them (non_fermees.h).
 std::vector<Constatation> VerifieSource(const OptionsVerification& o, const std::set<std::string>& mots,
                                         const Source& s, const std::vector<Verificateur*>& verificateurs);
 

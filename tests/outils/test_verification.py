@@ -15,6 +15,7 @@ PROGRAMME = os.environ.get("FILTRE_LATEX", "filtre-latex")
 ICI = os.path.join(os.path.dirname(os.path.abspath(__file__)), "verification")
 FR = os.path.join(ICI, "erreurs_fr.tex")
 EN = os.path.join(ICI, "erreurs_en.tex")
+NON_FERMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "non_fermes_en.tex")
 
 
 def grammalecte_present():
@@ -169,6 +170,36 @@ class Anglais(unittest.TestCase, Positions):
         r = lance("--dict", "xx_YY", EN)
         self.assertEqual(r.returncode, 3)
         self.assertIn(b"hunspell-", r.stderr)
+
+
+@unittest.skipUnless(dictionnaire_present("en_US"), SANS_DICTIONNAIRES)
+class OuverturesNonFermees(unittest.TestCase, Positions):
+    """A `[` that a `}` closes hides nothing after it; a group and maths left
+    open are reported where they open, whatever else is filtered out."""
+    ATTENDUES = [
+        (5, 21, "mispelled", "hunspell"),  # after \section[1}{…}
+        (6, 10, "{", "filtre-latex"),      # \emph{ never closed: the rest is still prose
+        (6, 48, "wrng", "hunspell"),
+        (7, 6, "$", "filtre-latex"),       # nothing after it is checked
+    ]
+
+    def test_chaque_ouverture_a_sa_place(self):
+        r, liste = constatations(NON_FERMES)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertEqual(resume(NON_FERMES, liste), self.ATTENDUES)
+        self.verifie_positions(NON_FERMES, liste)
+        ouvertures = [c for c in liste if c["checker"] == "filtre-latex"]
+        self.assertEqual({c["rule"] for c in ouvertures}, {"unclosed"})
+        self.assertEqual([c["message"] for c in ouvertures],
+                         ["`{` opened here is never closed: it runs to the end of the file (3 lines)",
+                          "`$` opened here is never closed: the rest of the file (2 lines) is not checked"])
+
+    def test_montrees_quand_le_reste_est_coupe(self):
+        r = lance("--disable", "spelling", NON_FERMES)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertEqual([l.split(" [")[0] for l in r.stdout.decode().splitlines()],
+                         [NON_FERMES + ":6:10:", NON_FERMES + ":7:6:"])
+        self.assertIn("[filtre-latex/unclosed]", r.stdout.decode())
 
 
 class Erreurs(unittest.TestCase):
