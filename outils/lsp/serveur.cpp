@@ -9,6 +9,7 @@
 #include "host/utf.h"
 #include "outils/lecture.h"
 #include "outils/verification/langue.h"
+#include "outils/verification/non_fermees.h"
 
 namespace lsp {
 namespace {
@@ -66,6 +67,10 @@ std::string Phrase(std::u16string_view prose, size_t debut, size_t fin) {
     while (d < f && prose[d] == u' ') ++d;
     return kvo::EncodeUtf8(prose.substr(d, f - d));
 }
+
+// An opening never closed, which the filter reports itself: no rule or word
+// list removes it, and it is an error, since what follows is not checked.
+bool EstDuFiltre(const Constatation& c) { return c.verificateur == "filtre-latex"; }
 
 bool EstCoupee(const std::vector<std::string>& regles, const Constatation& c) {
     return std::any_of(regles.begin(), regles.end(),
@@ -453,6 +458,14 @@ bool Serveur::Verifie(DocumentOuvert& d) {
             d.trouvees.push_back({std::move(c), std::move(phrase)});
         }
     }
+    // The filter's own findings: the openings never closed, among the others by position.
+    std::vector<Constatation> nonFermees;
+    verification::AjouteNonFermees(s.texte, s.nonFermees, nonFermees);
+    for (Constatation& c : nonFermees) {
+        const auto apres = std::upper_bound(d.trouvees.begin(), d.trouvees.end(), c.source.debut,
+                                            [](size_t p, const Trouvee& t) { return p < t.c.source.debut; });
+        d.trouvees.insert(apres, Trouvee{std::move(c), std::string()});
+    }
     d.cache = std::move(garde);
     d.reglesDocument = std::move(s.reglesCoupees);
     d.versionVerifiee = d.version;
@@ -499,7 +512,9 @@ bool Serveur::VerifieLot(DocumentOuvert& d, const verification::Source& lot, std
     return false;
 }
 
+// The filter's own findings are never left out.
 bool Serveur::EstMasquee(const DocumentOuvert& d, const Trouvee& t) const {
+    if (EstDuFiltre(t.c)) return false;
     return EstCoupee(d.reglages.o.reglesCoupees, t.c) || EstCoupee(d.reglesDocument, t.c) ||
            (!t.c.mot.empty() && d.mots.count(t.c.mot)) || masquees_.count(t.c.regle + "\n" + t.phrase);
 }
@@ -513,7 +528,7 @@ json Serveur::Plage(const DocumentOuvert& d, const verification::Etendue& e) con
 json Serveur::Diagnostic(const DocumentOuvert& d, const Trouvee& t) const {
     const Constatation& c = t.c;
     return {{"range", Plage(d, c.source)},
-            {"severity", configuration_.severites.at(GenreDeRegle(c.verificateur, c.regle))},
+            {"severity", EstDuFiltre(c) ? 1 : configuration_.severites.at(GenreDeRegle(c.verificateur, c.regle))},
             {"source", "filtre-latex"},
             {"code", c.regle},
             {"message", c.message},
@@ -557,7 +572,7 @@ json Serveur::Actions(const json& params) {
     };
     for (const Trouvee& t : d.trouvees) {
         const Constatation& c = t.c;
-        if (EstMasquee(d, t) || c.source.debut > *fin || c.source.fin < *debut) continue;
+        if (EstDuFiltre(c) || EstMasquee(d, t) || c.source.debut > *fin || c.source.fin < *debut) continue;
         const json diagnostic = Diagnostic(d, t);
         for (size_t i = 0; i < c.suggestions.size() && i < 5; ++i) {
             json a = action("Replace with \u201c" + c.suggestions[i] + "\u201d", diagnostic);

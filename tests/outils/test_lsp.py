@@ -246,10 +246,10 @@ class CommeCheck(unittest.TestCase):
         with tempfile.TemporaryDirectory() as dossier:
             client = Client(dossier, {"debounce": 0})
             self.addCleanup(client.tue)
-            for nom in ("erreurs_fr.tex", "erreurs_en.tex"):
-                with open(os.path.join(ICI, nom), encoding="utf-8") as f:
+            for nom in ("verification/erreurs_fr.tex", "verification/erreurs_en.tex", "fixtures/non_fermes_en.tex"):
+                with open(os.path.join(os.path.dirname(ICI), nom), encoding="utf-8") as f:
                     texte = f.read()
-                chemin = os.path.join(dossier, nom)
+                chemin = os.path.join(dossier, os.path.basename(nom))
                 version = 1
                 # As opened, then with a paragraph changed and one added.
                 for nouveau in (texte, texte.replace("jardin", "parc", 1) + "\n\nLes enfant sont partis.\n"):
