@@ -68,6 +68,10 @@ std::string Phrase(std::u16string_view prose, size_t debut, size_t fin) {
     return kvo::EncodeUtf8(prose.substr(d, f - d));
 }
 
+// What the project files are looked up for: the document's file, else the
+// current folder.
+std::string NomPourProjet(const DocumentOuvert& d) { return d.chemin.empty() ? "-" : d.chemin; }
+
 // An opening never closed, which the filter reports itself: no rule or word
 // list removes it, and it is an error, since what follows is not checked.
 bool EstDuFiltre(const Constatation& c) { return c.verificateur == "filtre-latex"; }
@@ -108,6 +112,32 @@ private:
     verification::Verificateur& v_;
     std::unordered_map<std::string, std::vector<std::string>> connues_;
 };
+
+// Every finding of the cache mapped to the text of s, with the filter's own
+// findings among them by position; the cache keeps the paragraphs of s only.
+void Rapproche(DocumentOuvert& d, verification::Source& s, std::vector<std::u16string> cles) {
+    decltype(d.cache) garde;
+    d.trouvees.clear();
+    for (size_t i = 0; i < s.paragraphes.size(); ++i) {
+        const verification::Paragraphe& p = s.paragraphes[i];
+        const auto [it, nouveau] = garde.try_emplace(std::move(cles[i]));
+        if (nouveau) it->second = std::move(d.cache[it->first]);
+        for (Constatation c : it->second) {
+            c.paragraphe = i;
+            if (!verification::RameneALaSource(p, c.debutProse, c.finProse, c.source)) continue;
+            std::string phrase = Phrase(p.prose, c.debutProse, c.finProse);
+            d.trouvees.push_back({std::move(c), std::move(phrase)});
+        }
+    }
+    std::vector<Constatation> nonFermees;
+    verification::AjouteNonFermees(s.texte, s.nonFermees, nonFermees);
+    for (Constatation& c : nonFermees) {
+        const auto apres = std::upper_bound(d.trouvees.begin(), d.trouvees.end(), c.source.debut,
+                                            [](size_t p, const Trouvee& t) { return p < t.c.source.debut; });
+        d.trouvees.insert(apres, Trouvee{std::move(c), std::string()});
+    }
+    d.cache = std::move(garde);
+}
 
 }  // namespace
 
@@ -371,13 +401,13 @@ void Serveur::Prepare(DocumentOuvert& d) {
         o.fichierMots = (fs::path(racine_) / o.fichierMots).string();
     d.projets = std::make_unique<outils::Projets>();
     std::string erreur;
-    if (!d.projets->Charge({d.chemin.empty() ? "-" : d.chemin}, erreur)) {
+    if (!d.projets->Charge({NomPourProjet(d)}, erreur)) {
         Journal(erreur, 1);
         d.projets = std::make_unique<outils::Projets>(outils::OptionsProjet{"", true});
-        d.projets->Charge({d.chemin.empty() ? "-" : d.chemin}, erreur);
+        d.projets->Charge({NomPourProjet(d)}, erreur);
     }
     d.reglages = {};
-    if (!verification::Complete(o, d.projets->Pour(d.chemin.empty() ? "-" : d.chemin), d.reglages))
+    if (!verification::Complete(o, d.projets->Pour(NomPourProjet(d)), d.reglages))
         Journal("cannot read the word list " + d.reglages.o.fichierMots, 1);
     if (d.reglages.o.fichierMots.empty()) {
         d.reglages.o.fichierMots = FichierMots(d);
@@ -393,7 +423,7 @@ std::string Serveur::FichierMots(const DocumentOuvert& d) const {
 }
 
 std::string Serveur::FichierProjet(const DocumentOuvert& d) const {
-    if (const outils::Projet* p = d.projets->Pour(d.chemin.empty() ? "-" : d.chemin)) return p->fichier;
+    if (const outils::Projet* p = d.projets->Pour(NomPourProjet(d))) return p->fichier;
     const fs::path dossier = !racine_.empty() ? fs::path(racine_) : fs::path(d.chemin).parent_path();
     return (dossier / outils::NOM_FICHIER_PROJET).string();
 }
@@ -414,7 +444,7 @@ bool Serveur::Verifie(DocumentOuvert& d) {
     document.texte = kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>(d.texte.Unites());
     verification::Source s;
     std::string erreur;
-    const outils::Projet* projet = d.projets->Pour(d.chemin.empty() ? "-" : d.chemin);
+    const outils::Projet* projet = d.projets->Pour(NomPourProjet(d));
     if (!verification::PrepareSource(document.nom, document, d.reglages.o, projet, s, erreur)) {
         Journal(erreur, 1);
         return true;
@@ -427,50 +457,40 @@ bool Serveur::Verifie(DocumentOuvert& d) {
         d.cleCache = cle;
     }
     std::vector<std::u16string> cles;
-    std::vector<size_t> manquants;
-    std::set<std::u16string_view> vus;
     for (const verification::Paragraphe& p : s.paragraphes) cles.push_back(Cle(p));
-    for (size_t i = 0; i < cles.size(); ++i)
-        if (!d.cache.count(cles[i]) && vus.insert(cles[i]).second) manquants.push_back(i);
-    for (size_t debut = 0; debut < manquants.size(); debut += PARAGRAPHES_PAR_LOT) {
-        if (Depasse(d.uri)) return false;
-        verification::Source lot;
-        lot.nom = s.nom;
-        lot.langue = s.langue;
-        for (size_t j = debut; j < std::min(manquants.size(), debut + PARAGRAPHES_PAR_LOT); ++j)
-            lot.paragraphes.push_back(s.paragraphes[manquants[j]]);
-        std::vector<Constatation> trouvees;
-        if (!VerifieLot(d, lot, trouvees)) return true;
-        for (size_t j = debut; j < std::min(manquants.size(), debut + PARAGRAPHES_PAR_LOT); ++j) d.cache[cles[manquants[j]]];
-        for (Constatation& c : trouvees) d.cache[cles[manquants[debut + c.paragraphe]]].push_back(std::move(c));
+    switch (CompleteCache(d, s, cles)) {
+    case Issue::Depassee: return false;
+    case Issue::Echec: return true;
+    case Issue::Faite: break;
     }
-    // Every finding mapped to the text of today, the cache kept for its paragraphs only.
-    decltype(d.cache) garde;
-    d.trouvees.clear();
-    for (size_t i = 0; i < s.paragraphes.size(); ++i) {
-        const verification::Paragraphe& p = s.paragraphes[i];
-        const auto [it, nouveau] = garde.try_emplace(std::move(cles[i]));
-        if (nouveau) it->second = std::move(d.cache[it->first]);
-        for (Constatation c : it->second) {
-            c.paragraphe = i;
-            if (!verification::RameneALaSource(p, c.debutProse, c.finProse, c.source)) continue;
-            std::string phrase = Phrase(p.prose, c.debutProse, c.finProse);
-            d.trouvees.push_back({std::move(c), std::move(phrase)});
-        }
-    }
-    // The filter's own findings: the openings never closed, among the others by position.
-    std::vector<Constatation> nonFermees;
-    verification::AjouteNonFermees(s.texte, s.nonFermees, nonFermees);
-    for (Constatation& c : nonFermees) {
-        const auto apres = std::upper_bound(d.trouvees.begin(), d.trouvees.end(), c.source.debut,
-                                            [](size_t p, const Trouvee& t) { return p < t.c.source.debut; });
-        d.trouvees.insert(apres, Trouvee{std::move(c), std::string()});
-    }
-    d.cache = std::move(garde);
+    Rapproche(d, s, std::move(cles));
     d.reglesDocument = std::move(s.reglesCoupees);
     d.versionVerifiee = d.version;
     Publie(d);
     return true;
+}
+
+// Checks the paragraphs of s whose key the cache of d does not hold, a
+// batch at a time, each batch's findings kept as soon as they come.
+Serveur::Issue Serveur::CompleteCache(DocumentOuvert& d, const verification::Source& s,
+                                      const std::vector<std::u16string>& cles) {
+    std::vector<size_t> manquants;
+    std::set<std::u16string_view> vus;
+    for (size_t i = 0; i < cles.size(); ++i)
+        if (!d.cache.count(cles[i]) && vus.insert(cles[i]).second) manquants.push_back(i);
+    for (size_t debut = 0; debut < manquants.size(); debut += PARAGRAPHES_PAR_LOT) {
+        if (Depasse(d.uri)) return Issue::Depassee;
+        const size_t fin = std::min(manquants.size(), debut + PARAGRAPHES_PAR_LOT);
+        verification::Source lot;
+        lot.nom = s.nom;
+        lot.langue = s.langue;
+        for (size_t j = debut; j < fin; ++j) lot.paragraphes.push_back(s.paragraphes[manquants[j]]);
+        std::vector<Constatation> trouvees;
+        if (!VerifieLot(d, lot, trouvees)) return Issue::Echec;
+        for (size_t j = debut; j < fin; ++j) d.cache[cles[manquants[j]]];
+        for (Constatation& c : trouvees) d.cache[cles[manquants[debut + c.paragraphe]]].push_back(std::move(c));
+    }
+    return Issue::Faite;
 }
 
 // The findings of the paragraphs of lot, none left out: the rules and words

@@ -97,6 +97,8 @@ private:
     void Prepare(DocumentOuvert& d);
     void VerifieEchus();
     bool Verifie(DocumentOuvert& d);
+    enum class Issue { Faite, Depassee, Echec };
+    Issue CompleteCache(DocumentOuvert& d, const verification::Source& s, const std::vector<std::u16string>& cles);
     bool VerifieLot(DocumentOuvert& d, const verification::Source& lot, std::vector<verification::Constatation>& c);
     void Republie(DocumentOuvert& d);
     void Publie(const DocumentOuvert& d);
