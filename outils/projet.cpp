@@ -244,6 +244,9 @@ VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string
     code_.enLigne = std::move(lues.enLigne);
     code_.arobases = std::move(lues.arobases);
     code_.dollarsDoubles = std::move(lues.dollarsDoubles);
+    code_.suitesDeSauts = std::move(lues.suitesDeSauts);
+    code_.esperluettes = std::move(lues.esperluettes);
+    code_.barresAvantAccolade = std::move(lues.barresAvantAccolade);
     for (const DefinitionLue& d : lues.lues) {
         if (d.fin <= d.position) continue;
         if (!definitionsLues_.empty() && d.position < definitionsLues_.back().fin)

@@ -39,7 +39,10 @@ private:
 // known words left out, a word two checkers find unknown shown once.
 // Suggestions are asked last, only for the unknown words that are shown.
 // The openings that run to the end of s are among them (non_fermees.h).
+// What the checkers could not check goes to incidents, by paragraph; given
+// none, the first such paragraph throws ErreurVerificateur.
 std::vector<Constatation> VerifieSource(const OptionsVerification& o, const std::set<std::string>& mots,
-                                        const Source& s, const std::vector<Verificateur*>& verificateurs);
+                                        const Source& s, const std::vector<Verificateur*>& verificateurs,
+                                        Incidents* incidents = nullptr);
 
 }  // namespace verification
