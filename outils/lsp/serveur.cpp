@@ -96,7 +96,11 @@ class SuggestionsRetenues : public verification::Verificateur {
 public:
     explicit SuggestionsRetenues(verification::Verificateur& v) : v_(v) {}
     const char* Nom() const override { return v_.Nom(); }
-    std::vector<Constatation> Verifie(const std::vector<verification::Paragraphe>& p) override { return v_.Verifie(p); }
+    std::vector<Constatation> Verifie(const std::vector<verification::Paragraphe>& p) override {
+        std::vector<Constatation> c = v_.Verifie(p);
+        incidents_ = v_.DonneIncidents();
+        return c;
+    }
     void Suggere(std::vector<Constatation*>& constatations) override {
         std::vector<Constatation*> nouvelles;
         for (Constatation* c : constatations) {
@@ -105,6 +109,7 @@ public:
             else nouvelles.push_back(c);
         }
         v_.Suggere(nouvelles);
+        incidents_ = v_.DonneIncidents();
         for (const Constatation* c : nouvelles) connues_.emplace(c->mot, c->suggestions);
     }
 
@@ -120,8 +125,12 @@ void Rapproche(DocumentOuvert& d, verification::Source& s, std::vector<std::u16s
     d.trouvees.clear();
     for (size_t i = 0; i < s.paragraphes.size(); ++i) {
         const verification::Paragraphe& p = s.paragraphes[i];
-        const auto [it, nouveau] = garde.try_emplace(std::move(cles[i]));
-        if (nouveau) it->second = std::move(d.cache[it->first]);
+        auto it = garde.find(cles[i]);
+        if (it == garde.end()) {
+            const auto connu = d.cache.find(cles[i]);
+            if (connu == d.cache.end()) continue;  // not checked: checked again next time
+            it = garde.emplace(std::move(cles[i]), std::move(connu->second)).first;
+        }
         for (Constatation c : it->second) {
             c.paragraphe = i;
             if (!verification::RameneALaSource(p, c.debutProse, c.finProse, c.source)) continue;
@@ -486,16 +495,22 @@ Serveur::Issue Serveur::CompleteCache(DocumentOuvert& d, const verification::Sou
         lot.langue = s.langue;
         for (size_t j = debut; j < fin; ++j) lot.paragraphes.push_back(s.paragraphes[manquants[j]]);
         std::vector<Constatation> trouvees;
-        if (!VerifieLot(d, lot, trouvees)) return Issue::Echec;
-        for (size_t j = debut; j < fin; ++j) d.cache[cles[manquants[j]]];
-        for (Constatation& c : trouvees) d.cache[cles[manquants[debut + c.paragraphe]]].push_back(std::move(c));
+        std::vector<bool> verifies;
+        if (!VerifieLot(d, lot, trouvees, verifies)) return Issue::Echec;
+        for (size_t j = debut; j < fin; ++j)
+            if (verifies[j - debut]) d.cache[cles[manquants[j]]];
+        for (Constatation& c : trouvees)
+            if (verifies[c.paragraphe]) d.cache[cles[manquants[debut + c.paragraphe]]].push_back(std::move(c));
     }
     return Issue::Faite;
 }
 
 // The findings of the paragraphs of lot, none left out: the rules and words
-// are applied when publishing. A checker that stops is started again once.
-bool Serveur::VerifieLot(DocumentOuvert& d, const verification::Source& lot, std::vector<Constatation>& trouvees) {
+// are applied when publishing; verifies tells, by paragraph, which were
+// checked by every checker. Checkers that stop are started again once, and
+// paragraphs a worker left out (it was started again) are asked again once.
+bool Serveur::VerifieLot(DocumentOuvert& d, const verification::Source& lot, std::vector<Constatation>& trouvees,
+                         std::vector<bool>& verifies) {
     const std::string cle = CleGroupe(d.reglages.o);
     std::unique_ptr<Groupe>& g = groupes_[cle];
     if (!g) {
@@ -518,8 +533,18 @@ bool Serveur::VerifieLot(DocumentOuvert& d, const verification::Source& lot, std
                 if (!m) m = std::make_unique<SuggestionsRetenues>(*brut);
                 v.push_back(m.get());
             }
-            trouvees = verification::VerifieSource(g->o, {}, lot, v);
+            verification::Incidents incidents;
+            trouvees = verification::VerifieSource(g->o, {}, lot, v, &incidents);
+            if (!incidents.arret.empty()) throw verification::ErreurVerificateur(incidents.arret);
             g->derniereErreur.clear();
+            if (!incidents.nonVerifies.empty() && essai == 0) {
+                Journal(incidents.nonVerifies.front().raison + "; asked again of a worker started anew", 2);
+                continue;
+            }
+            verifies.assign(lot.paragraphes.size(), true);
+            for (const verification::NonVerifie& n : incidents.nonVerifies) verifies[n.paragraphe] = false;
+            if (!incidents.nonVerifies.empty())
+                Journal(incidents.nonVerifies.front().raison + "; checked again at the next change", 1);
             return true;
         } catch (const verification::ErreurVerificateur& e) {
             g->verificateurs.reset();

@@ -99,7 +99,8 @@ private:
     bool Verifie(DocumentOuvert& d);
     enum class Issue { Faite, Depassee, Echec };
     Issue CompleteCache(DocumentOuvert& d, const verification::Source& s, const std::vector<std::u16string>& cles);
-    bool VerifieLot(DocumentOuvert& d, const verification::Source& lot, std::vector<verification::Constatation>& c);
+    bool VerifieLot(DocumentOuvert& d, const verification::Source& lot, std::vector<verification::Constatation>& c,
+                    std::vector<bool>& verifies);
     void Republie(DocumentOuvert& d);
     void Publie(const DocumentOuvert& d);
     bool EstMasquee(const DocumentOuvert& d, const Trouvee& t) const;

@@ -276,7 +276,7 @@ class CommeCheck(unittest.TestCase):
             for e in enfants(client.processus.pid):
                 os.kill(e, 9)
             client.change(chemin, 2, [{"text": texte + "\n\nLes chat dorment.\n"}])
-            client.attends(lambda n: n["method"] == "window/logMessage" and "started again" in n["params"]["message"])
+            client.attends(lambda n: n["method"] == "window/logMessage" and "again" in n["params"]["message"])
             self.assertEqual(len(client.diagnostics(uri(chemin), 2)["diagnostics"]), 2)
             # The client goes away without a word: the server and its new workers end.
             travailleurs = enfants(client.processus.pid)
