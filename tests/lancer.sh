@@ -10,6 +10,8 @@ paquets=("${PAQUETS_CONSTRUCTION[@]}")
 paquets+=(chromium)
 # `check`: the real checkers.
 paquets+=(hunspell-fr hunspell-en-us python3-grammalecte)
+# An independent reader of LaTeX, that the accents are compared with.
+paquets+=(pandoc)
 # `lsp`: the editors whose own clients drive the server.
 paquets+=(neovim emacs-nox elpa-eglot)
 # Installed-tree consumers, and the Windows cross build run under Wine.

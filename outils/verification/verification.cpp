@@ -13,6 +13,7 @@
 #include <set>
 #include <system_error>
 
+#include "bilan.h"
 #include "host/utf.h"
 #include "langue.h"
 #include "outils/lecture.h"
@@ -27,7 +28,7 @@ namespace {
 
 using Options = OptionsVerification;
 
-bool Ecris(const std::string& s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }
+bool Ecris(std::string_view s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }
 
 // Reads every file first, so that the workers are started once for all.
 // Gives the exit status of a run that must stop, nothing otherwise.
@@ -92,11 +93,12 @@ bool Signale(const Source& s, const Positions& positions, const Incidents& incid
     return !incidents.nonVerifies.empty();
 }
 
-// Checks and reports every source, in order; gives the number of findings
-// shown, and in incomplet whether something was left unchecked. The
-// checkers are started once for each language and settings; one that
-// cannot be kept alive stops the run once the findings made are written.
-size_t Rapporte(const std::vector<Source>& sources, bool& incomplet) {
+// Checks every source, in order, and hands its findings to the report;
+// gives the number of findings reported, and in incomplet whether
+// something was left unchecked. The checkers are started once for each
+// language and settings; one that cannot be kept alive stops the run once
+// the findings made are reported.
+size_t Rapporte(const std::vector<Source>& sources, Rapport& rapport, Bilan& bilan, bool& incomplet) {
     std::map<std::pair<const Reglages*, std::string>, size_t> paragraphesParLangue;
     for (const Source& s : sources) paragraphesParLangue[{s.reglages, s.langue}] += s.paragraphes.size();
     std::map<const Reglages*, std::pair<std::set<std::string>, std::unique_ptr<Verificateurs>>> parReglages;
@@ -108,15 +110,16 @@ size_t Rapporte(const std::vector<Source>& sources, bool& incomplet) {
             ensembleMots.insert(s.reglages->mots.begin(), s.reglages->mots.end());
             verificateurs = std::make_unique<Verificateurs>(o, s.reglages->mots);
         }
-        const Positions positions(s.texte);
         const auto v = verificateurs->Pour(s.langue, paragraphesParLangue[{s.reglages, s.langue}]);
         Incidents incidents;
-        for (const Constatation& c : VerifieSource(o, ensembleMots, s, v, &incidents)) {
-            Ecris(o.format == "json" ? FormateJson(s.nom, positions, c) : FormateTexte(s.nom, positions, c));
-            ++total;
-        }
+        std::vector<Constatation> trouvees = VerifieSource(o, ensembleMots, s, v, &incidents);
+        bilan.Passe(s.nom, s.texte, s.paragraphes.size(), trouvees);
+        total += trouvees.size();
+        std::vector<std::string> noms;
+        for (const Verificateur* u : v) noms.emplace_back(u->Nom());
+        rapport.Ajoute({s.nom, s.texte, &s.masques, std::move(trouvees), std::move(noms)});
         std::fflush(stdout);
-        incomplet = Signale(s, positions, incidents) || incomplet;
+        incomplet = Signale(s, Positions(s.texte), incidents) || incomplet;
     }
     return total;
 }
@@ -127,6 +130,7 @@ int Lance(const OptionsVerification& o) {
         std::fputs("filtre-latex: check: standard output is closed\n", stderr);
         return 2;
     }
+    Bilan bilan;
     std::map<std::string, Reglages> reglages;
     std::vector<Source> sources;
     if (auto code = LisSources(o, reglages, sources)) return *code;
@@ -135,21 +139,37 @@ int Lance(const OptionsVerification& o) {
             for (const Paragraphe& p : s.paragraphes) Ecris(kvo::EncodeUtf8(p.prose) + "\n");
         return std::fflush(stdout) == 0 ? 0 : 2;
     }
+    size_t paragraphes = 0;
+    for (const Source& s : sources) paragraphes += s.paragraphes.size();
+    std::string erreur;
+    if (!bilan.Commence(o, sources.size(), paragraphes, erreur)) {
+        std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
+        return 2;
+    }
+    const std::unique_ptr<Rapport> rapport = CreeRapport(o.format, Ecris);
     size_t total = 0;
     bool incomplet = false;
     try {
-        total = Rapporte(sources, incomplet);
+        total = Rapporte(sources, *rapport, bilan, incomplet);
+        rapport->Termine();
     } catch (const ErreurVerificateur& e) {
+        rapport->Termine();  // the findings made, in the formats written at the end
         std::fflush(stdout);
+        bilan.Efface();
         std::fprintf(stderr, "filtre-latex: check: %s\n", e.what());
         return 3;
     }
     if (incomplet) return std::fflush(stdout) == 0 ? 3 : 2;
     if (std::fflush(stdout) != 0) {
+        bilan.Efface();
         std::fputs("filtre-latex: check: error writing standard output\n", stderr);
         return 2;
     }
-    return total ? 1 : 0;
+    if (!bilan.Termine(erreur)) {
+        std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
+        return 2;
+    }
+    return total && o.nouvelleBase.empty() ? 1 : 0;
 }
 
 }  // namespace
@@ -173,8 +193,9 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
         "check",
         "Checks the prose of LaTeX files with Grammalecte and Hunspell; each finding is reported at its line and "
         "column in the source.");
-    check->footer("Exit status: 0 no finding, 1 findings, 2 usage error, unreadable file or out of memory, 3 a "
-                  "checker could not be started or did not check every paragraph (the findings made are shown).");
+    check->footer("Exit status: 0 no finding (none beyond the baseline, or a baseline written), 1 findings, 2 usage "
+                  "error, unreadable file or baseline, or out of memory, 3 a checker could not be started or did not "
+                  "check every paragraph (the findings made are shown).");
     outils::AjouteOptionsEntrees(*check, o.entrees);
     check->get_option("FILE")->required();
     check->add_option("--checker", o.verificateur,
@@ -196,8 +217,16 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
     check->add_option("--timeout", o.delai,
                       "seconds a Grammalecte worker may take on one paragraph before it is killed (default: 60)")
         ->check(CLI::Range(0.001, 1e6));
-    check->add_option("--format", o.format, "text (FILE:LINE:COLUMN: …) or json (one object per line)")
-        ->check(CLI::IsMember({"text", "json"}));
+    check->add_option("--format", o.format,
+                      "text (FILE:LINE:COLUMN: …), json (one object per line), html (one page), sarif (SARIF 2.1.0) "
+                      "or github (GitHub Actions annotations)")
+        ->check(CLI::IsMember(std::vector<std::string>(std::begin(FORMATS), std::end(FORMATS))));
+    check->add_option("--baseline", o.base, "report only the findings not in this baseline (file, rule and covered "
+                                            "text compared, not lines)")
+        ->type_name("FILE");
+    check->add_option("--write-baseline", o.nouvelleBase, "write every finding of the run to FILE as a baseline; exit 0")
+        ->type_name("FILE");
+    check->add_flag("-q,--quiet", o.silencieux, "no progress line nor summary on standard error");
     check->add_flag("--print-prose", o.prose, "print each paragraph as the checkers read it, one a line, and stop");
     return check;
 }
