@@ -10,6 +10,10 @@ paquets=("${PAQUETS_CONSTRUCTION[@]}")
 paquets+=(chromium)
 # `check`: the real checkers.
 paquets+=(hunspell-fr hunspell-en-us python3-grammalecte)
+# An independent reader of LaTeX, that the accents are compared with.
+paquets+=(pandoc)
+# `lsp`: the editors whose own clients drive the server.
+paquets+=(neovim emacs-nox elpa-eglot)
 # Installed-tree consumers, and the Windows cross build run under Wine.
 paquets+=(pkg-config g++-mingw-w64-x86-64-posix wine wine64)
 # The clang build and the fuzz target: clang and its libFuzzer runtime.
