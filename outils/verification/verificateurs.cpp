@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "grammalecte.h"
+#include "harper.h"
 #include "hunspell.h"
 #include "langue.h"
 
@@ -56,46 +57,79 @@ std::vector<Constatation> Garde(const OptionsVerification& o, const std::set<std
     return gardees;
 }
 
-// Sorted by position; a word that two checkers find unknown is shown once,
-// as the first checker reports it.
+bool SeChevauchent(const Etendue& a, const Etendue& b) { return a.debut < b.fin && b.debut < a.fin; }
+
+// An unknown word already reported at the same span, or by another
+// checker as an unknown word on a span that overlaps it (l’écolle and
+// écolle), is the same finding.
+bool EstDoublon(const Constatation& deja, const Constatation& c) {
+    if (c.mot.empty() || deja.paragraphe != c.paragraphe) return false;
+    if (deja.source == c.source) return true;
+    return !deja.mot.empty() && deja.verificateur != c.verificateur && SeChevauchent(deja.source, c.source);
+}
+
+// Sorted by position; a word that two checkers report is shown once, as
+// the first checker reports it.
 void TrieSansDoublons(std::vector<Constatation>& constatations) {
     std::stable_sort(constatations.begin(), constatations.end(), [](const Constatation& a, const Constatation& b) {
         return std::tie(a.source.debut, a.source.fin) < std::tie(b.source.debut, b.source.fin);
     });
-    std::set<std::pair<size_t, size_t>> motsSignales;
-    std::erase_if(constatations, [&](const Constatation& c) {
-        return !c.mot.empty() && !motsSignales.insert({c.source.debut, c.source.fin}).second;
-    });
+    std::vector<Constatation> gardees;
+    for (Constatation& c : constatations) {
+        bool doublon = false;
+        // Paragraphs do not overlap: the findings of one are together.
+        for (size_t k = gardees.size(); !doublon && k > 0 && gardees[k - 1].paragraphe == c.paragraphe; --k)
+            doublon = EstDoublon(gardees[k - 1], c);
+        if (!doublon) gardees.push_back(std::move(c));
+    }
+    constatations = std::move(gardees);
 }
 
 }  // namespace
 
 bool EstFrancais(const std::string& langue) { return langue == "fr" || langue.rfind("fr_", 0) == 0; }
 
+bool EstAnglais(const std::string& langue) { return langue == "en" || langue.rfind("en_", 0) == 0; }
+
 std::vector<Verificateur*> Verificateurs::Pour(const std::string& langue, size_t nbParagraphes) {
     auto& v = parLangue_[langue];
     if (!v.empty()) return Pointeurs(v);
-    const bool francais = EstFrancais(langue);
-    const std::string choix = o_.verificateur.empty() ? (francais ? "all" : "hunspell") : o_.verificateur;
-    if (choix != "hunspell" && francais) {
+    const bool francais = EstFrancais(langue), anglais = EstAnglais(langue);
+    const std::string choix = o_.verificateur.empty() ? (francais || anglais ? "all" : "hunspell") : o_.verificateur;
+    const bool grammaire = choix == "all" || choix == (francais ? "grammalecte" : "harper");
+    if (grammaire && (francais || anglais)) {
         try {
-            v.push_back(Grammalecte(nbParagraphes));
+            v.push_back(francais ? Grammalecte(nbParagraphes) : Harper(langue, nbParagraphes));
         } catch (const ErreurVerificateur& e) {
             if (!o_.verificateur.empty()) throw;
             std::fprintf(stderr, "filtre-latex: check: %s; checking spelling with Hunspell only\n", e.what());
         }
     }
-    if (choix != "grammalecte") v.push_back(Hunspell(langue));
+    if (choix == "all" || choix == "hunspell") v.push_back(Hunspell(langue));
     return Pointeurs(v);
+}
+
+unsigned Verificateurs::NombreDeTravailleurs(size_t nbParagraphes) const {
+    const unsigned j = o_.travailleurs ? o_.travailleurs : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    return static_cast<unsigned>(std::clamp<size_t>(nbParagraphes, 1, j));
 }
 
 std::unique_ptr<Verificateur> Verificateurs::Grammalecte(size_t nbParagraphes) {
     OptionsGrammalecte og;
     og.pythons = Pythons(o_);
     og.script = TrouveScriptGrammalecte();
-    const unsigned j = o_.travailleurs ? o_.travailleurs : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
-    og.travailleurs = static_cast<unsigned>(std::clamp<size_t>(nbParagraphes, 1, j));
+    og.travailleurs = NombreDeTravailleurs(nbParagraphes);
     return CreeVerificateurGrammalecte(og);
+}
+
+std::unique_ptr<Verificateur> Verificateurs::Harper(const std::string& langue, size_t nbParagraphes) {
+    OptionsHarper oh;
+    oh.node = TrouveNode();
+    oh.script = TrouveScriptHarper();
+    oh.dossier = TrouveDossierHarper();
+    oh.dialecte = DialecteHarper(langue);
+    oh.travailleurs = NombreDeTravailleurs(nbParagraphes);
+    return CreeVerificateurHarper(oh);
 }
 
 std::unique_ptr<Verificateur> Verificateurs::Hunspell(const std::string& langue) {

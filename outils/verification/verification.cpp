@@ -62,9 +62,11 @@ std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>&
         s.reglages = &r->second;
         const std::string detectee = DetecteLangue(kvo::EncodeUtf8(s.texte));
         s.langue = !ro.langue.empty() ? ro.langue : !detectee.empty() ? detectee : "fr";
-        if (ro.verificateur == "grammalecte" && !EstFrancais(s.langue)) {
-            std::fprintf(stderr, "filtre-latex: check: %s: Grammalecte checks French only, not %s\n",
-                         s.nom.c_str(), s.langue.c_str());
+        if ((ro.verificateur == "grammalecte" && !EstFrancais(s.langue)) ||
+            (ro.verificateur == "harper" && !EstAnglais(s.langue))) {
+            std::fprintf(stderr, "filtre-latex: check: %s: %s checks %s only, not %s\n", s.nom.c_str(),
+                         ro.verificateur == "harper" ? "Harper" : "Grammalecte",
+                         ro.verificateur == "harper" ? "English" : "French", s.langue.c_str());
             return 2;
         }
     }
@@ -125,15 +127,16 @@ int LanceVerification(const OptionsVerification& o) {
 CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
     CLI::App* check = app.add_subcommand(
         "check",
-        "Checks the prose of LaTeX files with Grammalecte and Hunspell; each finding is reported at its line and "
+        "Checks the prose of LaTeX files with Grammalecte, Harper and Hunspell; each finding is reported at its line and "
         "column in the source.");
     check->footer("Exit status: 0 no finding, 1 findings, 2 usage error or unreadable file, 3 a checker could not "
                   "be started.");
     outils::AjouteOptionsEntrees(*check, o.entrees);
     check->get_option("FILE")->required();
     check->add_option("--checker", o.verificateur,
-                      "grammalecte, hunspell or all (default: all for French when Grammalecte is there, else hunspell)")
-        ->check(CLI::IsMember({"grammalecte", "hunspell", "all"}));
+                      "grammalecte (French), harper (English), hunspell or all (default: all for French and English "
+                      "when their grammar checker is there, else hunspell)")
+        ->check(CLI::IsMember({"grammalecte", "harper", "hunspell", "all"}));
     check->add_option("--lang", o.langue, "fr, en_US… (default: from babel or polyglossia in the document, else fr)");
     check->add_option("--dict", o.dictionnaire, "Hunspell dictionary name (default: from the language)");
     check->add_option("--dict-path", o.dossiersDictionnaires, "a folder to look for Hunspell dictionaries in first")
@@ -143,7 +146,7 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
     check->add_option("--words", o.fichierMots, "personal word list, one word a line, known to every checker");
     check->add_option("--disable", o.reglesCoupees, "do not report this rule (RULE or CHECKER/RULE); repeatable")
         ->allow_extra_args(false);
-    check->add_option("-j,--jobs", o.travailleurs, "Grammalecte worker processes (default: one per core, at most 8)")
+    check->add_option("-j,--jobs", o.travailleurs, "Grammalecte or Harper worker processes (default: one per core, at most 8)")
         ->check(CLI::Range(1u, 256u));
     check->add_option("--format", o.format, "text (FILE:LINE:COLUMN: …) or json (one object per line)")
         ->check(CLI::IsMember({"text", "json"}));

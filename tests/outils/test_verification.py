@@ -30,12 +30,12 @@ SANS_GRAMMALECTE = "python3-grammalecte is not installed (tests/lancer.sh instal
 SANS_DICTIONNAIRES = "hunspell-fr and hunspell-en-us are not installed (tests/lancer.sh installs them)"
 
 
-def lance(*args):
-    return subprocess.run([PROGRAMME, "check", *args], capture_output=True, timeout=300)
+def lance(*args, env=None):
+    return subprocess.run([PROGRAMME, "check", *args], capture_output=True, timeout=300, env=env)
 
 
-def constatations(*args):
-    r = lance("--format", "json", *args)
+def constatations(*args, env=None):
+    r = lance("--format", "json", *args, env=env)
     return r, [json.loads(l) for l in r.stdout.decode().splitlines()]
 
 
@@ -149,7 +149,7 @@ class Anglais(unittest.TestCase, Positions):
     ]
 
     def test_langue_de_babel_et_positions(self):
-        r, liste = constatations(EN)
+        r, liste = constatations("--checker", "hunspell", EN)
         self.assertEqual(r.returncode, 1, r.stderr)
         self.assertEqual(resume(EN, liste), self.ATTENDUES)
         self.verifie_positions(EN, liste)
@@ -161,7 +161,7 @@ class Anglais(unittest.TestCase, Positions):
         with tempfile.NamedTemporaryFile("wb", suffix=".tex", delete=False) as f:
             f.write(crlf)
         self.addCleanup(os.unlink, f.name)
-        _, liste = constatations(f.name)
+        _, liste = constatations("--checker", "hunspell", f.name)
         self.assertEqual([(c["line"], c["column"], c["end_column"]) for c in liste],
                          [(l, c, c + len(m)) for l, c, m, _ in self.ATTENDUES])
 
@@ -173,7 +173,8 @@ class Anglais(unittest.TestCase, Positions):
 
 class Erreurs(unittest.TestCase):
     def test_usage_code_2(self):
-        for args in ([], ["--checker", "lt", EN], ["--checker", "grammalecte", EN], ["--format", "xml", EN], ["-j", "0", EN], ["--bogus", EN]):
+        for args in ([], ["--checker", "lt", EN], ["--checker", "grammalecte", EN], ["--checker", "harper", FR],
+                     ["--format", "xml", EN], ["-j", "0", EN], ["--bogus", EN]):
             self.assertEqual(lance(*args).returncode, 2, args)
 
     def test_aide_et_place_de_la_sous_commande(self):
@@ -190,7 +191,7 @@ class Erreurs(unittest.TestCase):
     def test_dossier_avec_r(self):
         r = lance("-r", "--print-prose", ICI)
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual(r.stdout, lance("--print-prose", EN, FR).stdout)
+        self.assertEqual(r.stdout, lance("--print-prose", EN, FR, os.path.join(ICI, "grammaire_en.tex")).stdout)
         self.assertEqual(lance("--print-prose", ICI).returncode, 2)
 
     def test_fichier_illisible_code_2(self):
@@ -312,14 +313,18 @@ class FichierDeProjet(unittest.TestCase):
 
     def test_langue(self):
         anglais = self.ecris("sans_babel.tex", "The weathr is fine today.\n")
-        self.assertNotEqual(resume(anglais, constatations_reelles("--no-config", anglais)[1]),
+        self.assertNotEqual(resume(anglais, constatations_reelles("--no-config", "--checker", "hunspell", anglais)[1]),
                             [(1, 5, "weathr", "hunspell")])
         self.ecris(".filtre-latex.toml", 'language = "en_US"\n')
-        self.assertEqual(resume(anglais, constatations_reelles(anglais)[1]), [(1, 5, "weathr", "hunspell")])
+        self.assertEqual(resume(anglais, constatations_reelles("--checker", "hunspell", anglais)[1]),
+                         [(1, 5, "weathr", "hunspell")])
         # --lang wins over the file, the file over the document's babel.
-        self.assertNotEqual(resume(anglais, constatations_reelles("--lang", "fr", anglais)[1]),
+        self.assertNotEqual(resume(anglais, constatations_reelles("--lang", "fr", "--checker", "hunspell", anglais)[1]),
                             [(1, 5, "weathr", "hunspell")])
-        self.assertEqual(constatations_reelles(self.fr)[1][0]["checker"], "hunspell")
+        # The French file read as English: no Grammalecte.
+        verificateurs = {c["checker"] for c in constatations_reelles(self.fr)[1]}
+        self.assertTrue(verificateurs)
+        self.assertNotIn("grammalecte", verificateurs)
 
     def test_directive_disable(self):
         _, liste = constatations_reelles("--no-config", self.fr)
@@ -394,7 +399,7 @@ class Documents(unittest.TestCase, Positions):
         _, liste = constatations_reelles("--no-config", chemin)
         self.assertIn("nbsp_avant_double_ponctuation", {c["rule"] for c in liste})
         rapport = os.path.join(VOCABULAIRE, "rapport/rapport.tex")
-        _, liste = constatations_reelles("--no-config", "--lang", "en_US", rapport)
+        _, liste = constatations_reelles("--no-config", "--lang", "en_US", "--checker", "hunspell", rapport)
         self.assertIn((19, 5, "Kervallon", "hunspell"), resume(rapport, liste))
 
 

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""End-to-end tests of `filtre-latex check` across languages, with the real
+checkers: Harper on English (planted errors at exact lines and columns, its
+dialects, its workers), and the checker chosen for each language."""
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from test_verification import (ICI, Positions, constatations, couvert, dictionnaire_present, lance,  # noqa: E402
+                               resume, source_utf16)
+
+RACINE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+GRAMMAIRE_EN = os.path.join(ICI, "grammaire_en.tex")
+
+
+def harper_present():
+    modules = os.path.join(RACINE, "outils", "verification", "harper", "node_modules", "harper.js")
+    return bool(shutil.which("node") or shutil.which("nodejs")) and os.path.isdir(modules)
+
+
+SANS_HARPER = "Node or harper.js is missing (tests/lancer.sh installs them: npm ci in outils/verification/harper)"
+
+
+def fichier(texte, suffixe=".tex"):
+    with tempfile.NamedTemporaryFile("w", suffix=suffixe, delete=False, encoding="utf-8") as f:
+        f.write(texte)
+    return f.name
+
+
+@unittest.skipUnless(harper_present(), SANS_HARPER)
+@unittest.skipUnless(dictionnaire_present("en_US") and dictionnaire_present("en_GB"),
+                     "hunspell-en-us and hunspell-en-gb are not installed (tests/lancer.sh installs them)")
+class Harper(unittest.TestCase, Positions):
+    ATTENDUES = [
+        (5, 13, "the the", "harper/Repetition"),
+        (5, 49, "have", "harper/Agreement"),
+        (6, 11, "recieved", "harper/Spelling"),   # inside \emph{…}; Hunspell's finding on it is the same one
+        (7, 54, "has", "harper/Agreement"),       # right after a footnote
+        (8, 50, "go", "harper/Agreement"),        # after 𝒜, outside the BMP: one column, two code units
+    ]
+
+    def resume(self, chemin, liste):
+        source = source_utf16(chemin)
+        return [(c["line"], c["column"], couvert(source, c), c["checker"] + "/" + c["rule"]) for c in liste]
+
+    def test_erreurs_plantees_a_leur_place(self):
+        r, liste = constatations(GRAMMAIRE_EN)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertEqual(r.stderr, b"")
+        self.assertEqual(self.resume(GRAMMAIRE_EN, liste), self.ATTENDUES)
+        self.verifie_positions(GRAMMAIRE_EN, liste)
+        self.assertEqual(liste[2]["suggestions"][0], "received")
+        # Harper alone, on one worker or three: the same findings.
+        for j in ("1", "3"):
+            _, seul = constatations("--checker", "harper", "-j", j, GRAMMAIRE_EN)
+            self.assertEqual(self.resume(GRAMMAIRE_EN, seul), self.ATTENDUES, j)
+
+    def test_disable_des_genres_de_harper(self):
+        for forme in ("Agreement", "harper/Agreement"):
+            _, liste = constatations("--disable", forme, GRAMMAIRE_EN)
+            self.assertEqual(self.resume(GRAMMAIRE_EN, liste),
+                             [a for a in self.ATTENDUES if a[3] != "harper/Agreement"], forme)
+        # Harper's spelling finding off, Hunspell's on the same word stays.
+        _, liste = constatations("--disable", "harper/Spelling", GRAMMAIRE_EN)
+        self.assertIn((6, 11, "recieved", "hunspell/spelling"), self.resume(GRAMMAIRE_EN, liste))
+
+    def test_dialecte_de_babel(self):
+        # american, british: Harper's dialect and Hunspell's dictionary.
+        texte = "\\documentclass{article}\n\\usepackage[%s]{babel}\n\\begin{document}\nThe color of the colour.\n\\end{document}\n"
+        for option, signale in (("american", "colour"), ("british", "color"), ("UKenglish", "color")):
+            chemin = fichier(texte % option)
+            self.addCleanup(os.unlink, chemin)
+            for verificateur in ("harper", "hunspell"):
+                _, liste = constatations("--checker", verificateur, chemin)
+                self.assertEqual([couvert(source_utf16(chemin), c) for c in liste if c["rule"] in ("Spelling", "spelling")],
+                                 [signale], (option, verificateur))
+
+    def test_travailleur_qui_meurt_est_relance(self):
+        # A worker that answers once and stops: each request it drops goes
+        # to a new one. One that stops at every request is an error.
+        cas = {
+            "une_reponse": ("const rl = (await import('node:readline')).createInterface({input: process.stdin});\n"
+                            "console.log(JSON.stringify({ready: true}));\n"
+                            "for await (const l of rl) { console.log(JSON.stringify({findings: []})); process.exit(0); }\n",
+                            0, b""),
+            "aucune": ("const rl = (await import('node:readline')).createInterface({input: process.stdin});\n"
+                       "console.log(JSON.stringify({ready: true}));\n"
+                       "for await (const l of rl) process.exit(0);\n", 3, b"Harper worker has stopped"),
+        }
+        for nom, (programme, code, message) in cas.items():
+            script = fichier(programme, ".mjs")
+            self.addCleanup(os.unlink, script)
+            r = lance("--checker", "harper", "-j", "1", GRAMMAIRE_EN,
+                      env=dict(os.environ, FILTRE_LATEX_HARPER_WORKER=script))
+            self.assertEqual(r.returncode, code, (nom, r.stderr))
+            self.assertIn(message, r.stderr, nom)
+
+    def test_harper_absent(self):
+        # Named: its own error, exit status 3. By default: Hunspell alone, said once.
+        env = dict(os.environ, FILTRE_LATEX_HARPER_DIR="/nonexistent")
+        r = lance("--checker", "harper", GRAMMAIRE_EN, env=env)
+        self.assertEqual(r.returncode, 3)
+        self.assertIn(b"npm ci", r.stderr)
+        r, liste = constatations(GRAMMAIRE_EN, env=env)
+        self.assertEqual({c["checker"] for c in liste}, {"hunspell"})
+        self.assertEqual(r.stderr.count(b"Hunspell only"), 1, r.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
