@@ -146,9 +146,11 @@ public:
     std::vector<size_t> definitions;  // backslashes of the defining commands
     u16string verbatimsCourts;
     std::vector<DefinitionLue> courts;  // the \MakeShortVerb met
+    std::vector<Definitions::EnLigne> enLigne;
 
 private:
     size_t Controle(size_t i);
+    size_t LisVerbatimEnLigne(size_t i, bool masque = false);
     size_t SauteVerbatimEnLigne(size_t i) const;
     size_t SauteBlancs(size_t i) const;
     size_t SauteCrochetBorne(size_t i) const;
@@ -179,7 +181,7 @@ Reperes::Reperes(u16string_view s) : s_(s) {
     while (i < n) {
         const char16_t c = s[i];
         if (c < 128 && courtActif_[c]) {
-            i = SauteVerbatimEnLigne(i);
+            i = LisVerbatimEnLigne(i);
             continue;
         }
         switch (c) {
@@ -233,6 +235,15 @@ size_t Reperes::SauteVerbatimEnLigne(size_t i) const {
         if (s_[i++] == ferme) return i;
     }
     return i;
+}
+
+// SauteVerbatimEnLigne, the inside kept in enLigne when it is closed on
+// its line and not empty.
+size_t Reperes::LisVerbatimEnLigne(size_t i, bool masque) {
+    const size_t fin = SauteVerbatimEnLigne(i);
+    if (i < s_.size() && fin > i + 2 && s_[fin - 1] == (s_[i] == u'{' ? u'}' : s_[i]))
+        enLigne.push_back({i + 1, fin - 1, masque});
+    return fin;
 }
 
 // Past a bracket group at i (braces inside it balanced), looking no further
@@ -308,14 +319,23 @@ size_t Reperes::Controle(size_t i) {
     const u16string_view nom = s_.substr(j, k - j);
     if (nom == u"verb") {
         if (k < n && s_[k] == u'*') ++k;
-        return SauteVerbatimEnLigne(k);
+        return LisVerbatimEnLigne(k);
     }
-    if (nom == u"lstinline") return SauteVerbatimEnLigne(SauteCrochetBorne(k));
+    if (nom == u"lstinline") return LisVerbatimEnLigne(SauteCrochetBorne(k));
     if (nom == u"mintinline") {
         size_t m = SauteCrochetBorne(k);
         u16string langage;
         if (!NomBorne(m, langage)) return k;
-        return SauteVerbatimEnLigne(m);
+        return LisVerbatimEnLigne(m);
+    }
+    // \url|…|: any delimiter but a brace.
+    if (nom == u"url" && k < n && s_[k] != u'{' && !EstBlanc(s_[k]) && s_[k] != u'\\') return LisVerbatimEnLigne(k, true);
+    if (nom == u"documentclass") {
+        size_t m = SauteCrochetBorne(SauteBlancs(k));
+        u16string classe;
+        if (NomBorne(m, classe) && (classe == u"ltxdoc" || classe == u"l3doc" || classe == u"ltxguide"))
+            MarqueCourt(u'|', true);
+        return k;
     }
     if (nom == u"begin") {
         size_t m = k;
@@ -666,6 +686,13 @@ private:
 
     Cadre& Haut() { return pile_.back(); }
     bool Visible() const { return pile_.back().genre != Argument::MASQUE; }
+    // At i: a dot and an extension of two to four letters, as in #1.sty.
+    bool SuiviDUneExtension(size_t i) const {
+        if (i >= b_.size() || b_[i] != u'.') return false;
+        size_t k = i + 1;
+        while (k < b_.size() && k - i <= 5 && EstLettre(b_[k])) ++k;
+        return k - i >= 3 && k - i <= 5 && (k == b_.size() || !EstLettre(b_[k]));
+    }
     void Element() {
         attendSuite = false;
         if (pile_.size() == 1) ++elements;
@@ -1123,6 +1150,9 @@ void Corps::Analyse() {
                 } else if (h.genre == Argument::HORS_PROSE || h.maths) {
                     u.horsProse = true;
                     if (!h.maths) texteHorsMaths = true;
+                } else if (SuiviDUneExtension(i_ + 2)) {
+                    u.horsProse = true;  // #1.sty: a file name
+                    texteHorsMaths = true;
                 } else {
                     u.prose = true;
                     u.style &= h.style;
@@ -1220,6 +1250,22 @@ bool LisSignature(u16string_view sig, std::vector<Role>& roles) {
         if (r == Role::Verbatim) verbatim = true;
     }
     return roles.size() <= 9;
+}
+
+// The names documentation macros are given, whatever their case: what they
+// set is the name of a package, a class, an option, a file or a command,
+// not prose, even when their body sets it as text (\newcommand{\Paket}[1]
+// {\textsf{#1}}).
+bool EstNomDeCode(u16string_view nom) {
+    static constexpr std::u16string_view NOMS[] = {
+        u"pkg",  u"package", u"paket", u"paquet", u"paquetage", u"extension", u"cls", u"class", u"klasse",
+        u"classe", u"option", u"file",   u"fichier",   u"datei",     u"env", u"cmd",   u"cs",
+        u"macro", u"doku",   u"prog", u"program", u"programme", u"key",       u"cle", u"bib",   u"engine"};
+    if (nom.size() > 12) return false;
+    char16_t bas[12];
+    for (size_t k = 0; k < nom.size(); ++k) bas[k] = nom[k] >= u'A' && nom[k] <= u'Z' ? nom[k] + (u'a' - u'A') : nom[k];
+    const u16string_view n(bas, nom.size());
+    return std::find(std::begin(NOMS), std::end(NOMS), n) != std::end(NOMS);
 }
 
 bool EstNomEnvironnement(u16string_view nom) {
@@ -1436,7 +1482,8 @@ void Lecteur::DefinisCommande(const u16string& nom, const std::vector<Role>& rol
     for (size_t k = 0; k < roles.size(); ++k) {
         const Usage& u = a.usages[k + 1];
         if (roles[k] == Role::Obligatoire) {
-            const Argument g = GenreDe(u, maths);
+            Argument g = GenreDe(u, maths);
+            if (g == Argument::PROSE && EstNomDeCode(nom)) g = Argument::HORS_PROSE;
             ligne.arguments.push_back(g);
             if (g == Argument::PROSE) {
                 prose = true;
@@ -1873,6 +1920,7 @@ Definitions LisLesDefinitions(u16string_view source, const Connus& connus) {
     Definitions d;
     const Reperes r(source);
     d.verbatimsCourts = r.verbatimsCourts;
+    d.enLigne = r.enLigne;
     Lecteur lecteur(source, r, connus, d);
     auto court = r.courts.begin();
     for (size_t position : r.definitions) {

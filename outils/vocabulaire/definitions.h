@@ -81,6 +81,17 @@ struct Definitions {
     // cannot express them: `|…|` needs its own handling in the filter.
     std::u16string verbatimsCourts;
     std::vector<DefinitionLue> lues;  // every definition, in the order of the text
+    // The code read verbatim within a line, in the order of the text: the
+    // insides of \verb|…|, \lstinline|…|, \url|…| and the like, and of
+    // `|…|` once a character delimits short verbatim (\MakeShortVerb, or the
+    // classes ltxdoc, l3doc and ltxguide, which make `|` one). Only those
+    // closed on their line.
+    struct EnLigne {
+        size_t debut = 0;  // [debut, fin): the inside, delimiters excluded
+        size_t fin = 0;
+        bool masque = false;  // hidden, not shown as code: \url|…|, as \url{…} is
+    };
+    std::vector<EnLigne> enLigne;
 };
 
 // Reads every definition of source (the document as read, UTF-16, before

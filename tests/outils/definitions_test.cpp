@@ -129,6 +129,13 @@ TEST(Definitions, Commandes) {
         {u"\\newcommand{\\mots}[2]{\\textbf{#1} \\textbf{\\emph{#2}}}", u"mots", Issue::Arguments, {P, P}, STYLE_GRAS},
         {u"\\newcommand{\\mixte}[2]{\\textbf{#1}, #2}", u"mixte", Issue::Arguments, {P, P}},
         {u"\\newcommand{\\couleur}[1]{\\textcolor{red}{#1}}", u"couleur", Issue::Arguments, {P}},
+        // A name set as text is still a name: a file name (#1.sty), or the
+        // argument of a macro named as documentation macros are.
+        {u"\\newcommand{\\Fichier}[1]{\\emph{#1.sty}}", u"Fichier", Issue::Arguments, {H}},
+        {u"\\newcommand{\\version}[1]{\\textbf{v#1.2}}", u"version", Issue::Arguments, {P}, STYLE_GRAS},
+        {u"\\newcommand{\\Paket}[1]{\\emph{#1}}", u"Paket", Issue::Arguments, {H}},
+        {u"\\newcommand\\pkg[2]{\\emph{#1}, #2}", u"pkg", Issue::Arguments, {H, H}},
+        {u"\\newcommand{\\Paquets}[1]{\\emph{#1}}", u"Paquets", Issue::Arguments, {P}, STYLE_ITALIQUE},
         // An optional first parameter is an option, hidden.
         {u"\\newcommand{\\opt}[2][d\\'efaut]{\\textbf{#2} #1}", u"opt", Issue::Arguments, {P}, STYLE_GRAS},
         {u"\\NewDocumentCommand{\\xp}{s o m O{x} +m}{\\emph{#3} \\cite{#5}}", u"xp", Issue::Arguments, {P, H},

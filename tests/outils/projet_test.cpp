@@ -283,6 +283,39 @@ TEST(VocabulaireDocument, DefinitionsMasquees) {
     EXPECT_EQ(texte.Longueur(), source.size());
 }
 
+// Code within a line is read verbatim: its inside is no markup (a % there
+// is no comment, a brace opens no group), and `|…|`, once `|` delimits short
+// verbatim, is code: visible, not prose, its delimiters masked. In the
+// expected text, ▪ is a mask and _ marks a code unit styled not prose.
+TEST(VocabulaireDocument, VerbatimEnLigne) {
+    const struct {
+        const char16_t* source;
+        const char* attendu;
+    } cas[] = {
+        // \verb's inside stays whole, its % no comment.
+        {u"a \\verb|5%{| b\nc", "a ▪▪▪▪▪▪___▪ b c"},
+        // `|…|` after \MakeShortVerb; not before it, and not across a line.
+        {u"|x| \\MakeShortVerb{\\|}|a{b| |c\nd|", "|x| ▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪___▪ |c d|"},
+        // The classes whose `|` is short verbatim.
+        {u"\\documentclass{ltxdoc}|\\emph{%}|.", "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪________▪."},
+        {u"\\documentclass{article}|a|.", "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪|a|."},
+        // \url|…| hides its address as \url{…} does ("URL", not prose).
+        {u"\\url|a%b| c", "▪___▪▪▪▪▪ c"},
+    };
+    for (const auto& c : cas) {
+        const std::u16string source = c.source;
+        AnalyseurLatex::Texte texte{std::u16string(source)};
+        outils::CommentairesMagiques directives;
+        ASSERT_TRUE(outils::FiltreAvecVocabulaire(texte, "d.tex", {}, nullptr, 1, directives));
+        std::u16string vu;
+        for (size_t i = 0; i < source.size(); ++i) {
+            const char16_t u = texte.Vue()[i];
+            vu += u == AnalyseurLatex::CAR_MASQUE ? u'▪' : (texte.DonneAttribut(i) & STYLE_HORS_PROSE) ? u'_' : u;
+        }
+        EXPECT_EQ(kvo::EncodeUtf8(vu), c.attendu) << kvo::EncodeUtf8(source);
+    }
+}
+
 TEST(CommentairesMagiques, Directives) {
     const std::u16string source =
         u"Texte.\n"                                       // 1
