@@ -23,12 +23,6 @@ constexpr NomDeLangue LANGUES[] = {
     {"brazilian", "pt_BR"},  {"dutch", "nl_NL"},     {"catalan", "ca_ES"},   {"polish", "pl_PL"},
 };
 
-std::string Code(std::string_view nom) {
-    for (const NomDeLangue& l : LANGUES)
-        if (l.nom == nom) return std::string(l.code);
-    return {};
-}
-
 // The main language among babel's options: main=NAME, else the last known one.
 std::string DepuisOptionsBabel(const std::vector<std::string>& options) {
     std::string trouve;
@@ -47,6 +41,12 @@ std::string DepuisOptionsBabel(const std::vector<std::string>& options) {
 }
 
 }  // namespace
+
+std::string Code(std::string_view nom) {
+    for (const NomDeLangue& l : LANGUES)
+        if (l.nom == nom) return std::string(l.code);
+    return {};
+}
 
 std::string DetecteLangue(const std::string& texte) {
     const outils::Preambule preambule = outils::LisPreambule(texte);

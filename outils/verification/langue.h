@@ -2,9 +2,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace verification {
+
+// The checkers' code of a babel or polyglossia language name (french: fr,
+// british: en_GB); empty for a name not known.
+std::string Code(std::string_view nom);
 
 // "fr", "en_US"…, from the main language of \usepackage[…]{babel} (the last
 // language option, or main=) or \setdefaultlanguage / \setmainlanguage;

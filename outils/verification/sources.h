@@ -34,6 +34,7 @@ struct Source {
     std::u16string texte;  // before filtering
     std::vector<Paragraphe> paragraphes;
     std::string langue;
+    bool espacementFrancais = false;  // babel's French adds the spaces before : ; ! ? itself
     const Reglages* reglages = nullptr;
     std::vector<std::string> reglesCoupees;  // by its `% filtre-latex: disable` lines
 };

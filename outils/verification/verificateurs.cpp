@@ -10,6 +10,7 @@
 #include "harper.h"
 #include "hunspell.h"
 #include "langue.h"
+#include "typographie.h"
 
 namespace verification {
 namespace {
@@ -38,11 +39,18 @@ std::vector<Verificateur*> Pointeurs(const std::vector<std::unique_ptr<Verificat
     return p;
 }
 
-bool EstCoupee(const OptionsVerification& o, const Source& s, const Constatation& c) {
-    for (const auto* regles : {&o.reglesCoupees, &s.reglesCoupees})
-        for (const std::string& r : *regles)
-            if (r == c.regle || r == c.verificateur + "/" + c.regle) return true;
+bool Nomme(const std::vector<std::string>& regles, const Constatation& c) {
+    for (const std::string& r : regles)
+        if (r == c.regle || r == c.verificateur + "/" + c.regle) return true;
     return false;
+}
+
+// Disabled, or one of the French spacing rules where babel spaces itself
+// and the rule is not enabled.
+bool EstCoupee(const OptionsVerification& o, const Source& s, const Constatation& c) {
+    if (Nomme(o.reglesCoupees, c) || Nomme(s.reglesCoupees, c)) return true;
+    return s.espacementFrancais && c.verificateur == "grammalecte" && EstRegleEspacementFrancais(c.regle) &&
+           !Nomme(o.reglesActivees, c);
 }
 
 // Maps the findings back to the source and keeps those to show.

@@ -18,6 +18,7 @@
 #include "outils/projet.h"
 #include "rapport.h"
 #include "sources.h"
+#include "typographie.h"
 #include "verificateurs.h"
 
 namespace verification {
@@ -61,6 +62,7 @@ std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>&
         }
         s.reglages = &r->second;
         const std::string detectee = DetecteLangue(kvo::EncodeUtf8(s.texte));
+        s.espacementFrancais = EspaceLaPonctuation(s.texte);
         s.langue = !ro.langue.empty() ? ro.langue : !detectee.empty() ? detectee : "fr";
         if ((ro.verificateur == "grammalecte" && !EstFrancais(s.langue)) ||
             (ro.verificateur == "harper" && !EstAnglais(s.langue))) {
@@ -145,6 +147,9 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
                       "the Python that can import grammalecte (default: /usr/bin/python3, then PATH)");
     check->add_option("--words", o.fichierMots, "personal word list, one word a line, known to every checker");
     check->add_option("--disable", o.reglesCoupees, "do not report this rule (RULE or CHECKER/RULE); repeatable")
+        ->allow_extra_args(false);
+    check->add_option("--enable", o.reglesActivees,
+                      "report this rule that is off by default: the French spacing babel adds itself; repeatable")
         ->allow_extra_args(false);
     check->add_option("-j,--jobs", o.travailleurs, "Grammalecte or Harper worker processes (default: one per core, at most 8)")
         ->check(CLI::Range(1u, 256u));

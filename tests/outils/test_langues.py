@@ -109,5 +109,46 @@ class Harper(unittest.TestCase, Positions):
         self.assertEqual(r.stderr.count(b"Hunspell only"), 1, r.stderr)
 
 
+def grammalecte_present():
+    import subprocess
+    return subprocess.run(["/usr/bin/python3", "-c", "import grammalecte"], capture_output=True).returncode == 0
+
+
+@unittest.skipUnless(grammalecte_present(), "python3-grammalecte is not installed (tests/lancer.sh installs it)")
+class EspacementDeBabel(unittest.TestCase):
+    """babel's French puts the no-break spaces before : ; ! ? and inside « »
+    itself: Grammalecte's rules for them are off where it does, on elsewhere
+    or when the document switches that spacing off."""
+    CORPS = "\\begin{document}\nIl a dit : « oui » ; puis il est parti ! Pourquoi ? Voici: rien.\n\\end{document}\n"
+    TOUTES = {"nbsp_avant_deux_points", "nbsp_après_chevrons_ouvrants", "nbsp_avant_chevrons_fermants1",
+              "nbsp_avant_double_ponctuation"}
+
+    def regles(self, preambule, *args):
+        chemin = fichier("\\documentclass{article}\n" + preambule + self.CORPS)
+        self.addCleanup(os.unlink, chemin)
+        r, liste = constatations("--checker", "grammalecte", "--lang", "fr", *args, chemin)
+        self.assertIn(r.returncode, (0, 1), r.stderr)
+        return {c["rule"] for c in liste}
+
+    def test_avec_et_sans_l_espacement(self):
+        cas = [
+            ("", set(), self.TOUTES),
+            ("\\usepackage[french]{babel}\n", set(), set()),
+            ("\\usepackage[english,main=french]{babel}\n", set(), set()),
+            ("\\usepackage[english,french]{babel}\n", set(), set()),
+            ("\\usepackage{polyglossia}\n\\setmainlanguage{french}\n", set(), set()),
+            ("\\usepackage[french]{babel}\n% \\frenchsetup{AutoSpacePunctuation=false}\n", set(), set()),
+            ("\\usepackage[french]{babel}\n\\frenchsetup{og=«, AutoSpacePunctuation = false}\n", set(), self.TOUTES),
+            ("\\usepackage[french]{babel}\n\\NoAutoSpacing\n", set(), self.TOUTES),
+            ("\\usepackage[french]{babel}\n\\newcommand\\url[1]{{\\NoAutoSpacing #1}}\n", set(), set()),
+            ("\\usepackage{polyglossia}\n\\setmainlanguage[autospacepunctuation=false]{french}\n", set(), self.TOUTES),
+            ("\\usepackage[french]{babel}\n", {"nbsp_avant_deux_points"}, {"nbsp_avant_deux_points"}),
+            ("\\usepackage[french]{babel}\n", {"grammalecte/nbsp_après_chevrons_ouvrants"}, {"nbsp_après_chevrons_ouvrants"}),
+        ]
+        for preambule, activees, attendues in cas:
+            args = [a for r in activees for a in ("--enable", r)]
+            self.assertEqual(self.regles(preambule, *args) & self.TOUTES, attendues, (preambule, activees))
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -76,7 +76,6 @@ class Francais(unittest.TestCase, Positions):
     ATTENDUES = [
         (6, 25, "chat", "grammalecte"),          # agreement inside \emph{...}
         (7, 7, "\\'ecolle", "grammalecte"),      # misspelled word written with \'e
-        (8, 15, ":", "grammalecte"),             # no no-break space before ':'
         (9, 47, "ils", "grammalecte"),           # right after a footnote
         (9, 51, "est", "grammalecte"),
         (9, 55, "content", "grammalecte"),
@@ -99,6 +98,12 @@ class Francais(unittest.TestCase, Positions):
         for ligne, (l, c, _, verificateur) in zip(lignes, self.ATTENDUES):
             self.assertRegex(ligne, r"^%s:%d:%d: \[%s/[^\]]+\] \S" % (re.escape(FR), l, c, verificateur))
         self.assertIn("(suggestions: chats)", lignes[0])
+
+    def test_espace_de_babel_a_la_demande(self):
+        # babel's French adds the no-break space before ':' itself (line 8):
+        # reported only when asked for.
+        _, liste = constatations("--enable", "nbsp_avant_deux_points", FR)
+        self.assertEqual(resume(FR, liste), sorted(self.ATTENDUES + [(8, 15, ":", "grammalecte")]))
 
     def test_plusieurs_travailleurs_meme_resultat(self):
         self.assertEqual(lance("-j", "1", FR).stdout, lance("-j", "3", FR).stdout)
@@ -396,7 +401,7 @@ class Documents(unittest.TestCase, Positions):
         self.assertIn("example", trouves)
         # The project files: the French spacing rules, the English report's
         # language and word list.
-        _, liste = constatations_reelles("--no-config", chemin)
+        _, liste = constatations_reelles("--no-config", "--enable", "nbsp_avant_double_ponctuation", chemin)
         self.assertIn("nbsp_avant_double_ponctuation", {c["rule"] for c in liste})
         rapport = os.path.join(VOCABULAIRE, "rapport/rapport.tex")
         _, liste = constatations_reelles("--no-config", "--lang", "en_US", "--checker", "hunspell", rapport)
