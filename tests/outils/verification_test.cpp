@@ -59,6 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasProse{"avant \\section{Titre} suite", {"avant", "Titre suite"}},
         CasProse{"\\section{A}\\subsection{B}", {"A", "B"}},
         CasProse{"mot\\-ci et l\\`a", {"motci et là"}},
+        // Masks between two argument groups, or over a line break, part the
+        // words; inside a word they join them.
+        CasProse{"\\href{https://exemple.org/mobilite}{la page}", {"https://exemple.org/mobilite la page"}},
+        CasProse{"fin\\index{x\ny}suite", {"fin suite"}},
+        CasProse{"r\\'eseau {\\'e}t\\'e \\oe{}uvre", {"réseau été œuvre"}},
+        CasProse{"\\emph{gras}{}fin", {"grasfin"}},
         CasProse{"x\xF0\x9F\x98\x80 y", {"x\xF0\x9F\x98\x80 y"}},
         CasProse{"\\begin{document}\n\\end{document}\n", {}}));
 
