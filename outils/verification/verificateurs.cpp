@@ -6,6 +6,7 @@
 #include <string_view>
 #include <thread>
 
+#include "adresses.h"
 #include "grammalecte.h"
 #include "harper.h"
 #include "hunspell.h"
@@ -53,11 +54,21 @@ bool EstCoupee(const OptionsVerification& o, const Source& s, const Constatation
            !Nomme(o.reglesActivees, c);
 }
 
+using Adresses = std::vector<std::vector<Etendue>>;  // per paragraph
+
+// A finding wholly on a URL, a path, an e-mail address or an identifier.
+bool SurUneAdresse(const Adresses& adresses, const Constatation& c) {
+    for (const Etendue& a : adresses[c.paragraphe])
+        if (a.debut <= c.debutProse && c.finProse <= a.fin) return true;
+    return false;
+}
+
 // Maps the findings back to the source and keeps those to show.
 std::vector<Constatation> Garde(const OptionsVerification& o, const std::set<std::string>& mots, const Source& s,
-                                std::vector<Constatation> constatations) {
+                                const Adresses& adresses, std::vector<Constatation> constatations) {
     std::vector<Constatation> gardees;
     for (Constatation& c : constatations) {
+        if (SurUneAdresse(adresses, c)) continue;
         if (!RameneALaSource(s.paragraphes[c.paragraphe], c.debutProse, c.finProse, c.source)) continue;
         if (EstCoupee(o, s, c) || (!c.mot.empty() && mots.count(c.mot))) continue;
         gardees.push_back(std::move(c));
@@ -155,9 +166,11 @@ std::unique_ptr<Verificateur> Verificateurs::Hunspell(const std::string& langue)
 
 std::vector<Constatation> VerifieSource(const OptionsVerification& o, const std::set<std::string>& mots, const Source& s,
                                         const std::vector<Verificateur*>& verificateurs) {
+    Adresses adresses;
+    for (const Paragraphe& p : s.paragraphes) adresses.push_back(TrouveAdresses(p.prose));
     std::vector<Constatation> toutes;
     for (Verificateur* v : verificateurs) {
-        std::vector<Constatation> trouvees = Garde(o, mots, s, v->Verifie(s.paragraphes));
+        std::vector<Constatation> trouvees = Garde(o, mots, s, adresses, v->Verifie(s.paragraphes));
         toutes.insert(toutes.end(), std::make_move_iterator(trouvees.begin()), std::make_move_iterator(trouvees.end()));
     }
     TrieSansDoublons(toutes);

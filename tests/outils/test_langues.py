@@ -109,6 +109,26 @@ class Harper(unittest.TestCase, Positions):
         self.assertEqual(r.stderr.count(b"Hunspell only"), 1, r.stderr)
 
 
+@unittest.skipUnless(dictionnaire_present("en_US"), "hunspell-en-us is not installed (tests/lancer.sh installs it)")
+class Adresses(unittest.TestCase):
+    """URLs, e-mail addresses, paths and identifiers left visible are not
+    words: nothing in them is reported, the misspelled word after them is."""
+    TEXTE = ("\\documentclass{article}\n\\usepackage[american]{babel}\n\\begin{document}\n"
+             "See https://search.worldcat.org/title/abcdefgh or www.exampel.org/xyzzy, write to jdoe@exampel.org,\n"
+             "open ~/docs/notez.txt, outils/verificaton/paragrafes.cpp or reportt.pdf, and read my\\_snake\\_casse\n"
+             "and std::vectr here; and/or the wrod.\n\\end{document}\n")
+
+    def test_rien_dans_les_adresses(self):
+        chemin = fichier(self.TEXTE)
+        self.addCleanup(os.unlink, chemin)
+        verificateurs = ["hunspell"] + (["harper"] if harper_present() else [])
+        for verificateur in verificateurs:
+            for vocabulaire in ("default", "none"):
+                r, liste = constatations("--checker", verificateur, "--vocabulary", vocabulaire, chemin)
+                self.assertEqual([(c["line"], c["column"], couvert(source_utf16(chemin), c)) for c in liste],
+                                 [(6, 33, "wrod")], (verificateur, vocabulaire, r.stderr))
+
+
 def grammalecte_present():
     import subprocess
     return subprocess.run(["/usr/bin/python3", "-c", "import grammalecte"], capture_output=True).returncode == 0
