@@ -392,13 +392,13 @@ class Documents(unittest.TestCase, Positions):
                 self.assertEqual(r.stderr, b"")
 
     def test_sans_le_vocabulaire_ni_les_projets(self):
-        # The built-in tables alone hide the prose of \enquote and check the
-        # URL of \href.
+        # The built-in tables alone hide the prose of \enquote and leave the
+        # URL of \href visible, where no word is reported.
         chemin = os.path.join(VOCABULAIRE, "these/these.tex")
         _, liste = constatations_reelles("--vocabulary", "none", chemin)
         trouves = [m for _, _, m, _ in resume(chemin, liste)]
         self.assertNotIn("innatendue", trouves)
-        self.assertIn("example", trouves)
+        self.assertNotIn("example", trouves)
         # The project files: the French spacing rules, the English report's
         # language and word list.
         _, liste = constatations_reelles("--no-config", "--enable", "nbsp_avant_double_ponctuation", chemin)
