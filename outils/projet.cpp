@@ -1,6 +1,6 @@
 // The project file: found from the document's folder upwards, read with toml++.
 #include "projet.h"
-#include "verbatim_en_ligne.h"
+#include "code_protege.h"
 
 #include <toml++/toml.h>
 
@@ -241,7 +241,9 @@ VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string
     : nom_(std::move(nom)), projet_(projet), fourni_(&VocabulaireFourni()) {
     const Vocabulaire* duProjet = projet_ && ADesLignes(projet_->vocabulaire) ? &projet_->vocabulaire : nullptr;
     Definitions lues = LisLesDefinitions(source, ConnusHorsDocument(duProjet, *fourni_));
-    enLigne_ = std::move(lues.enLigne);
+    code_.enLigne = std::move(lues.enLigne);
+    code_.arobases = std::move(lues.arobases);
+    code_.dollarsDoubles = std::move(lues.dollarsDoubles);
     for (const DefinitionLue& d : lues.lues) {
         if (d.fin <= d.position) continue;
         if (!definitionsLues_.empty() && d.position < definitionsLues_.back().fin)
@@ -289,10 +291,10 @@ bool FiltreAvecVocabulaire(AnalyseurLatex::Texte& texte, const std::string& nom,
             complet = FiltreDocument(texte, nullptr, libres);
         } else {
             const VocabulaireDocument vocabulaire(texte.Vue(), nom, projet);
-            VerbatimsEnLigne enLigne(vocabulaire.VerbatimsEnLigne());
-            enLigne.Cache(texte);
+            CodeProtege code(vocabulaire.Code());
+            code.Cache(texte);
             complet = FiltreDocument(texte, &vocabulaire.EnVigueur(), libres);
-            enLigne.Rends(texte);
+            code.Rends(texte);
             if (complet) MasqueRegions(texte, vocabulaire.DefinitionsLues(), false);
         }
         if (complet) MasqueRegionsIgnorees(texte, directives.ignorees);

@@ -93,8 +93,8 @@ public:
     // prose, they are masked after the filtering (a body after
     // `\newcommand\foo[1]` would otherwise be read as an argument of \foo).
     const std::vector<CommentairesMagiques::Region>& DefinitionsLues() const { return definitionsLues_; }
-    // The code read verbatim within a line (Definitions::enLigne).
-    const std::vector<Definitions::EnLigne>& VerbatimsEnLigne() const { return enLigne_; }
+    // What of the document's code the filter must not read (code_protege.h).
+    const Definitions& Code() const { return code_; }
 
     // The rows in force in TOML, each group under a comment line that says
     // where it comes from; a row that a later group replaces is left out.
@@ -106,7 +106,7 @@ private:
     const Vocabulaire* fourni_;
     Vocabulaire definitions_;
     std::vector<CommentairesMagiques::Region> definitionsLues_;
-    std::vector<Definitions::EnLigne> enLigne_;
+    Definitions code_;  // only its code within lines and its @ in names
     std::unique_ptr<Vocabulaire> compose_;  // null: the bundled rows alone are in force
 };
 

@@ -18,6 +18,7 @@ bool EstLettre(char32_t c) {
     if (c < 0x80) return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
     if (c == 0xD7 || c == 0xF7) return false;                     // × ÷
     if (c < 0xC0) return c == 0xAA || c == 0xB5 || c == 0xBA;     // ª µ º
+    if (c == 0x2071 || c == 0x207F) return true;                  // ⁱ ⁿ, raised letters
     if (c >= 0x2000 && c <= 0x2BFF) return false;                 // punctuation, symbols, arrows
     if (c >= 0x3000 && c <= 0x303F) return false;                 // CJK punctuation
     if (c >= 0xFE00 && c <= 0xFE6F) return false;                 // variation selectors, small forms
@@ -25,7 +26,10 @@ bool EstLettre(char32_t c) {
     return !(c >= 0x1F000 && c <= 0x1FAFF);                       // emoji
 }
 
-bool EstChiffre(char32_t c) { return c >= '0' && c <= '9'; }
+// Raised digits too: 10³.
+bool EstChiffre(char32_t c) {
+    return (c >= '0' && c <= '9') || c == 0xB2 || c == 0xB3 || c == 0xB9 || (c >= 0x2070 && c <= 0x2079);
+}
 
 bool EstLiaison(char16_t c) { return c == u'\'' || c == u'\u2019' || c == u'-'; }
 

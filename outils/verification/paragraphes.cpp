@@ -83,12 +83,40 @@ bool MasqueSepare(std::u16string_view source, size_t debut, size_t fin) {
     return false;
 }
 
+// A raised letter or digit as the checkers write it: 2\ieme is 2ᵉ, M\up{me}
+// is Mᵐᵉ. Other characters, and those with no raised form, as they are.
+char16_t Eleve(char16_t c) {
+    static constexpr char16_t LETTRES[] = u"ᵃᵇᶜᵈᵉᶠᵍʰⁱʲᵏˡᵐⁿᵒᵖ\0ʳˢᵗᵘᵛʷˣʸᶻ";
+    static constexpr char16_t CHIFFRES[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+    if (c >= u'a' && c <= u'z') return LETTRES[c - u'a'] ? LETTRES[c - u'a'] : c;
+    if (c >= u'0' && c <= u'9') return CHIFFRES[c - u'0'];
+    return c;
+}
+
+// Past the raised run that starts at i (masks within it skipped), and
+// whether it is short enough to be an ordinal's or an abbreviation's end
+// (2ᵉ, Mᵐᵉ, 4ᵗʰ, 10³): longer raised text (plain TeX's index macro ^{…})
+// keeps its letters.
+size_t FinDeLExposant(const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre, size_t i, size_t fin,
+                      bool& court) {
+    const std::u16string_view f = filtre.Vue();
+    size_t visibles = 0;
+    court = true;
+    for (; i < fin && (filtre.DonneAttribut(i) & STYLE_EXPOSANT); ++i) {
+        if (f[i] == MASQUE) continue;
+        if (EstBlanc(f[i]) || ++visibles > 3) court = false;
+    }
+    return i;
+}
+
 Paragraphe ConstruisProse(std::u16string_view source, const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
                           size_t debut, size_t fin) {
     const std::u16string_view f = filtre.Vue();
     Paragraphe p;
     bool blancEnAttente = false;
     size_t premierBlanc = 0;
+    size_t finExposant = debut;
+    bool exposantCourt = false;
     for (size_t i = debut; i < fin; ++i) {
         const char16_t c = f[i];
         if (c == MASQUE) {
@@ -113,9 +141,11 @@ Paragraphe ConstruisProse(std::u16string_view source, const kvo::ChaineTemplateA
             p.horsProse.push_back((filtre.DonneAttribut(premierBlanc) & STYLE_HORS_PROSE) != 0);
         }
         blancEnAttente = false;
-        p.prose.push_back(c);
+        const unsigned style = filtre.DonneAttribut(i);
+        if ((style & STYLE_EXPOSANT) && i >= finExposant) finExposant = FinDeLExposant(filtre, i, fin, exposantCourt);
+        p.prose.push_back((style & STYLE_EXPOSANT) && exposantCourt ? Eleve(c) : c);
         p.origines.push_back(Origine(source, f, i, debut, fin));
-        p.horsProse.push_back((filtre.DonneAttribut(i) & STYLE_HORS_PROSE) != 0);
+        p.horsProse.push_back((style & STYLE_HORS_PROSE) != 0);
     }
     return p;
 }

@@ -147,8 +147,11 @@ public:
     u16string verbatimsCourts;
     std::vector<DefinitionLue> courts;  // the \MakeShortVerb met
     std::vector<Definitions::EnLigne> enLigne;
+    std::vector<size_t> arobases;
+    std::vector<Definitions::Etendue> dollarsDoubles;
 
 private:
+    size_t Dollar(size_t i);
     size_t Controle(size_t i);
     size_t LisVerbatimEnLigne(size_t i, bool masque = false);
     size_t SauteVerbatimEnLigne(size_t i) const;
@@ -162,6 +165,8 @@ private:
     std::vector<uint32_t> fermant_;
     std::unordered_set<u16string> verbatims_;
     bool courtActif_[128] = {};
+    bool mathsEnLigne_ = false;     // after an opening $
+    size_t ouvertureDouble_ = NUL;  // the $$ of display maths still open
 };
 
 Reperes::Reperes(u16string_view s) : s_(s) {
@@ -187,6 +192,14 @@ Reperes::Reperes(u16string_view s) : s_(s) {
         switch (c) {
         case u'%':
             while (i < n && !EstFinDeLigne(s[i])) ++i;
+            break;
+        case u'$':
+            i = Dollar(i);
+            break;
+        case u'\n':
+            // A blank line ends any maths left open.
+            if (i + 1 < n && s[i + 1] == u'\n') mathsEnLigne_ = false, ouvertureDouble_ = NUL;
+            ++i;
             break;
         case u'{':
             niveaux.push_back({i, crochets.size()});
@@ -235,6 +248,26 @@ size_t Reperes::SauteVerbatimEnLigne(size_t i) const {
         if (s_[i++] == ferme) return i;
     }
     return i;
+}
+
+// At a $, as TeX reads it: the end of inline maths, else $$ opening or
+// closing display maths, else the start of inline maths. Past it.
+size_t Reperes::Dollar(size_t i) {
+    if (mathsEnLigne_) {
+        mathsEnLigne_ = false;
+        return i + 1;
+    }
+    if (i + 1 < s_.size() && s_[i + 1] == u'$') {
+        if (ouvertureDouble_ == NUL) {
+            ouvertureDouble_ = i;
+        } else {
+            dollarsDoubles.push_back({ouvertureDouble_, i + 2});
+            ouvertureDouble_ = NUL;
+        }
+        return i + 2;
+    }
+    if (ouvertureDouble_ == NUL) mathsEnLigne_ = true;
+    return i + 1;
 }
 
 // SauteVerbatimEnLigne, the inside kept in enLigne when it is closed on
@@ -313,9 +346,17 @@ size_t Reperes::Controle(size_t i) {
     const size_t n = s_.size();
     const size_t j = i + 1;
     if (j >= n) return n;
-    if (!EstLettre(s_[j])) return j + 1;
+    // A name goes on through an @ that letters follow (\define@key,
+    // \@ifundefined): macro code, read as a package or \makeatletter has it.
     size_t k = j;
-    while (k < n && EstLettre(s_[k])) ++k;
+    for (;;) {
+        while (k < n && EstLettre(s_[k])) ++k;
+        size_t a = k;
+        while (a < n && s_[a] == u'@') ++a;
+        if (a == k || a >= n || !EstLettre(s_[a])) break;
+        for (; k < a; ++k) arobases.push_back(k);
+    }
+    if (k == j) return j + 1;
     const u16string_view nom = s_.substr(j, k - j);
     if (nom == u"verb") {
         if (k < n && s_[k] == u'*') ++k;
@@ -659,6 +700,7 @@ public:
     // The text shown, for a body with no parameter; texteSimple when it is
     // that text alone (no maths, no line break, no command of unknown output).
     u16string texte;
+    bool espaceInitial = false;  // an explicit space (`\ `) before that text
     bool texteSimple = true;
     unsigned styleTexte = ~0u;
     unsigned declaration = 0;  // styles still in force at the end of the body
@@ -1004,7 +1046,12 @@ void Corps::Controle() {
             Texte(c);
             return;
         case u',': Texte(u'\u2009'); return;
-        case u' ': case u';': case u':': Blanc(); return;
+        case u' ':
+            // `\ ` before any text: the replacement keeps it (\unskip\ \textemdash).
+            if (texte.empty() && Visible() && !Haut().maths) espaceInitial = true;
+            Blanc();
+            return;
+        case u';': case u':': Blanc(); return;
         case u'\'': case u'`': case u'^': case u'"': case u'~': case u'=': case u'.':
             if (c == u'^' && j + 2 < b_.size() && b_[j + 1] == u'^') {
                 // \^^I: the control symbol of a character written by its code.
@@ -1552,9 +1599,9 @@ void Lecteur::DefinisCommande(const u16string& nom, const std::vector<Role>& rol
         lue.issue = Issue::Maths;
     } else if (a.texte.empty()) {
         lue.issue = Issue::Masquee;
-    } else if (a.texteSimple && a.texte.size() <= nom.size() + 1) {
+    } else if (a.texteSimple && a.texte.size() + a.espaceInitial <= nom.size() + 1) {
         // Written over `\nom`, the shortest use of the command.
-        ligne.remplacement = a.texte;
+        ligne.remplacement = a.espaceInitial ? u" " + a.texte : a.texte;
         ligne.styleRemplacement = a.styleTexte & (STYLES_PROSE | STYLE_HORS_PROSE);
         lue.issue = Issue::Remplacement;
     } else if (a.texte.back() == u'.') {
@@ -1921,6 +1968,8 @@ Definitions LisLesDefinitions(u16string_view source, const Connus& connus) {
     const Reperes r(source);
     d.verbatimsCourts = r.verbatimsCourts;
     d.enLigne = r.enLigne;
+    d.arobases = r.arobases;
+    d.dollarsDoubles = r.dollarsDoubles;
     Lecteur lecteur(source, r, connus, d);
     auto court = r.courts.begin();
     for (size_t position : r.definitions) {

@@ -92,6 +92,17 @@ struct Definitions {
         bool masque = false;  // hidden, not shown as code: \url|…|, as \url{…} is
     };
     std::vector<EnLigne> enLigne;
+    // The positions of the @ within command names (\define@key,
+    // \@ifundefined), in order: macro code, whose names LaTeX reads with
+    // their @ in a package or after \makeatletter.
+    std::vector<size_t> arobases;
+    // Display maths written $$…$$, dollars included, in order. The filter
+    // reads $$ as empty inline maths, and would leave the formula as prose.
+    struct Etendue {
+        size_t debut = 0;
+        size_t fin = 0;
+    };
+    std::vector<Etendue> dollarsDoubles;
 };
 
 // Reads every definition of source (the document as read, UTF-16, before

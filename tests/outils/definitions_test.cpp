@@ -162,6 +162,8 @@ TEST(Definitions, Commandes) {
         {u"\\newcommand{\\tabb}[1]{\\^^I#1}", u"tabb", Issue::Arguments, {P}},
         // No argument: the text over the name when it fits.
         {u"\\newcommand{\\idest}{i.e.}", u"idest", Issue::Remplacement, {}, 0, u"i.e."},
+        // A space the body asks for before its text stays: "effet\\TF en" reads "effet — en".
+        {u"\\newcommand{\\TF}{\\unskip\\ \\textemdash}", u"TF", Issue::Remplacement, {}, 0, u" \u2014"},
         {u"\\newcommand{\\Ecole}{\\'Ecole}", u"Ecole", Issue::Remplacement, {}, 0, u"\u00C9cole"},
         {u"\\newcommand{\\cf}{\\emph{cf.}\\xspace}", u"cf", Issue::Remplacement, {}, 0, u"cf.", STYLE_ITALIQUE},
         {u"\\newcommand{\\nbsp}{a~b}", u"nbsp", Issue::Remplacement, {}, 0, u"a\u00A0b"},

@@ -285,9 +285,10 @@ TEST(VocabulaireDocument, DefinitionsMasquees) {
 
 // Code within a line is read verbatim: its inside is no markup (a % there
 // is no comment, a brace opens no group), and `|…|`, once `|` delimits short
-// verbatim, is code: visible, not prose, its delimiters masked. In the
-// expected text, ▪ is a mask and _ marks a code unit styled not prose.
-TEST(VocabulaireDocument, VerbatimEnLigne) {
+// verbatim, is code: visible, not prose, its delimiters masked. A name goes
+// on through an @ that letters follow. In the expected text, ▪ is a mask and
+// _ marks a code unit styled not prose.
+TEST(VocabulaireDocument, CodeProtege) {
     const struct {
         const char16_t* source;
         const char* attendu;
@@ -301,6 +302,13 @@ TEST(VocabulaireDocument, VerbatimEnLigne) {
         {u"\\documentclass{article}|a|.", "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪|a|."},
         // \url|…| hides its address as \url{…} does ("URL", not prose).
         {u"\\url|a%b| c", "▪___▪▪▪▪▪ c"},
+        // Macro code: \inter@space and \@ifundefined are whole names; \@
+        // before a dot is still the space factor.
+        {u"\\let\\inter@space\\space\\@ifundefined{x}{y} NASA\\@.",
+         "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪ NASA▪▪."},
+        // $$…$$ is display maths, masked as \[…\] is; $a$$b$ is two inline
+        // formulas, and a blank line ends maths left open.
+        {u"a $$x_i$$ b $c$$d$ e $$\n\nf", "a ▪▪▪▪▪▪▪ b ▪_▪▪_▪ e ▪▪\n\nf"},
     };
     for (const auto& c : cas) {
         const std::u16string source = c.source;

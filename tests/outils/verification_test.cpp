@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasProse{"fin\\index{x\ny}suite", {"fin suite"}},
         CasProse{"r\\'eseau {\\'e}t\\'e \\oe{}uvre", {"réseau été œuvre"}},
         CasProse{"\\emph{gras}{}fin", {"grasfin"}},
+        // Raised letters and digits as the checkers write them; not a
+        // longer raised text.
+        CasProse{"le 2^{e} et 10^{3q}, ^{un mot} ^{mots}", {"le 2ᵉ et 10³q, un mot mots"}},
         CasProse{"x\xF0\x9F\x98\x80 y", {"x\xF0\x9F\x98\x80 y"}},
         CasProse{"\\begin{document}\n\\end{document}\n", {}}));
 
@@ -153,7 +156,8 @@ TEST(Positions, LignesEtColonnesEnCaracteres) {
 }
 
 TEST(DecoupeEnMots, LettresApostrophesEtTraitsDUnion) {
-    const std::u16string prose = U16("L’arc-en-ciel, 1er essai l'été -- x2 ok' 😀 naïve");
+    // Raised letters and digits go with the number they follow: 2ⁿᵈ, 10³.
+    const std::u16string prose = U16("L’arc-en-ciel, 1er essai l'été -- x2 ok' 😀 naïve 2ⁿᵈ 10³ 4ᵗʰ");
     std::vector<std::string> mots;
     for (const Etendue& e : verification::DecoupeEnMots(prose))
         mots.push_back(kvo::EncodeUtf8(std::u16string_view(prose).substr(e.debut, e.fin - e.debut)));

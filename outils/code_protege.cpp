@@ -1,4 +1,4 @@
-#include "verbatim_en_ligne.h"
+#include "code_protege.h"
 
 namespace outils {
 namespace {
@@ -8,23 +8,26 @@ constexpr char16_t NEUTRE = u'x';
 
 }  // namespace
 
-void VerbatimsEnLigne::Cache(AnalyseurLatex::Texte& texte) {
-    for (const Definitions::EnLigne& e : etendues_) {
+void CodeProtege::Cache(AnalyseurLatex::Texte& texte) {
+    for (const Definitions::EnLigne& e : enLigne_) {
         // With its delimiters, which stay in the text.
         gardees_.append(texte.Unites(), e.debut - 1, e.fin - e.debut + 2);
         texte.MetsCarSurIntervalle(NEUTRE, e.debut, e.fin - e.debut);
     }
+    for (size_t a : arobases_) texte.MetsCarAIndex(NEUTRE, a);
 }
 
-void VerbatimsEnLigne::Rends(AnalyseurLatex::Texte& filtre) const {
+void CodeProtege::Rends(AnalyseurLatex::Texte& filtre) const {
     const std::u16string& unites = filtre.Unites();
+    for (size_t a : arobases_)
+        if (unites[a] == NEUTRE) filtre.MetsCarAIndex(u'@', a);
     size_t k = 0;
-    for (const Definitions::EnLigne& e : etendues_) {
-        const char16_t delimiteur = gardees_[k++];
+    for (const Definitions::EnLigne& e : enLigne_) {
+        const char16_t ouvrant = gardees_[k++];
         for (size_t i = e.debut; i < e.fin; ++i, ++k)
             if (unites[i] == NEUTRE) filtre.MetsCarAIndex(gardees_[k], i);
-        ++k;
-        if (unites[e.debut - 1] != delimiteur || unites[e.fin] != gardees_[k - 1]) continue;
+        const char16_t fermant = gardees_[k++];
+        if (unites[e.debut - 1] != ouvrant || unites[e.fin] != fermant) continue;
         filtre.MetsCarAIndex(AnalyseurLatex::CAR_MASQUE, e.debut - 1);
         filtre.MetsCarAIndex(AnalyseurLatex::CAR_MASQUE, e.fin);
         if (e.masque)
@@ -32,6 +35,8 @@ void VerbatimsEnLigne::Rends(AnalyseurLatex::Texte& filtre) const {
         else
             filtre.MetsAttribut(e.debut, e.fin - e.debut, STYLE_HORS_PROSE);
     }
+    for (const Definitions::Etendue& e : dollarsDoubles_)
+        filtre.MetsCarSurIntervalle(AnalyseurLatex::CAR_MASQUE, e.debut, e.fin - e.debut);
 }
 
 }  // namespace outils
