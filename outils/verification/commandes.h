@@ -29,6 +29,10 @@ public:
     // not closed.
     bool Argument(char16_t ouvrant, std::u16string_view& contenu);
 
+    // Reads on from pos, before the reading point: into an argument read,
+    // from its opening brace, so that the commands inside are read too.
+    void Reprends(size_t pos) { pos_ = pos; }
+
 private:
     void SauteBlancs();
 

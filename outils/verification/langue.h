@@ -16,6 +16,10 @@ std::string Code(std::string_view nom);
 // empty when the document declares none that is known.
 std::string DetecteLangue(const std::string& source);
 
+// The Debian package of the Hunspell dictionary of a language code
+// (de_DE: hunspell-de-de, es_ES: hunspell-es).
+std::string PaquetDebian(const std::string& langue);
+
 // The Hunspell dictionaries to try for a language code, in order.
 std::vector<std::string> DictionnairesPour(const std::string& langue);
 

@@ -16,7 +16,9 @@
 #include "outils/lecture.h"
 #include "outils/lot.h"
 #include "outils/projet.h"
+#include "parlangue.h"
 #include "rapport.h"
+#include "regions.h"
 #include "sources.h"
 #include "typographie.h"
 #include "verificateurs.h"
@@ -64,6 +66,7 @@ std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>&
         const std::string detectee = DetecteLangue(kvo::EncodeUtf8(s.texte));
         s.espacementFrancais = EspaceLaPonctuation(s.texte);
         s.langue = !ro.langue.empty() ? ro.langue : !detectee.empty() ? detectee : "fr";
+        DecoupeParLangue(TrouveRegions(s.texte), s.langue, s.paragraphes, s.langues, s.enPhrase);
         if ((ro.verificateur == "grammalecte" && !EstFrancais(s.langue)) ||
             (ro.verificateur == "harper" && !EstAnglais(s.langue))) {
             std::fprintf(stderr, "filtre-latex: check: %s: %s checks %s only, not %s\n", s.nom.c_str(),
@@ -79,8 +82,10 @@ std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>&
 // shown. The checkers are started once for each language and settings.
 size_t Rapporte(const std::vector<Source>& sources) {
     std::map<std::pair<const Reglages*, std::string>, size_t> paragraphesParLangue;
-    for (const Source& s : sources) paragraphesParLangue[{s.reglages, s.langue}] += s.paragraphes.size();
+    for (const Source& s : sources)
+        for (const std::string& l : s.langues) ++paragraphesParLangue[{s.reglages, l}];
     std::map<const Reglages*, std::pair<std::set<std::string>, std::unique_ptr<Verificateurs>>> parReglages;
+    std::set<std::string> signalees;
     size_t total = 0;
     for (const Source& s : sources) {
         const Options& o = s.reglages->o;
@@ -90,8 +95,8 @@ size_t Rapporte(const std::vector<Source>& sources) {
             verificateurs = std::make_unique<Verificateurs>(o, s.reglages->mots);
         }
         const Positions positions(s.texte);
-        const auto v = verificateurs->Pour(s.langue, paragraphesParLangue[{s.reglages, s.langue}]);
-        for (const Constatation& c : VerifieSource(o, ensembleMots, s, v)) {
+        const auto nb = [&](const std::string& l) { return paragraphesParLangue[{s.reglages, l}]; };
+        for (const Constatation& c : VerifieChaqueLangue(o, ensembleMots, s, *verificateurs, nb, signalees)) {
             Ecris(o.format == "json" ? FormateJson(s.nom, positions, c) : FormateTexte(s.nom, positions, c));
             ++total;
         }

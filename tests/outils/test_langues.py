@@ -170,5 +170,40 @@ class EspacementDeBabel(unittest.TestCase):
             self.assertEqual(self.regles(preambule, *args) & self.TOUTES, attendues, (preambule, activees))
 
 
+MELANGE = os.path.join(ICI, "melange_fr_en.tex")
+
+
+@unittest.skipUnless(harper_present(), SANS_HARPER)
+@unittest.skipUnless(grammalecte_present(), "python3-grammalecte is not installed (tests/lancer.sh installs it)")
+@unittest.skipUnless(dictionnaire_present("fr") and dictionnaire_present("en_US"),
+                     "hunspell-fr and hunspell-en-us are not installed (tests/lancer.sh installs them)")
+class Melange(unittest.TestCase, Positions):
+    """A French document with an English abstract (otherlanguage), an English
+    quotation (\\foreignlanguage) and an English sentence (\\selectlanguage
+    in a group): each stretch checked in its language."""
+
+    def resume(self, liste):
+        source = source_utf16(MELANGE)
+        return [(c["line"], c["column"], couvert(source, c), c["checker"]) for c in liste]
+
+    def test_chaque_passage_dans_sa_langue(self):
+        r, liste = constatations(MELANGE)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertEqual(self.resume(liste), [
+            (5, 40, "the the", "harper"),
+            (9, 73, "playrs", "hunspell"),   # a quotation inside a French sentence: spelling only
+            (9, 89, "chat", "grammalecte"),  # the French sentence goes on after it
+            (11, 31, "weathr", "harper"),    # \\selectlanguage until the end of its group
+            (12, 22, "écolle", "grammalecte"),
+        ])
+        self.verifie_positions(MELANGE, liste)
+        # German has no dictionary here: said once, with the package.
+        if not dictionnaire_present("de_DE"):
+            self.assertEqual(r.stderr.count(b"hunspell-de-de"), 1, r.stderr)
+        # No English word reported as French, whatever the checker.
+        _, liste = constatations("--checker", "hunspell", MELANGE)
+        self.assertEqual([m for _, _, m, _ in self.resume(liste)], ["playrs", "weathr", "écolle"])
+
+
 if __name__ == "__main__":
     unittest.main()

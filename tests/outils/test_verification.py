@@ -196,7 +196,8 @@ class Erreurs(unittest.TestCase):
     def test_dossier_avec_r(self):
         r = lance("-r", "--print-prose", ICI)
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual(r.stdout, lance("--print-prose", EN, FR, os.path.join(ICI, "grammaire_en.tex")).stdout)
+        tous = sorted(os.path.join(ICI, f) for f in os.listdir(ICI) if f.endswith(".tex"))
+        self.assertEqual(r.stdout, lance("--print-prose", *tous).stdout)
         self.assertEqual(lance("--print-prose", ICI).returncode, 2)
 
     def test_fichier_illisible_code_2(self):
