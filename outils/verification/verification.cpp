@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "devine.h"
 #include "host/utf.h"
 #include "langue.h"
 #include "outils/lecture.h"
@@ -29,6 +30,16 @@ namespace {
 using Options = OptionsVerification;
 
 bool Ecris(const std::string& s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }
+
+// The language of a document that declares none, said on standard error;
+// French when its prose is too short to tell.
+std::string Devine(const Source& s) {
+    const std::string devinee = DevineLangue(s.paragraphes);
+    if (devinee.empty()) return "fr";
+    std::fprintf(stderr, "filtre-latex: check: %s: no language declared, %s guessed from its prose (--lang sets it)\n",
+                 s.nom.c_str(), devinee == "fr" ? "French" : "English");
+    return devinee;
+}
 
 // Reads every file first, so that the workers are started once for all.
 // Gives the exit status of a run that must stop, nothing otherwise.
@@ -65,7 +76,7 @@ std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>&
         s.reglages = &r->second;
         const std::string detectee = DetecteLangue(kvo::EncodeUtf8(s.texte));
         s.espacementFrancais = EspaceLaPonctuation(s.texte);
-        s.langue = !ro.langue.empty() ? ro.langue : !detectee.empty() ? detectee : "fr";
+        s.langue = !ro.langue.empty() ? ro.langue : !detectee.empty() ? detectee : Devine(s);
         DecoupeParLangue(TrouveRegions(s.texte), s.langue, s.paragraphes, s.langues, s.enPhrase);
         if ((ro.verificateur == "grammalecte" && !EstFrancais(s.langue)) ||
             (ro.verificateur == "harper" && !EstAnglais(s.langue))) {

@@ -170,6 +170,30 @@ class EspacementDeBabel(unittest.TestCase):
             self.assertEqual(self.regles(preambule, *args) & self.TOUTES, attendues, (preambule, activees))
 
 
+@unittest.skipUnless(dictionnaire_present("fr") and dictionnaire_present("en_US"),
+                     "hunspell-fr and hunspell-en-us are not installed (tests/lancer.sh installs them)")
+class Devine(unittest.TestCase):
+    """A document that names no language: its prose tells, and check says
+    what it guessed; --lang sets it."""
+    ANGLAIS = "The weathr is fine today, and the children are playing in the park with their dog.\n"
+    FRANCAIS = "Le tempps est beau aujourd'hui, et les enfants jouent dans le parc avec le chien.\n"
+
+    def test_langue_devinee(self):
+        cas = [
+            (self.ANGLAIS, [], "weathr", b"English guessed"),
+            (self.FRANCAIS, [], "tempps", b"French guessed"),
+            (self.ANGLAIS, ["--lang", "en_US"], "weathr", b""),
+            ("Bonjour.\n", [], "", b""),  # too short to tell: French, said nowhere
+        ]
+        for texte, args, mot, message in cas:
+            chemin = fichier(texte)
+            self.addCleanup(os.unlink, chemin)
+            r, liste = constatations("--checker", "hunspell", *args, chemin)
+            self.assertEqual([couvert(source_utf16(chemin), c) for c in liste], [mot] if mot else [], (texte, args))
+            self.assertEqual(r.stderr.count(b"guessed"), 1 if message else 0, r.stderr)
+            self.assertIn(message, r.stderr)
+
+
 MELANGE = os.path.join(ICI, "melange_fr_en.tex")
 
 

@@ -318,15 +318,17 @@ class FichierDeProjet(unittest.TestCase):
                          [a for a in Francais.ATTENDUES[1:] if a[2] != "\\'ecolle"])
 
     def test_langue(self):
-        anglais = self.ecris("sans_babel.tex", "The weathr is fine today.\n")
-        self.assertNotEqual(resume(anglais, constatations_reelles("--no-config", "--checker", "hunspell", anglais)[1]),
-                            [(1, 5, "weathr", "hunspell")])
-        self.ecris(".filtre-latex.toml", 'language = "en_US"\n')
-        self.assertEqual(resume(anglais, constatations_reelles("--checker", "hunspell", anglais)[1]),
+        anglais = self.ecris("sans_babel.tex", "The weathr is fine today, and the sun is out for the day.\n")
+        # Guessed English from its prose, but French for the project.
+        self.assertEqual(resume(anglais, constatations_reelles("--no-config", "--checker", "hunspell", anglais)[1]),
                          [(1, 5, "weathr", "hunspell")])
-        # --lang wins over the file, the file over the document's babel.
-        self.assertNotEqual(resume(anglais, constatations_reelles("--lang", "fr", "--checker", "hunspell", anglais)[1]),
+        self.ecris(".filtre-latex.toml", 'language = "fr"\n')
+        self.assertNotEqual(resume(anglais, constatations_reelles("--checker", "hunspell", anglais)[1]),
                             [(1, 5, "weathr", "hunspell")])
+        # --lang wins over the file, the file over the document's babel.
+        self.assertEqual(resume(anglais, constatations_reelles("--lang", "en_US", "--checker", "hunspell", anglais)[1]),
+                         [(1, 5, "weathr", "hunspell")])
+        self.ecris(".filtre-latex.toml", 'language = "en_US"\n')
         # The French file read as English: no Grammalecte.
         verificateurs = {c["checker"] for c in constatations_reelles(self.fr)[1]}
         self.assertTrue(verificateurs)
