@@ -36,7 +36,9 @@ std::vector<Constatation> VerifieChaqueLangue(const OptionsVerification& o, cons
             parties.emplace_back(s.langues[i], s.enPhrase[i]);
     if (parties.size() <= 1 && (parties.empty() || !parties.front().second)) {
         const std::string& l = parties.empty() ? s.langue : parties.front().first;
-        return VerifieSource(o, mots, s, verificateurs.Pour(l, nbParagraphes(l)));
+        std::vector<Constatation> toutes = VerifieSource(o, mots, s, verificateurs.Pour(l, nbParagraphes(l)));
+        for (Constatation& c : toutes) c.langue = l;
+        return toutes;
     }
     std::vector<Constatation> toutes;
     for (const auto& [l, enPhrase] : parties) {
@@ -55,6 +57,7 @@ std::vector<Constatation> VerifieChaqueLangue(const OptionsVerification& o, cons
         if (enPhrase)
             std::erase_if(v, [](const Verificateur* x) { return std::string_view(x->Nom()) != "hunspell"; });
         std::vector<Constatation> trouvees = VerifieSource(o, mots, PartieEn(s, l, enPhrase), v);
+        for (Constatation& c : trouvees) c.langue = l;
         toutes.insert(toutes.end(), std::make_move_iterator(trouvees.begin()), std::make_move_iterator(trouvees.end()));
     }
     std::stable_sort(toutes.begin(), toutes.end(), [](const Constatation& a, const Constatation& b) {

@@ -13,7 +13,7 @@ namespace verification {
 std::string FormateTexte(const std::string& fichier, const Positions& positions, const Constatation& c);
 
 // {"file", "line", "column", "end_line", "end_column", "offset", "length",
-//  "checker", "rule", "message", "suggestions"}
+//  "language", "checker", "rule", "message", "suggestions"}
 std::string FormateJson(const std::string& fichier, const Positions& positions, const Constatation& c);
 
 }  // namespace verification

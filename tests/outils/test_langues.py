@@ -221,6 +221,7 @@ class Melange(unittest.TestCase, Positions):
             (12, 22, "écolle", "grammalecte"),
         ])
         self.verifie_positions(MELANGE, liste)
+        self.assertEqual([c["language"] for c in liste], ["en_US", "en_US", "fr", "en_US", "fr"])
         # German has no dictionary here: said once, with the package.
         if not dictionnaire_present("de_DE"):
             self.assertEqual(r.stderr.count(b"hunspell-de-de"), 1, r.stderr)
