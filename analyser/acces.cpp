@@ -27,9 +27,17 @@ void Acces::NoteMasque(size_t d, size_t f) {
     if (e.journal == nullptr) return;
     Fenetre::Journal& j = *e.journal;
     if (j.plages.size() - j.plagesEtape >= Fenetre::Journal::MAX_ETAPE) SortDeLaFenetre();
-    j.plages.emplace_back(d, f);
+    // Both or neither: a span noted without the units it hides would undo
+    // the spans before it with units from the wrong places.
+    const size_t avant = j.anciens.size();
     if (f == d + 1) j.anciens.push_back(texte_.Vue()[d]);
     else j.anciens.append(texte_.Vue().substr(d, f - d));
+    try {
+        j.plages.emplace_back(d, f);
+    } catch (...) {
+        j.anciens.resize(avant);
+        throw;
+    }
 }
 
 // Where the current top-level step begins. What the steps before it edited

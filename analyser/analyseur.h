@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "acces.h"
@@ -30,9 +31,12 @@ public:
     static bool FiltrerEnParties(ChaineTemplateAvecAttributs<ChaineN>& texte, const std::vector<size_t>& coupes,
                                  const Vocabulaire::Index* vocabulaire = nullptr);
 
-    // The plain scan of the whole text, comments first. False when a host
-    // operation failed: the text keeps the edits made before it.
-    static bool FiltreTout(ChaineTemplateAvecAttributs<ChaineN>& texte, const Vocabulaire::Index* vocabulaire = nullptr);
+    // The plain scan of the whole text, comments first, noting in nonFermees,
+    // when given, the openings that run to its end without their closing.
+    // False when a host operation failed: the text keeps the edits made
+    // before it.
+    static bool FiltreTout(ChaineTemplateAvecAttributs<ChaineN>& texte, const Vocabulaire::Index* vocabulaire = nullptr,
+                           std::vector<AnalyseurLatex::Ouverture>* nonFermees = nullptr);
 
     // The scan of [debut, fin), through an Acces over fenetre (null for the
     // plain scan of a range), with the rows of vocabulaire looked up before
@@ -152,13 +156,17 @@ private:
     void AnalyseBloc(size_t depart);
     void TraiteCode(size_t& pos);
     size_t SauteLaProse(size_t pos) const;
-    void TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments);
+    void TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments, size_t fermant = SIZE_MAX);
     static bool EstVisible(const Commande* commande, bool option, int nbArguments);
     static unsigned StyleDuGroupe(const Commande* commande, bool option, int nbArguments);
     void OuvreBloc(unsigned style, size_t o, size_t f, bool visible);
     void EntreDansLesGroupes(size_t& p);
     size_t TrouveFermant(size_t ouverture, wchar_t a, bool retenir);
     size_t ChercheFermant(size_t ouverture, wchar_t a, MemoireCorrespondances* memoire);
+    size_t TrouveFinDOption(size_t ouverture);
+    size_t ChercheFinDOption(size_t ouverture);
+    void NoteNonFermee(size_t ouverture, size_t longueur, bool masque);
+    void NoteGroupeNonFerme(size_t ouverture, bool visible);
     bool EstBlocOuvert() const { return blocOuvert_; }
 
     // Primitive edits: the only writers of the text.
@@ -234,6 +242,17 @@ private:
 
     // Bracket matches remembered from earlier searches, braces then brackets.
     MemoireCorrespondances memoires_[2];
+    // For each `[` still open in the search for an option's closing, from
+    // the outermost: the braces open at it, and the fewest open since,
+    // counted from the option's `[`.
+    std::vector<std::pair<long, long>> crochetsOuverts_;
+
+    // Where the openings that run to the end of the text are noted, if
+    // anywhere (the plain scan of a whole text only), and the end of a range
+    // that runs to the end of the text: the text's, or the last code unit of
+    // an unclosed group's range, which stands in for its closing.
+    std::vector<AnalyseurLatex::Ouverture>* nonFermees_ = nullptr;
+    size_t bout_ = 0;
 
     // Per region row and range end, the earliest start from which a search
     // found no closing up to fin: a stack whose range ends never grow from

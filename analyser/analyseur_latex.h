@@ -6,6 +6,9 @@
 // position in the filtered text is the same position in the source.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "export.h"
 #include "host/chaine_attributs.h"
 #include "host/chaine_n.h"
@@ -47,6 +50,18 @@ public:
     // Filtrer; false when the filtering could not be completed.
     FILTRE_LATEX_API static bool Filtrer(Texte& texte, const Vocabulaire& vocabulaire);
     FILTRE_LATEX_API static bool FiltrerEnParallele(Texte& texte, const Vocabulaire& vocabulaire, unsigned nbFils);
+
+    // An opening that runs to the end of the text without its closing: a
+    // brace group, maths, a hidden environment. masque: what follows it is
+    // hidden or not prose, so not for a checker.
+    struct Ouverture {
+        size_t position;
+        size_t longueur;  // of the opening: `{`, `$`, `\begin{equation}`…
+        bool masque;
+    };
+    // Filtrer with vocabulaire, the same text for the same call, which also
+    // gives those openings, in the order of the text, in nonFermees.
+    FILTRE_LATEX_API static bool Filtrer(Texte& texte, const Vocabulaire& vocabulaire, std::vector<Ouverture>& nonFermees);
 
     AnalyseurLatex() = delete;
 };

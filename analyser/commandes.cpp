@@ -120,6 +120,10 @@ void Analyseur::TraiteCommande(size_t& pos, unsigned style) {
 void Analyseur::PoursuisArguments(SuiteCommande suite, size_t& pos) {
     while (pos < fin &&
            (EstUnCalque(suite, pos) || ((Lis(pos) == L'{' || Lis(pos) == L'[') && !ArgumentsFinis(suite)))) {
+        // A `[` with no closing of its own is no argument: the loop stops
+        // there and leaves it to the scan.
+        size_t finOption = SIZE_MAX;
+        if (Lis(pos) == L'[' && (finOption = TrouveFinDOption(pos)) == SIZE_MAX) break;
         suite.groupePris = true;
         if (Lis(pos) == L'<') {
             MasqueCalque(pos);
@@ -130,7 +134,7 @@ void Analyseur::PoursuisArguments(SuiteCommande suite, size_t& pos) {
             const bool option = Lis(pos) == L'[';
             suite.visible = suite.visible || EstVisible(suite.ligne, option, suite.nbArguments + !option);
         }
-        TraiteBloc(suite.ligne, pos, suite.nbArguments);
+        TraiteBloc(suite.ligne, pos, suite.nbArguments, finOption);
         if (EstBlocOuvert()) {
             suite.enAttente = true;
             suiteEnAttente_ = suite;

@@ -9,20 +9,23 @@
 
 // What a search found for one opening bracket that it passed: the bracket
 // that closes it, or that none closes it before the end of the range that
-// was searched. Sixteen bytes: the flag rides in the top bit.
+// was searched. For a `[`, also whether a `}` between the two closes a brace
+// opened before it. Sixteen bytes: the flags ride in the top bits.
 class Correspondance {
 public:
     Correspondance(size_t ouverture, size_t fermetureOuLimite, bool trouvee)
         : ouverture(ouverture), borne_(fermetureOuLimite | (trouvee ? TROUVEE : 0)) {}
     bool Trouvee() const { return borne_ & TROUVEE; }
-    size_t Fermeture() const { return borne_ & ~TROUVEE; }  // when Trouvee()
-    size_t Limite() const { return borne_ & ~TROUVEE; }     // when not Trouvee()
-    void Ferme(size_t fermeture) { borne_ = fermeture | TROUVEE; }
+    bool Traversee() const { return borne_ & TRAVERSEE; }                // when Trouvee()
+    size_t Fermeture() const { return borne_ & ~(TROUVEE | TRAVERSEE); }  // when Trouvee()
+    size_t Limite() const { return borne_ & ~TROUVEE; }                  // when not Trouvee()
+    void Ferme(size_t fermeture, bool traversee) { borne_ = fermeture | TROUVEE | (traversee ? TRAVERSEE : 0); }
 
     size_t ouverture;
 
 private:
     static constexpr size_t TROUVEE = ~(~size_t{0} >> 1);
+    static constexpr size_t TRAVERSEE = TROUVEE >> 1;
     size_t borne_;
 };
 
@@ -43,7 +46,8 @@ private:
 // bracket of the group being entered (outside the answer's span, or past
 // the range, where the answer is bounded by fin anyway), and the closing of
 // inline maths, `$`, `\)` or `\end{math}`, which removes no bracket or only
-// the balanced pair `{math}`, and changes the escape of no bracket. The
+// the balanced pair `{math}` (whose removal leaves the fewest braces open
+// across an option as it was), and changes the escape of no bracket. The
 // comparison with the plain filter in the tests holds this to account.
 class MemoireCorrespondances {
 public:
@@ -76,10 +80,10 @@ public:
     }
     bool AucunOuvert() const { return dernierOuvert_ == AUCUN; }
     // The latest opening still open is closed at fermeture.
-    void FermeDernier(size_t fermeture) {
+    void FermeDernier(size_t fermeture, bool traversee = false) {
         Correspondance& c = pile_[dernierOuvert_];
         dernierOuvert_ = c.Limite();
-        c.Ferme(fermeture);
+        c.Ferme(fermeture, traversee);
     }
     // The openings left open have no closing before limite, the end of the
     // range searched; arret is where the search stopped.

@@ -8,10 +8,18 @@ bool AnalyseurLatex::Filtrer(Texte& texte, const Vocabulaire& vocabulaire) {
     return Analyseur::FiltreTout(texte, &vocabulaire.DonneIndex());
 }
 
+bool AnalyseurLatex::Filtrer(Texte& texte, const Vocabulaire& vocabulaire, std::vector<Ouverture>& nonFermees) {
+    nonFermees.clear();
+    return Analyseur::FiltreTout(texte, &vocabulaire.DonneIndex(), &nonFermees);
+}
+
 // Every edit keeps the length, so the range stays exact for the whole call.
-bool Analyseur::FiltreTout(ChaineTemplateAvecAttributs<ChaineN>& texte, const Vocabulaire::Index* vocabulaire) {
+bool Analyseur::FiltreTout(ChaineTemplateAvecAttributs<ChaineN>& texte, const Vocabulaire::Index* vocabulaire,
+                           std::vector<AnalyseurLatex::Ouverture>* nonFermees) {
     Analyseur analyseur(texte, 0, texte.Longueur(), nullptr, vocabulaire);
     analyseur.Prevois(texte.Longueur());
+    analyseur.nonFermees_ = nonFermees;
+    analyseur.bout_ = texte.Longueur();
     return analyseur.Analyse();
 }
 

@@ -1,15 +1,17 @@
 // TraiteBloc and TrouveFermant: brace and bracket groups.
 #include "analyseur.h"
 
+#include <algorithm>
+
 // Handles the group whose `{` or `[` stands at pos and leaves pos just past
-// its closing bracket.
-[[gnu::flatten]] void Analyseur::TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments) {
+// its closing bracket: fermant, when it is known already (an option's).
+[[gnu::flatten]] void Analyseur::TraiteBloc(const Commande* commande, size_t& pos, int& nbArguments, size_t fermant) {
     const size_t o = pos;
     const wchar_t a = Lis(o);
     const bool option = a == L'[';
     if (!option) ++nbArguments;
     const bool visible = EstVisible(commande, option, nbArguments);
-    const size_t f = TrouveFermant(o, a, visible);
+    const size_t f = fermant != SIZE_MAX ? fermant : TrouveFermant(o, a, visible);
     OuvreBloc(StyleDuGroupe(commande, option, nbArguments), o, f, visible);
     pos = f + 1;
 }
@@ -99,8 +101,11 @@ void Analyseur::OuvreBloc(unsigned style, size_t o, size_t f, bool visible) {
 // remembers nothing: the brackets it passes will be masked with it.
 size_t Analyseur::TrouveFermant(size_t ouverture, wchar_t a, bool retenir) {
     MemoireCorrespondances& memoire = memoires_[a == L'{' ? 0 : 1];
-    if (const Correspondance* c = memoire.Donne(ouverture); c != nullptr && (c->Trouvee() || fin <= c->Limite()))
-        return c->Trouvee() && c->Fermeture() < fin ? c->Fermeture() : fin - 1;
+    if (const Correspondance* c = memoire.Donne(ouverture); c != nullptr && (c->Trouvee() || fin <= c->Limite())) {
+        if (c->Trouvee() && c->Fermeture() < fin) return c->Fermeture();
+        NoteGroupeNonFerme(ouverture, retenir);
+        return fin - 1;
+    }
     return ChercheFermant(ouverture, a, retenir ? &memoire : nullptr);
 }
 
@@ -146,5 +151,86 @@ size_t Analyseur::TrouveFermant(size_t ouverture, wchar_t a, bool retenir) {
         }
     }
     if (memoire != nullptr) memoire->Termine(base, trouvee ? k : fin, fin);
+    if (!trouvee) NoteGroupeNonFerme(ouverture, memoire != nullptr);
     return trouvee ? k : fin - 1;
+}
+
+// The `]` that closes the option whose `[` stands at ouverture, or SIZE_MAX
+// when that `[` opens none: no `]` closes it within the range, or a `}`
+// between the two closes a brace opened before the `[` (LaTeX never reads
+// an optional argument past the end of the group around it). The brackets
+// pair as TrouveFermant pairs them; the braces between are counted with the
+// same escape rule, as the search goes.
+size_t Analyseur::TrouveFinDOption(size_t ouverture) {
+    if (const Correspondance* c = memoires_[1].Donne(ouverture); c != nullptr && (c->Trouvee() || fin <= c->Limite()))
+        return c->Trouvee() && c->Fermeture() < fin && !c->Traversee() ? c->Fermeture() : SIZE_MAX;
+    return ChercheFinDOption(ouverture);
+}
+
+// The search itself. Every bracket it passes is answered in the memory,
+// whether the group is then masked whole or not: an opening that turns out
+// to be none leaves its inside to the scan, and the `[` met there must not
+// search it again. Each `[` still open keeps the braces open at it and the
+// fewest open since, handed down to the one around it when it closes: a `}`
+// costs one comparison, however many are open.
+[[gnu::noinline]] size_t Analyseur::ChercheFinDOption(size_t ouverture) {
+    MemoireCorrespondances& memoire = memoires_[1];
+    const char16_t* const d = acces_.Unites();
+    const size_t base = memoire.Commence();
+    const size_t borne = Borne();
+    crochetsOuverts_.assign(1, {0, 0});
+    long accolades = 0;  // open since the option's `[`
+    size_t k = ouverture;
+    bool trouvee = false, traversee = false;
+    for (size_t depart = ouverture + 1; depart < fin && !trouvee;) {
+        const bool vu = acces_.ChercheUnCarDe(CROCHETS, &k, depart, borne);
+        VerifieRecherche(vu);
+        if (!vu) break;
+        // The braces before that bracket, searched for within [depart, k):
+        // each code unit is read by both searches once, each of them the
+        // host's fast search for a pair.
+        for (size_t b = depart; b < k && acces_.ChercheUnCarDe(ACCOLADES, &b, b, k); ++b) {
+            // A masked backslash escapes nothing: the text is read as it stands.
+            if (d[b - 1] == u'\\') continue;
+            if (d[b] == u'{') {
+                ++accolades;
+            } else {
+                long& plusBas = crochetsOuverts_.back().second;
+                plusBas = std::min(plusBas, --accolades);
+            }
+        }
+        depart = k + 1;
+        if (d[k - 1] == u'\\') continue;
+        if (d[k] == u'[') {
+            memoire.Ajoute(k);
+            crochetsOuverts_.emplace_back(accolades, accolades);
+        } else {
+            const auto [ouvertes, plusBas] = crochetsOuverts_.back();
+            crochetsOuverts_.pop_back();
+            if (crochetsOuverts_.empty()) {
+                trouvee = true;
+                traversee = plusBas < 0;
+            } else {
+                memoire.FermeDernier(k, plusBas < ouvertes);
+                long& autour = crochetsOuverts_.back().second;
+                autour = std::min(autour, plusBas);
+            }
+        }
+    }
+    memoire.Termine(base, trouvee ? k : fin, fin);
+    return trouvee && !traversee ? k : SIZE_MAX;
+}
+
+// An opening whose closing the scan did not find in its range, noted when
+// the range runs to the end of the text.
+void Analyseur::NoteNonFermee(size_t ouverture, size_t longueur, bool masque) {
+    if (nonFermees_ != nullptr && fin == bout_) nonFermees_->push_back({ouverture, longueur, masque});
+}
+
+// The same for a brace group: a visible one's range ends at the code unit
+// that stands in for its closing.
+void Analyseur::NoteGroupeNonFerme(size_t ouverture, bool visible) {
+    if (nonFermees_ == nullptr || fin != bout_) return;
+    NoteNonFermee(ouverture, 1, !visible);
+    if (visible) bout_ = fin - 1;
 }

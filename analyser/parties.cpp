@@ -733,8 +733,8 @@ bool Acces::FiltreDedansAPart(size_t d, size_t f) {
     return true;
 }
 
-// The closing of a group about to be masked whole, searched for on all
-// threads when the range is long.
+// The closing of a brace group about to be masked whole, searched for on
+// all threads when the range is long.
 size_t Acces::FermantAPart(size_t ouverture, size_t fin, wchar_t a) {
     if (fenetre_ == nullptr || fenetre_->enParties == nullptr || !fenetre_->enParties->VautLaPeine(ouverture + 1, fin))
         return SIZE_MAX;

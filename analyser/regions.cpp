@@ -52,11 +52,13 @@ bool Analyseur::FiltreBaliseALaPos(const Balise& balise, size_t& pos) {
     const bool trouve = (balise.drapeaux & REGION_FERMANT_VISIBLE)
                             ? Cherche(balise.fermant, fermant, a)
                             : TrouveFermantDeRegion(balise, fermant, a);
+    const uint32_t d = balise.drapeaux;
     if (trouve) {
         c = fermant.position;
         l = fermant.longueur;
+    } else if (!(d & REGION_FERMANT_VISIBLE)) {  // a comment ends with the text
+        NoteNonFermee(p, a - p, (d & (REGION_MASQUEE | REGION_HORS_PROSE)) != 0);
     }
-    const uint32_t d = balise.drapeaux;
     if ((d & REGION_MASQUEE) && (d & REGION_FERMANT_VISIBLE)) {
         MasqueIntervalle(p, c);
         pos = c + l;

@@ -3,12 +3,14 @@
 
 Usage: python3 examples/filtre_ctypes.py [LIBRARY] [LATEX]
 LIBRARY is the path of libfiltrelatex.so (found by the system if omitted),
-LATEX a source text (a short sample if omitted). Prints the text as a
-checker reads it, then each run of style bits as [start, end) in UTF-16 code
-units of the source.
+LATEX a source text (a short sample if omitted), read as the bytes given,
+UTF-8 with U+FFFD for each sequence that is not. Prints the text as a checker
+reads it, then each run of style bits as [start, end) in UTF-16 code units of
+the source.
 """
 import ctypes
 import ctypes.util
+import os
 import sys
 
 MASQUE = "\x07"
@@ -48,7 +50,10 @@ def plages(styles):
 
 def main():
     bibliotheque = charge(sys.argv[1] if len(sys.argv) > 1 else None)
-    source = sys.argv[2] if len(sys.argv) > 2 else "Le \\emph{chat} co\\^ute 5~\\%."
+    # The argument's own bytes: Python decodes it with the locale, keeping
+    # bytes that are not UTF-8 as lone surrogates, which UTF-16 cannot carry.
+    source = os.fsencode(sys.argv[2]).decode("utf-8", "replace") if len(sys.argv) > 2 \
+        else "Le \\emph{chat} co\\^ute 5~\\%."
     texte, styles = filtre(bibliotheque, source)
     print(texte.replace(MASQUE, ""))
     for debut, fin, bits in plages(styles):

@@ -14,13 +14,16 @@ void CodeProtege::Cache(AnalyseurLatex::Texte& texte) {
         gardees_.append(texte.Unites(), e.debut - 1, e.fin - e.debut + 2);
         texte.MetsCarSurIntervalle(NEUTRE, e.debut, e.fin - e.debut);
     }
-    for (size_t a : arobases_) texte.MetsCarAIndex(NEUTRE, a);
+    for (const auto* positions : {&arobases_, &barres_})
+        for (size_t p : *positions) texte.MetsCarAIndex(NEUTRE, p);
 }
 
 void CodeProtege::Rends(AnalyseurLatex::Texte& filtre) const {
     const std::u16string& unites = filtre.Unites();
     for (size_t a : arobases_)
         if (unites[a] == NEUTRE) filtre.MetsCarAIndex(u'@', a);
+    for (size_t b : barres_)
+        if (unites[b] == NEUTRE) filtre.MetsCarAIndex(u'\\', b);
     size_t k = 0;
     for (const Definitions::EnLigne& e : enLigne_) {
         const char16_t ouvrant = gardees_[k++];
@@ -35,8 +38,11 @@ void CodeProtege::Rends(AnalyseurLatex::Texte& filtre) const {
         else
             filtre.MetsAttribut(e.debut, e.fin - e.debut, STYLE_HORS_PROSE);
     }
-    for (const Definitions::Etendue& e : dollarsDoubles_)
-        filtre.MetsCarSurIntervalle(AnalyseurLatex::CAR_MASQUE, e.debut, e.fin - e.debut);
+    for (const auto* etendues : {&dollarsDoubles_, &suitesDeSauts_})
+        for (const Definitions::Etendue& e : *etendues)
+            filtre.MetsCarSurIntervalle(AnalyseurLatex::CAR_MASQUE, e.debut, e.fin - e.debut);
+    for (size_t e : esperluettes_)
+        if (unites[e] == u'&') filtre.MetsCarAIndex(u' ', e);
 }
 
 }  // namespace outils

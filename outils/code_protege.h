@@ -1,7 +1,10 @@
 // Code the filter must not read as markup, hidden from it and then given
-// back: the inside of code within a line (`\verb|…|`, `|…|` after
-// \MakeShortVerb), where a `%` starts no comment and a `{` opens no group,
-// and the @ of names such as \define@key, which make the name whole.
+// back, and what the filter reads as text but is layout. Hidden: the inside
+// of code within a line (`\verb|…|`, `|…|` after \MakeShortVerb), where a
+// `%` starts no comment and a `{` opens no group; the @ of names such as
+// \define@key, which make the name whole; the second backslash of a line
+// break before a } (`\\}`), which the filter would take for the brace's
+// escape.
 #pragma once
 
 #include <string>
@@ -15,23 +18,32 @@ namespace outils {
 class CodeProtege {
 public:
     explicit CodeProtege(const Definitions& d)
-        : enLigne_(d.enLigne), arobases_(d.arobases), dollarsDoubles_(d.dollarsDoubles) {}
+        : enLigne_(d.enLigne),
+          arobases_(d.arobases),
+          dollarsDoubles_(d.dollarsDoubles),
+          suitesDeSauts_(d.suitesDeSauts),
+          esperluettes_(d.esperluettes),
+          barres_(d.barresAvantAccolade) {}
 
-    // Before the filtering: each inside and each @ written over with a
-    // neutral letter, their code units kept.
+    // Before the filtering: each of them written over with a neutral letter,
+    // their code units kept.
     void Cache(AnalyseurLatex::Texte& texte);
     // After: each code unit the filter left as that letter given back. Where
     // the filter left both delimiters of code within a line as they are
     // (`|…|`, or \url|…|, which it does not read), they are masked and the
     // inside is visible but not prose, as the code it stands for; \url's
     // inside is masked, as that of \url{…}. Display maths written $$…$$ is
-    // masked, as \[…\] is.
+    // masked, as \[…\] is. The star and spacing of a line break (\\[2pt])
+    // are masked, and a cell's & left visible is a space between cells.
     void Rends(AnalyseurLatex::Texte& filtre) const;
 
 private:
     std::vector<Definitions::EnLigne> enLigne_;
     std::vector<size_t> arobases_;
     std::vector<Definitions::Etendue> dollarsDoubles_;
+    std::vector<Definitions::Etendue> suitesDeSauts_;
+    std::vector<size_t> esperluettes_;
+    std::vector<size_t> barres_;
     std::u16string gardees_;  // the insides with their delimiters, one after the other
 };
 

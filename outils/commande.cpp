@@ -48,6 +48,7 @@ bool Ecris(const OptionsFiltre& options, Resultat& r, Destination& destination, 
     if (!r.texte) return destination.Ecris(r.sortie, erreur);
     const auto ecris = [&](std::string_view morceau) { return destination.Ecris(morceau, erreur); };
     if (options.format == "text") return EcrisTexte(*r.texte, ecris, options.taches);
+    if (options.format == "html") return EcrisHtml(*r.texte, r.source, ecris);
     return EcrisJson(*r.texte, r.plages, options.joli, ecris);
 }
 
@@ -75,8 +76,7 @@ Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options, con
     }
     if (!avertissement.empty()) r.message = "warning: " + avertissement;
     r.octetsLus = document.octets;
-    std::u16string source;
-    if (options.format == "html") source = document.texte.Vue();
+    if (options.format == "html") r.source = document.texte.Vue();
     CommentairesMagiques directives;
     if (!FiltreAvecVocabulaire(document.texte, nom, options.entrees.vocabulaire, projet, libres, directives)) {
         r.echec = true;
@@ -84,10 +84,9 @@ Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options, con
         return r;
     }
     for (const std::string& a : directives.avertissements) AjouteMessage(r, "warning: " + a);
-    if (options.format == "html") {
-        r.sortie = FormateHtml(document, source);
-        return r;
-    }
+    // The bits of each code unit, which HTML reads, are made here, on this
+    // file's thread.
+    if (options.format == "html") document.texte.DonneAttribut(0);
     if (options.format == "json") {
         r.plages = document.texte.DonnePlagesAttributs();
         OublieStyles(document.texte);

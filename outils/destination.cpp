@@ -7,11 +7,49 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 #include "lecture.h"
+#include "nettoyage.h"
 
 namespace outils {
+namespace {
+
+// "cannot keep the QUOI of CHEMIN (why): not replacing it".
+std::string Refus(const char* quoi, const std::string& chemin) {
+    std::string message = "cannot keep the ";
+    message.append(quoi).append(" of ").append(chemin).append(" (").append(std::strerror(errno));
+    return message.append("): not replacing it");
+}
+
+// The file that replaces an existing one gets its mode, and its owner and
+// group; a new one what the umask leaves of 0666. An owner or group that
+// cannot be given (a file of another user) refuses the replacement, which
+// would hand the caller a file that was not theirs.
+bool DonneDroits(int fd, const struct stat* ancien, const std::string& chemin, std::string& erreur) {
+    if (ancien == nullptr) {
+        const mode_t masque = umask(0);
+        umask(masque);
+        fchmod(fd, 0666 & ~masque);
+        return true;
+    }
+#ifndef _WIN32
+    struct stat nouveau{};
+    if (fstat(fd, &nouveau) != 0 ||
+        ((nouveau.st_uid != ancien->st_uid || nouveau.st_gid != ancien->st_gid) &&
+         fchown(fd, ancien->st_uid, ancien->st_gid) != 0)) {
+        erreur = Refus("owner and group", chemin);
+        return false;
+    }
+#endif
+    // After fchown, which may clear the set-user-ID and set-group-ID bits.
+    if (fchmod(fd, ancien->st_mode & 07777) != 0) {
+        erreur = Refus("mode", chemin);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 Destination::~Destination() { Abandonne(); }
 
@@ -31,7 +69,8 @@ bool Destination::Ouvre(const std::string& chemin, std::string& erreur) {
     }
     chemin_ = chemin;
     struct stat etat{};
-    if (stat(chemin.c_str(), &etat) == 0 && !S_ISREG(etat.st_mode)) {
+    const bool existe = stat(chemin.c_str(), &etat) == 0;
+    if (existe && !S_ISREG(etat.st_mode)) {
         // A device or a pipe cannot be replaced: it is written in place.
         flux_ = std::fopen(chemin.c_str(), "wb");
         if (!flux_) erreur = "cannot open " + chemin + ": " + std::strerror(errno);
@@ -43,18 +82,22 @@ bool Destination::Ouvre(const std::string& chemin, std::string& erreur) {
         chemin_ = reel;
         std::free(reel);
     }
-    std::vector<char> modele(chemin_.begin(), chemin_.end());
-    const char suffixe[] = ".tmp-XXXXXX";
-    modele.insert(modele.end(), suffixe, suffixe + sizeof suffixe);
-    const int fd = mkstemp(modele.data());
+    // mkstemp fills in the name in place, where the signals find it.
+    temporaire_ = chemin_;
+    temporaire_.append(".tmp-XXXXXX");
+    const SignauxRetenus retenus;
+    const int fd = mkstemp(temporaire_.data());
     if (fd < 0) {
+        temporaire_.clear();
         erreur = "cannot create a temporary file beside " + chemin + ": " + std::strerror(errno);
         return false;
     }
-    temporaire_ = modele.data();
-    const mode_t masque = umask(0);
-    umask(masque);
-    fchmod(fd, 0666 & ~masque);
+    EffaceEnCasDeSignal(temporaire_.c_str());
+    if (!DonneDroits(fd, existe ? &etat : nullptr, chemin_, erreur)) {
+        close(fd);
+        Abandonne();
+        return false;
+    }
     flux_ = fdopen(fd, "wb");
     if (!flux_) {
         erreur = Erreur();
@@ -99,6 +142,7 @@ bool Destination::Termine(std::string& erreur) {
         Abandonne();
         return false;
     }
+    EffaceEnCasDeSignal(nullptr);
     temporaire_.clear();
     return true;
 }
@@ -107,6 +151,7 @@ void Destination::Abandonne() {
     if (flux_ && flux_ != stdout) std::fclose(flux_);
     flux_ = nullptr;
     if (temporaire_.empty()) return;
+    EffaceEnCasDeSignal(nullptr);
     unlink(temporaire_.c_str());
     temporaire_.clear();
 }

@@ -26,10 +26,12 @@ unsigned FilsPourUnDocument(size_t n, unsigned libres) {
     return static_cast<unsigned>(std::min<size_t>(libres, n / PAR_FIL));
 }
 
-bool FiltreDocument(AnalyseurLatex::Texte& texte, const Vocabulaire* vocabulaire, unsigned libres) {
+bool FiltreDocument(AnalyseurLatex::Texte& texte, const Vocabulaire* vocabulaire, unsigned libres,
+                    std::vector<AnalyseurLatex::Ouverture>* nonFermees) {
     const unsigned fils = FilsPourUnDocument(texte.Longueur(), libres);
     static const Vocabulaire aucun;  // no row: exactly the built-in tables
     const Vocabulaire& v = vocabulaire != nullptr ? *vocabulaire : aucun;
+    if (nonFermees != nullptr) return AnalyseurLatex::Filtrer(texte, v, *nonFermees);
     if (fils > 1) return AnalyseurLatex::FiltrerEnParallele(texte, v, fils);
     return AnalyseurLatex::Filtrer(texte, v);
 }

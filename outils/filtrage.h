@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "analyser/analyseur_latex.h"
 
@@ -15,8 +16,11 @@ namespace outils {
 unsigned FilsPourUnDocument(size_t n, unsigned libres);
 
 // Filters texte, with the rows of vocabulaire when it is given, on up to
-// libres threads where that pays. False when the filtering could not be
-// completed (memory): the text is then only partly filtered.
-bool FiltreDocument(AnalyseurLatex::Texte& texte, const Vocabulaire* vocabulaire, unsigned libres);
+// libres threads where that pays; with nonFermees, on this thread, which
+// then receives the openings that run to the end of the text. False when the
+// filtering could not be completed (memory): the text is then only partly
+// filtered.
+bool FiltreDocument(AnalyseurLatex::Texte& texte, const Vocabulaire* vocabulaire, unsigned libres,
+                    std::vector<AnalyseurLatex::Ouverture>* nonFermees = nullptr);
 
 }  // namespace outils

@@ -96,6 +96,7 @@ bool TraiteEnOrdre(size_t nombre, unsigned taches, const std::function<Resultat(
     std::deque<std::optional<Resultat>> enAttente;  // results from index `rendus` on
     size_t prochain = 0, rendus = 0;
     bool arret = false;
+    std::exception_ptr panne;  // memory lacking to keep a result: the batch stops
 
     auto travaille = [&] {
         std::unique_lock<std::mutex> l(verrou);
@@ -106,9 +107,14 @@ bool TraiteEnOrdre(size_t nombre, unsigned taches, const std::function<Resultat(
             l.unlock();
             Resultat r = TraiteSansLancer(traite, i);
             l.lock();
-            if (i >= rendus) {
-                if (enAttente.size() <= i - rendus) enAttente.resize(i - rendus + 1);
-                enAttente[i - rendus] = std::move(r);
+            try {
+                if (i >= rendus) {
+                    if (enAttente.size() <= i - rendus) enAttente.resize(i - rendus + 1);
+                    enAttente[i - rendus] = std::move(r);
+                }
+            } catch (...) {
+                if (!panne) panne = std::current_exception();
+                arret = true;
             }
             change.notify_all();
         }
@@ -133,7 +139,8 @@ bool TraiteEnOrdre(size_t nombre, unsigned taches, const std::function<Resultat(
 
     std::unique_lock<std::mutex> l(verrou);
     while (rendus < nombre) {
-        change.wait(l, [&] { return !enAttente.empty() && enAttente.front().has_value(); });
+        change.wait(l, [&] { return panne || (!enAttente.empty() && enAttente.front().has_value()); });
+        if (panne) std::rethrow_exception(panne);
         Resultat r = std::move(*enAttente.front());
         enAttente.pop_front();
         const size_t i = rendus++;

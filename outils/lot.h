@@ -28,20 +28,21 @@ struct Resultat {
     // What escaped the work on this input, set with echec by TraiteEnOrdre.
     std::exception_ptr exception;
     size_t octetsLus = 0;
-    // Text and JSON formats: the filtered document itself, encoded in pieces
-    // as it is written, so that its output is never built whole (sortie
-    // stays empty); for JSON with its style runs.
+    // The filtered document itself, encoded in pieces as it is written, so
+    // that its output is never built whole (sortie stays empty); for JSON
+    // with its style runs, for HTML with the text before it was filtered.
     std::optional<Document> texte;
     std::vector<kvo::PlageAttribut> plages;
+    std::u16string source;
 };
 
 // Calls traite on every index of [0, nombre) from up to taches threads and
 // gives each result to recois in increasing index order, from the calling
 // thread. Stops handing out work once recois gives false; gives false then.
 // An exception from traite becomes the result of its index (echec and
-// exception set); one from recois is thrown again once the threads are
-// joined. With one input, or no thread to be had from the system,
-// everything runs on the calling thread.
+// exception set); one from recois, or memory lacking to keep a result, is
+// thrown again once the threads are joined. With one input, or no thread
+// to be had from the system, everything runs on the calling thread.
 bool TraiteEnOrdre(size_t nombre, unsigned taches, const std::function<Resultat(size_t)>& traite,
                    const std::function<bool(size_t, Resultat&)>& recois);
 

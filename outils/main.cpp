@@ -1,6 +1,7 @@
 // filtre-latex: filters LaTeX files and shows what a language checker reads of them.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <new>
 
 #include "commande.h"
 #include "lecture.h"
@@ -9,7 +10,12 @@
 #include "verification/verification.h"
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+// Set once `check` runs: its exit status for an error is 2, the filter's 1.
+bool gVerification = false;
+
+int Lance(int argc, char** argv) {
     outils::NoteDescripteursStandard();
     outils::OptionsFiltre options;
     const std::unique_ptr<CLI::App> app = outils::CreeLigneDeCommande(options);
@@ -22,6 +28,7 @@ int main(int argc, char** argv) {
 #endif
     if (auto code = outils::AnalyseLigneDeCommande(*app, argc, argv, options)) return *code;
     if (check->parsed()) {
+        gVerification = true;
 #ifdef FILTRE_LATEX_VERIFICATION
         return verification::LanceVerification(verification);
 #else
@@ -30,4 +37,19 @@ int main(int argc, char** argv) {
 #endif
     }
     return outils::LanceFiltre(options);
+}
+
+}  // namespace
+
+// What escapes the work on each file (memory, threads) ends the run with a
+// message and an error status, never with an abort.
+int main(int argc, char** argv) {
+    try {
+        return Lance(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("filtre-latex: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "filtre-latex: %s\n", e.what());
+    }
+    return gVerification ? 2 : 1;
 }

@@ -244,6 +244,9 @@ VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string
     code_.enLigne = std::move(lues.enLigne);
     code_.arobases = std::move(lues.arobases);
     code_.dollarsDoubles = std::move(lues.dollarsDoubles);
+    code_.suitesDeSauts = std::move(lues.suitesDeSauts);
+    code_.esperluettes = std::move(lues.esperluettes);
+    code_.barresAvantAccolade = std::move(lues.barresAvantAccolade);
     for (const DefinitionLue& d : lues.lues) {
         if (d.fin <= d.position) continue;
         if (!definitionsLues_.empty() && d.position < definitionsLues_.back().fin)
@@ -283,17 +286,18 @@ void VocabulaireDocument::Ecris(std::ostream& flux) const {
 }
 
 bool FiltreAvecVocabulaire(AnalyseurLatex::Texte& texte, const std::string& nom, const OptionsVocabulaire& options,
-                           const Projet* projet, unsigned libres, CommentairesMagiques& directives) {
+                           const Projet* projet, unsigned libres, CommentairesMagiques& directives,
+                           std::vector<AnalyseurLatex::Ouverture>* nonFermees) {
     try {
         directives = LisCommentairesMagiques(texte.Vue(), nom);
         bool complet;
         if (options.aucun) {
-            complet = FiltreDocument(texte, nullptr, libres);
+            complet = FiltreDocument(texte, nullptr, libres, nonFermees);
         } else {
             const VocabulaireDocument vocabulaire(texte.Vue(), nom, projet);
             CodeProtege code(vocabulaire.Code());
             code.Cache(texte);
-            complet = FiltreDocument(texte, &vocabulaire.EnVigueur(), libres);
+            complet = FiltreDocument(texte, &vocabulaire.EnVigueur(), libres, nonFermees);
             code.Rends(texte);
             if (complet) MasqueRegions(texte, vocabulaire.DefinitionsLues(), false);
         }

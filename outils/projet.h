@@ -121,9 +121,12 @@ struct OptionsVocabulaire {
 // Filters texte, the source of the document nom, as FiltreDocument does on
 // up to libres threads, with the vocabulary in force (or none, as options
 // say), then masks the regions its directives ignore; what they ask goes to
-// directives. False when the filtering could not be completed (memory).
+// directives, and, when nonFermees is given, the openings that run to the
+// end of the text (FiltreDocument). False when the filtering could not be
+// completed (memory).
 bool FiltreAvecVocabulaire(AnalyseurLatex::Texte& texte, const std::string& nom, const OptionsVocabulaire& options,
-                           const Projet* projet, unsigned libres, CommentairesMagiques& directives);
+                           const Projet* projet, unsigned libres, CommentairesMagiques& directives,
+                           std::vector<AnalyseurLatex::Ouverture>* nonFermees = nullptr);
 
 // --print-vocabulary: the rows in force for each document of documents
 // (read with codage), one after the other. False, with erreur, when a

@@ -68,19 +68,29 @@ void AjouteEchappe(std::string_view utf8, std::string& sortie) {
 
 bool EstBlanc(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
+// The page is handed on each time it passes this, so that a long text's page
+// (some 30 bytes per character) is never held whole.
+constexpr size_t MORCEAU = size_t{1} << 20;
+
 class PageFichier {
 public:
     PageFichier(const Document& document, std::u16string_view source)
         : texte_(document.texte.Vue()), document_(document), source_(source) {}
 
-    std::string Produis() {
+    bool Produis(const std::function<bool(std::string_view)>& ecris) {
         sortie_ = "<section>\n<h2>";
-        AjouteEchappe(document_.nom, sortie_);
+        AjouteEchappe(Utf8Valide(document_.nom), sortie_);
         sortie_ += "</h2>\n<p>";
-        for (size_t i = 0; i < texte_.size();) i = texte_[i] == AnalyseurLatex::CAR_MASQUE ? Masques(i) : Visible(i);
+        for (size_t i = 0; i < texte_.size();) {
+            i = texte_[i] == AnalyseurLatex::CAR_MASQUE ? Masques(i) : Visible(i);
+            if (sortie_.size() >= MORCEAU) {
+                if (!ecris(sortie_)) return false;
+                sortie_.clear();
+            }
+        }
         FermeStyles();
         sortie_ += "</p>\n</section>\n";
-        return std::move(sortie_);
+        return ecris(sortie_);
     }
 
 private:
@@ -157,7 +167,17 @@ private:
 std::string DebutHtml() { return DEBUT_PAGE; }
 
 std::string FormateHtml(const Document& document, std::u16string_view source) {
-    return PageFichier(document, source).Produis();
+    std::string page;
+    EcrisHtml(document, source, [&](std::string_view morceau) {
+        page += morceau;
+        return true;
+    });
+    return page;
+}
+
+bool EcrisHtml(const Document& document, std::u16string_view source,
+               const std::function<bool(std::string_view)>& ecris) {
+    return PageFichier(document, source).Produis(ecris);
 }
 
 std::string FinHtml() { return FIN_PAGE; }

@@ -48,11 +48,50 @@ void AjouteChaineJson(std::u16string_view s, std::string& sortie) {
 }
 
 void AjouteChaineJson(std::string_view octets, std::string& sortie) {
-    for (char o : octets) {
+    for (char o : Utf8Valide(octets)) {
         const auto c = static_cast<unsigned char>(o);
         if (DoitEchapper(c)) AjouteEchappement(c, sortie);
         else sortie.push_back(o);
     }
+}
+
+namespace {
+
+// The bytes from s[i] that make one character (valide set), or else the
+// longest start of one that the next byte does not go on with, at least one
+// byte: what one U+FFFD stands for, as Unicode advises and as the JSON
+// library of `check` and Python count.
+size_t Sequence(std::string_view s, size_t i, bool& valide) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    valide = c < 0x80;
+    if (valide || c < 0xC2 || c > 0xF4) return 1;
+    const size_t n = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    // The second byte's range excludes overlong forms, surrogates and
+    // what lies past U+10FFFF.
+    const unsigned bas = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+    const unsigned haut = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+    size_t k = 1;
+    for (; k < n && i + k < s.size(); ++k) {
+        const auto d = static_cast<unsigned char>(s[i + k]);
+        if (d < (k == 1 ? bas : 0x80) || d > (k == 1 ? haut : 0xBF)) break;
+    }
+    valide = k == n;
+    return k;
+}
+
+}  // namespace
+
+std::string Utf8Valide(std::string_view octets) {
+    std::string sortie;
+    sortie.reserve(octets.size());
+    for (size_t i = 0; i < octets.size();) {
+        bool valide = false;
+        const size_t n = Sequence(octets, i, valide);
+        if (valide) sortie.append(octets.substr(i, n));
+        else sortie.append("\xEF\xBF\xBD");
+        i += n;
+    }
+    return sortie;
 }
 
 namespace {

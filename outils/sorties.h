@@ -35,11 +35,19 @@ bool EcrisTexte(std::u16string_view unites, const std::function<bool(std::string
 // source is the text of the document before it was filtered.
 std::string DebutHtml();
 std::string FormateHtml(const Document& document, std::u16string_view source);
+// The same handed to ecris in pieces of about 1 MB; stops at the first piece
+// ecris refuses (false).
+bool EcrisHtml(const Document& document, std::u16string_view source,
+               const std::function<bool(std::string_view)>& ecris);
 std::string FinHtml();
 
 // Appends s as the body of a JSON string (without the quotes). Lone
 // surrogates are written as their \uXXXX escape.
 void AjouteChaineJson(std::u16string_view s, std::string& sortie);
+// Bytes that are not UTF-8 (a file name may hold any) are written as U+FFFD.
 void AjouteChaineJson(std::string_view octets, std::string& sortie);
+
+// octets with U+FFFD for each sequence that is not UTF-8.
+std::string Utf8Valide(std::string_view octets);
 
 }  // namespace outils

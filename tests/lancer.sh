@@ -83,5 +83,17 @@ if ! build/fuzz/fuzz/fuzz_filtre -max_total_time="${FILTRE_FUZZ_SECONDES:-90}" -
   exit 1
 fi
 grep -E "^stat::(number_of_executed_units|average_exec_per_sec|new_units_added)" "$atelier/journal.txt"
+# check's mapping to lines and columns, from an empty corpus (its inputs are
+# findings then a source, not seeds).
+mkdir "$atelier/positions"
+echo "== fuzz positions: ${FILTRE_FUZZ_POSITIONS_SECONDES:-30} s"
+if ! build/fuzz/fuzz/fuzz_positions -max_total_time="${FILTRE_FUZZ_POSITIONS_SECONDES:-30}" -timeout=10 \
+    -max_len=4096 -artifact_prefix="$atelier/" -print_final_stats=1 \
+    "$atelier/positions" >"$atelier/journal_positions.txt" 2>&1; then
+  tail -n 60 "$atelier/journal_positions.txt"
+  echo "== fuzz positions: FINDING, input kept in $atelier (replay: build/release/fuzz/rejouer --positions FILE)" >&2
+  exit 1
+fi
+grep -E "^stat::(number_of_executed_units|average_exec_per_sec)" "$atelier/journal_positions.txt"
 rm -rf "$atelier"
 echo "== all tests passed"

@@ -28,6 +28,19 @@ struct ErreurVerificateur : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What a checker left out of a paragraph, and why: "paragraph not checked:
+// the Grammalecte worker gave no answer within 60 s".
+struct NonVerifie {
+    size_t paragraphe = 0;
+    std::string raison;
+};
+
+// What a checker could not do in its last Verifie and Suggere.
+struct Incidents {
+    std::vector<NonVerifie> nonVerifies;
+    std::string arret;  // not empty: the checker could not be kept alive, and checks nothing more
+};
+
 class Verificateur {
 public:
     virtual ~Verificateur() = default;
@@ -37,6 +50,14 @@ public:
     virtual std::vector<Constatation> Verifie(const std::vector<Paragraphe>& paragraphes) = 0;
     // Fills the suggestions of these spelling findings.
     virtual void Suggere(std::vector<Constatation*>& constatations) = 0;
+
+    // Once started, a checker that runs workers does not throw from Verifie
+    // or Suggere when one fails: it gives what it found, and tells here
+    // what it could not check. Cleared by Verifie.
+    const Incidents& DonneIncidents() const { return incidents_; }
+
+protected:
+    Incidents incidents_;
 };
 
 }  // namespace verification

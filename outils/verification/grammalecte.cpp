@@ -1,38 +1,24 @@
 // The Grammalecte checker: a pool of worker processes, one paragraph a request.
 #include "grammalecte.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
-#include <string_view>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "host/utf.h"
 #include "travailleurs.h"
-
-extern char** environ;
 
 namespace verification {
 namespace {
 
 using nlohmann::json;
 
-// Our environment with a fixed hash seed: Grammalecte orders some
-// suggestions by set iteration, and a seed per process would change the
-// output from run to run and from worker to worker.
-std::vector<std::string> EnvironnementFixe() {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).rfind("PYTHONHASHSEED=", 0) != 0) env.emplace_back(*e);
-    env.emplace_back("PYTHONHASHSEED=0");
-    return env;
-}
-
-std::unique_ptr<Travailleur> Lance(const std::string& python, const std::string& script) {
-    return std::make_unique<Travailleur>(std::vector<std::string>{python, "-u", script}, EnvironnementFixe(),
-                                         "Grammalecte");
-}
-
 std::vector<Constatation> Interprete(const json& reponse, const Paragraphe& p, size_t indice) {
     std::vector<Constatation> constatations;
+    const PointsEnUnites unites(p.prose);
     for (const json& e : reponse.at("findings")) {
         Constatation c;
         c.verificateur = "grammalecte";
@@ -41,8 +27,8 @@ std::vector<Constatation> Interprete(const json& reponse, const Paragraphe& p, s
         c.suggestions = e.at("suggestions").get<std::vector<std::string>>();
         c.mot = e.value("word", std::string());
         c.paragraphe = indice;
-        c.debutProse = PointVersUnite(p.prose, e.at("start").get<size_t>());
-        c.finProse = PointVersUnite(p.prose, e.at("end").get<size_t>());
+        c.debutProse = unites.Donne(e.at("start").get<size_t>());
+        c.finProse = unites.Donne(e.at("end").get<size_t>());
         constatations.push_back(std::move(c));
     }
     return constatations;
@@ -50,42 +36,43 @@ std::vector<Constatation> Interprete(const json& reponse, const Paragraphe& p, s
 
 class VerificateurGrammalecte : public Verificateur {
 public:
-    explicit VerificateurGrammalecte(std::vector<std::unique_ptr<Travailleur>> travailleurs)
-        : travailleurs_(std::move(travailleurs)) {}
+    explicit VerificateurGrammalecte(std::unique_ptr<Equipe> equipe) : equipe_(std::move(equipe)) {}
     const char* Nom() const override { return "grammalecte"; }
 
     std::vector<Constatation> Verifie(const std::vector<Paragraphe>& paragraphes) override {
+        incidents_ = {};
         std::vector<std::vector<Constatation>> parParagraphe(paragraphes.size());
-        Repartis(paragraphes.size(), [&](Travailleur& t, size_t i) {
-            const json reponse = t.Demande({{"text", kvo::EncodeUtf8(paragraphes[i].prose)}});
-            try {
-                parParagraphe[i] = Interprete(reponse, paragraphes[i], i);
-            } catch (const json::exception&) {
-                throw ErreurVerificateur("the Grammalecte worker gave an answer of another form");
-            }
-        });
+        const auto echecs = equipe_->Demande(
+            paragraphes.size(), [&](size_t i) { return json{{"text", kvo::EncodeUtf8(paragraphes[i].prose)}}; },
+            [&](size_t i, const json& reponse) { parParagraphe[i] = Interprete(reponse, paragraphes[i], i); });
+        Note(echecs, [](size_t i) { return i; }, [](size_t) { return std::string("paragraph not checked: "); });
         std::vector<Constatation> toutes;
         for (auto& v : parParagraphe) toutes.insert(toutes.end(), v.begin(), v.end());
         return toutes;
     }
 
     void Suggere(std::vector<Constatation*>& constatations) override {
-        Repartis(constatations.size(), [&](Travailleur& t, size_t i) {
-            const json reponse = t.Demande({{"suggest", constatations[i]->mot}});
-            if (reponse.contains("suggestions") && reponse["suggestions"].is_array())
-                for (const json& s : reponse["suggestions"])
-                    if (s.is_string()) constatations[i]->suggestions.push_back(s.get<std::string>());
-        });
+        const auto echecs = equipe_->Demande(
+            constatations.size(), [&](size_t i) { return json{{"suggest", constatations[i]->mot}}; },
+            [&](size_t i, const json& reponse) {
+                if (reponse.contains("suggestions") && reponse["suggestions"].is_array())
+                    for (const json& s : reponse["suggestions"])
+                        if (s.is_string()) constatations[i]->suggestions.push_back(s.get<std::string>());
+            });
+        Note(echecs, [&](size_t i) { return constatations[i]->paragraphe; },
+             [&](size_t i) { return "no suggestions for \xE2\x80\x9C" + constatations[i]->mot + "\xE2\x80\x9D: "; });
     }
 
 private:
-    template <class Tache>
-    void Repartis(size_t n, Tache tache) {
-        RepartisEntre(static_cast<unsigned>(travailleurs_.size()), n,
-                      [&](unsigned fil, size_t i) { tache(*travailleurs_[fil], i); });
+    // The requests that failed, by paragraph, each said as quoi(request) and why.
+    template <class ParagrapheDe, class Quoi>
+    void Note(const std::vector<Echec>& echecs, ParagrapheDe paragraphe, Quoi quoi) {
+        for (const Echec& e : echecs)
+            incidents_.nonVerifies.push_back({paragraphe(e.indice), quoi(e.indice) + e.raison});
+        incidents_.arret = equipe_->Arret();
     }
 
-    std::vector<std::unique_ptr<Travailleur>> travailleurs_;
+    std::unique_ptr<Equipe> equipe_;
 };
 
 }  // namespace
@@ -93,17 +80,18 @@ private:
 std::unique_ptr<Verificateur> CreeVerificateurGrammalecte(const OptionsGrammalecte& options) {
     std::string erreur = "no Python found to run Grammalecte; install the Debian package python3-grammalecte";
     for (const std::string& python : options.pythons) {
+        OptionsTravailleurs ot;
+        ot.programme = python;
+        ot.arguments = {"-u", options.script};
+        // Grammalecte orders some suggestions by set iteration: a hash seed
+        // per process would change the output from run to run and from
+        // worker to worker.
+        ot.variables = {"PYTHONHASHSEED=0"};
+        ot.nom = "the Grammalecte worker";
+        ot.delai = options.delai;
         try {
-            std::vector<std::unique_ptr<Travailleur>> travailleurs;
-            travailleurs.push_back(Lance(python, options.script));
-            // The first worker proved the interpreter; the others load at once.
-            std::vector<std::unique_ptr<Travailleur>> autres(options.travailleurs > 1 ? options.travailleurs - 1 : 0);
-            outils::Repartis(autres.size(), static_cast<unsigned>(autres.size()), [&](unsigned, size_t i) {
-                autres[i] = Lance(python, options.script);
-            });
-            for (auto& a : autres) travailleurs.push_back(std::move(a));
-            return std::make_unique<VerificateurGrammalecte>(std::move(travailleurs));
-        } catch (const std::exception& e) {
+            return std::make_unique<VerificateurGrammalecte>(std::make_unique<Equipe>(ot, options.travailleurs));
+        } catch (const ErreurVerificateur& e) {
             erreur = e.what();
         }
     }
@@ -114,8 +102,15 @@ std::unique_ptr<Verificateur> CreeVerificateurGrammalecte(const OptionsGrammalec
 
 std::string TrouveScriptGrammalecte() {
     if (const char* env = std::getenv("FILTRE_LATEX_GRAMMALECTE_WORKER")) return env;
-    const std::string ici = ACoteDuProgramme({"grammalecte_worker.py", "../share/filtre-latex/grammalecte_worker.py"});
-    return ici.empty() ? FILTRE_VERIFICATION_SCRIPT : ici;
+    char chemin[4096];
+    const ssize_t n = readlink("/proc/self/exe", chemin, sizeof chemin - 1);
+    if (n > 0) {
+        std::string dossier(chemin, static_cast<size_t>(n));
+        dossier.erase(dossier.rfind('/') + 1);
+        for (const char* relatif : {"grammalecte_worker.py", "../share/filtre-latex/grammalecte_worker.py"})
+            if (std::error_code ec; std::filesystem::is_regular_file(dossier + relatif, ec)) return dossier + relatif;
+    }
+    return FILTRE_VERIFICATION_SCRIPT;
 }
 
 }  // namespace verification

@@ -2,6 +2,7 @@
 // worker processes of our own that speak JSON lines.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct OptionsGrammalecte {
     std::vector<std::string> pythons;  // interpreters to try, in order
     std::string script;                // grammalecte_worker.py
     unsigned travailleurs = 1;         // worker processes, paragraphs go to them in parallel
+    std::chrono::milliseconds delai{60000};  // for one paragraph; a worker slower than that is killed
 };
 
 // Starts the workers with the first interpreter that can load Grammalecte.

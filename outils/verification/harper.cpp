@@ -1,8 +1,11 @@
-// The Harper checker: a pool of Node workers, one paragraph a request; a
-// worker that dies is started again once for the request it dropped.
+// The Harper checker: a team of Node workers, one paragraph a request.
 #include "harper.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -33,27 +36,19 @@ std::vector<Constatation> Interprete(const json& reponse, const Paragraphe& p, s
     return constatations;
 }
 
-std::unique_ptr<Travailleur> Lance(const OptionsHarper& o) {
-    return std::make_unique<Travailleur>(std::vector<std::string>{o.node, o.script, o.dossier, o.dialecte},
-                                         std::vector<std::string>{}, "Harper");
-}
-
 class VerificateurHarper : public Verificateur {
 public:
-    VerificateurHarper(const OptionsHarper& options, std::vector<std::unique_ptr<Travailleur>> travailleurs)
-        : options_(options), travailleurs_(std::move(travailleurs)) {}
+    explicit VerificateurHarper(std::unique_ptr<Equipe> equipe) : equipe_(std::move(equipe)) {}
     const char* Nom() const override { return "harper"; }
 
     std::vector<Constatation> Verifie(const std::vector<Paragraphe>& paragraphes) override {
+        incidents_ = {};
         std::vector<std::vector<Constatation>> parParagraphe(paragraphes.size());
-        RepartisEntre(static_cast<unsigned>(travailleurs_.size()), paragraphes.size(), [&](unsigned fil, size_t i) {
-            const json reponse = Demande(fil, {{"text", kvo::EncodeUtf8(paragraphes[i].prose)}});
-            try {
-                parParagraphe[i] = Interprete(reponse, paragraphes[i], i);
-            } catch (const json::exception&) {
-                throw ErreurVerificateur("the Harper worker gave an answer of another form");
-            }
-        });
+        const auto echecs = equipe_->Demande(
+            paragraphes.size(), [&](size_t i) { return json{{"text", kvo::EncodeUtf8(paragraphes[i].prose)}}; },
+            [&](size_t i, const json& reponse) { parParagraphe[i] = Interprete(reponse, paragraphes[i], i); });
+        for (const Echec& e : echecs) incidents_.nonVerifies.push_back({e.indice, "paragraph not checked: " + e.raison});
+        incidents_.arret = equipe_->Arret();
         std::vector<Constatation> toutes;
         for (auto& v : parParagraphe) toutes.insert(toutes.end(), v.begin(), v.end());
         return toutes;
@@ -63,20 +58,21 @@ public:
     void Suggere(std::vector<Constatation*>&) override {}
 
 private:
-    // A worker that has stopped is replaced, and the request sent again to
-    // the new one; a second failure is the error.
-    json Demande(unsigned fil, const json& requete) {
-        try {
-            return travailleurs_[fil]->Demande(requete);
-        } catch (const ErreurVerificateur&) {
-            travailleurs_[fil] = Lance(options_);
-            return travailleurs_[fil]->Demande(requete);
-        }
-    }
-
-    OptionsHarper options_;
-    std::vector<std::unique_ptr<Travailleur>> travailleurs_;
+    std::unique_ptr<Equipe> equipe_;
 };
+
+// The first of these paths, relative to the running program's folder, that
+// exists; empty when none does.
+std::string ACoteDuProgramme(std::initializer_list<const char*> relatifs) {
+    char chemin[4096];
+    const ssize_t n = readlink("/proc/self/exe", chemin, sizeof chemin - 1);
+    if (n <= 0) return {};
+    std::string ici(chemin, static_cast<size_t>(n));
+    ici.erase(ici.rfind('/') + 1);
+    for (const char* relatif : relatifs)
+        if (std::error_code ec; std::filesystem::exists(ici + relatif, ec)) return ici + relatif;
+    return {};
+}
 
 constexpr const char* INSTALLE =
     " (Harper needs Node, the Debian package nodejs, and harper.js installed by `npm ci` in outils/verification/harper)";
@@ -85,11 +81,13 @@ constexpr const char* INSTALLE =
 
 std::unique_ptr<Verificateur> CreeVerificateurHarper(const OptionsHarper& options) {
     if (options.node.empty()) throw ErreurVerificateur(std::string("no Node found to run Harper") + INSTALLE);
+    OptionsTravailleurs ot;
+    ot.programme = options.node;
+    ot.arguments = {options.script, options.dossier, options.dialecte};
+    ot.nom = "the Harper worker";
+    ot.delai = options.delai;
     try {
-        std::vector<std::unique_ptr<Travailleur>> travailleurs(std::max(1u, options.travailleurs));
-        RepartisEntre(static_cast<unsigned>(travailleurs.size()), travailleurs.size(),
-                      [&](unsigned, size_t i) { travailleurs[i] = Lance(options); });
-        return std::make_unique<VerificateurHarper>(options, std::move(travailleurs));
+        return std::make_unique<VerificateurHarper>(std::make_unique<Equipe>(ot, std::max(1u, options.travailleurs)));
     } catch (const ErreurVerificateur& e) {
         std::string message = e.what();
         if (message.find("npm ci") == std::string::npos) message += INSTALLE;
@@ -113,15 +111,23 @@ std::string TrouveScriptHarper() {
 
 std::string TrouveDossierHarper() {
     if (const char* env = std::getenv("FILTRE_LATEX_HARPER_DIR")) return env;
-    const std::string ici = ACoteDuProgramme({"harper/node_modules", "../share/filtre-latex/harper/node_modules"}, true);
+    const std::string ici = ACoteDuProgramme({"harper/node_modules", "../share/filtre-latex/harper/node_modules"});
     if (!ici.empty()) return ici.substr(0, ici.size() - std::string_view("/node_modules").size());
     return FILTRE_VERIFICATION_HARPER;
 }
 
 std::string TrouveNode() {
     if (const char* env = std::getenv("FILTRE_LATEX_NODE")) return env;
+    const char* chemin = std::getenv("PATH");
+    const std::string_view s = chemin ? chemin : "";
     for (const char* nom : {"node", "nodejs"})
-        if (std::string chemin = TrouveDansPath(nom); !chemin.empty()) return chemin;
+        for (size_t d = 0; chemin && d <= s.size();) {
+            const size_t f = std::min(s.find(':', d), s.size());
+            const std::string dossier(s.substr(d, f - d));
+            const std::string programme = (dossier.empty() ? std::string(".") : dossier) + "/" + nom;
+            if (access(programme.c_str(), X_OK) == 0) return programme;
+            d = f + 1;
+        }
     return {};
 }
 

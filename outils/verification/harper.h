@@ -2,6 +2,7 @@
 // worker processes of our own that speak JSON lines.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@ struct OptionsHarper {
     std::string dossier;         // the folder whose node_modules holds harper.js
     std::string dialecte;        // American, British, Australian, Canadian, Indian
     unsigned travailleurs = 1;   // worker processes, paragraphs go to them in parallel
+    std::chrono::milliseconds delai{60000};  // for one paragraph; a worker slower than that is killed
 };
 
 // Starts the workers. Throws ErreurVerificateur, saying what to install,

@@ -20,8 +20,10 @@ bool TrouveDictionnaire(const std::string& nom, const std::vector<std::string>& 
 std::vector<Etendue> DecoupeEnMots(std::u16string_view prose);
 
 // Builds the Hunspell checker on that dictionary; motsPersonnels are added
-// to it as known words.
+// to it as known words. Suggestions are computed in up to processus
+// processes at once.
 std::unique_ptr<Verificateur> CreeVerificateurHunspell(const std::string& aff, const std::string& dic,
-                                                       const std::vector<std::string>& motsPersonnels);
+                                                       const std::vector<std::string>& motsPersonnels,
+                                                       unsigned processus = 1);
 
 }  // namespace verification

@@ -1,6 +1,8 @@
 // Paragraphs and prose of a filtered text, and the map back to the source.
 #include "paragraphes.h"
 
+#include <algorithm>
+
 #include "analyser/analyseur_latex.h"
 #include "host/info_uni_caractere.h"
 #include "host/utf.h"
@@ -194,6 +196,20 @@ size_t PointVersUnite(std::u16string_view s, size_t point) {
     size_t u = 0;
     for (; point > 0 && u < s.size(); --point) u += kvo::EstPaire(s, u) ? 2 : 1;
     return u;
+}
+
+PointsEnUnites::PointsEnUnites(std::u16string_view s) : s_(s) {
+    unites_.reserve(s.size() / PAS + 1);
+    for (size_t u = 0, point = 0; u < s.size(); ++point) {
+        if (point % PAS == 0) unites_.push_back(u);
+        u += kvo::EstPaire(s, u) ? 2 : 1;
+    }
+    if (unites_.empty()) unites_.push_back(0);
+}
+
+size_t PointsEnUnites::Donne(size_t point) const {
+    const size_t k = std::min(point / PAS, unites_.size() - 1);
+    return unites_[k] + PointVersUnite(s_.substr(unites_[k]), point - k * PAS);
 }
 
 }  // namespace verification

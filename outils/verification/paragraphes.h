@@ -40,6 +40,20 @@ std::vector<Paragraphe> DecoupeEnParagraphes(std::u16string_view source,
 bool RameneALaSource(const Paragraphe& paragraphe, size_t debut, size_t fin, Etendue& etendue);
 
 // UTF-16 offset, in s, of the code point at index point (s.size() past the end).
+// Walks s from its start: for one offset.
 size_t PointVersUnite(std::u16string_view s, size_t point);
+
+// The same for many offsets into one text: built in one pass over s, then
+// each Donne walks at most PAS code points.
+class PointsEnUnites {
+public:
+    explicit PointsEnUnites(std::u16string_view s);
+    size_t Donne(size_t point) const;
+
+private:
+    static constexpr size_t PAS = 64;
+    std::u16string_view s_;
+    std::vector<size_t> unites_;  // unites_[k]: PointVersUnite(s, k * PAS)
+};
 
 }  // namespace verification

@@ -39,7 +39,8 @@ bool PrepareSource(const std::string& nom, outils::Document& document, const Opt
     source.texte = document.texte.Unites();
     outils::CommentairesMagiques directives;
     if (!outils::FiltreAvecVocabulaire(document.texte, nom, o.entrees.vocabulaire, projet,
-                                       std::max(1u, std::thread::hardware_concurrency()), directives)) {
+                                       std::max(1u, std::thread::hardware_concurrency()), directives,
+                                       &source.nonFermees)) {
         erreur = "out of memory while filtering " + nom;
         return false;
     }

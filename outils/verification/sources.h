@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "analyser/analyseur_latex.h"
 #include "outils/lecture.h"
 #include "paragraphes.h"
 #include "verification.h"
 
 namespace outils {
-class Projet;
+struct Projet;
 }
 
 namespace verification {
@@ -39,6 +40,7 @@ struct Source {
     bool espacementFrancais = false;  // babel's French adds the spaces before : ; ! ? itself
     const Reglages* reglages = nullptr;
     std::vector<std::string> reglesCoupees;  // by its `% filtre-latex: disable` lines
+    std::vector<AnalyseurLatex::Ouverture> nonFermees;  // openings that run to its end
 };
 
 // Reads and decodes nom, then prepares it as PrepareSource does.

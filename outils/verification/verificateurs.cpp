@@ -11,6 +11,7 @@
 #include "harper.h"
 #include "hunspell.h"
 #include "langue.h"
+#include "non_fermees.h"
 #include "typographie.h"
 
 namespace verification {
@@ -32,6 +33,11 @@ std::vector<std::string> Pythons(const OptionsVerification& o) {
         }
     }
     return pythons;
+}
+
+// -j, else one per core, at most 8.
+unsigned Travailleurs(const OptionsVerification& o) {
+    return o.travailleurs ? o.travailleurs : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
 }
 
 std::vector<Verificateur*> Pointeurs(const std::vector<std::unique_ptr<Verificateur>>& v) {
@@ -128,16 +134,12 @@ std::vector<Verificateur*> Verificateurs::Pour(const std::string& langue, size_t
     return Pointeurs(v);
 }
 
-unsigned Verificateurs::NombreDeTravailleurs(size_t nbParagraphes) const {
-    const unsigned j = o_.travailleurs ? o_.travailleurs : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
-    return static_cast<unsigned>(std::clamp<size_t>(nbParagraphes, 1, j));
-}
-
 std::unique_ptr<Verificateur> Verificateurs::Grammalecte(size_t nbParagraphes) {
     OptionsGrammalecte og;
     og.pythons = Pythons(o_);
     og.script = TrouveScriptGrammalecte();
-    og.travailleurs = NombreDeTravailleurs(nbParagraphes);
+    og.travailleurs = static_cast<unsigned>(std::clamp<size_t>(nbParagraphes, 1, Travailleurs(o_)));
+    og.delai = std::chrono::milliseconds(static_cast<long long>(o_.delai * 1000));
     return CreeVerificateurGrammalecte(og);
 }
 
@@ -147,7 +149,8 @@ std::unique_ptr<Verificateur> Verificateurs::Harper(const std::string& langue, s
     oh.script = TrouveScriptHarper();
     oh.dossier = TrouveDossierHarper();
     oh.dialecte = DialecteHarper(langue);
-    oh.travailleurs = NombreDeTravailleurs(nbParagraphes);
+    oh.travailleurs = static_cast<unsigned>(std::clamp<size_t>(nbParagraphes, 1, Travailleurs(o_)));
+    oh.delai = std::chrono::milliseconds(static_cast<long long>(o_.delai * 1000));
     return CreeVerificateurHarper(oh);
 }
 
@@ -157,7 +160,7 @@ std::unique_ptr<Verificateur> Verificateurs::Hunspell(const std::string& langue)
     std::string aff, dic, erreur, toutes;
     for (const std::string& nom : noms) {
         if (TrouveDictionnaire(nom, o_.dossiersDictionnaires, aff, dic, erreur))
-            return CreeVerificateurHunspell(aff, dic, mots_);
+            return CreeVerificateurHunspell(aff, dic, mots_, Travailleurs(o_));
         toutes += (toutes.empty() ? "" : "; ") + erreur;
     }
     throw ErreurVerificateur(toutes + "; install the Hunspell dictionary package of the language (hunspell-fr, "
@@ -165,7 +168,7 @@ std::unique_ptr<Verificateur> Verificateurs::Hunspell(const std::string& langue)
 }
 
 std::vector<Constatation> VerifieSource(const OptionsVerification& o, const std::set<std::string>& mots, const Source& s,
-                                        const std::vector<Verificateur*>& verificateurs) {
+                                        const std::vector<Verificateur*>& verificateurs, Incidents* incidents) {
     Adresses adresses;
     for (const Paragraphe& p : s.paragraphes) adresses.push_back(TrouveAdresses(p.prose));
     std::vector<Constatation> toutes;
@@ -174,12 +177,22 @@ std::vector<Constatation> VerifieSource(const OptionsVerification& o, const std:
         toutes.insert(toutes.end(), std::make_move_iterator(trouvees.begin()), std::make_move_iterator(trouvees.end()));
     }
     TrieSansDoublons(toutes);
+    Incidents tous;
     for (Verificateur* v : verificateurs) {
         std::vector<Constatation*> sansSuggestion;
         for (Constatation& c : toutes)
             if (!c.mot.empty() && c.suggestions.empty() && c.verificateur == v->Nom()) sansSuggestion.push_back(&c);
         v->Suggere(sansSuggestion);
+        const Incidents& i = v->DonneIncidents();
+        tous.nonVerifies.insert(tous.nonVerifies.end(), i.nonVerifies.begin(), i.nonVerifies.end());
+        if (tous.arret.empty()) tous.arret = i.arret;
     }
+    std::stable_sort(tous.nonVerifies.begin(), tous.nonVerifies.end(),
+                     [](const NonVerifie& a, const NonVerifie& b) { return a.paragraphe < b.paragraphe; });
+    if (!incidents && !tous.nonVerifies.empty()) throw ErreurVerificateur(tous.nonVerifies.front().raison);
+    if (!incidents && !tous.arret.empty()) throw ErreurVerificateur(tous.arret);
+    if (incidents) *incidents = std::move(tous);
+    AjouteNonFermees(s.texte, s.nonFermees, toutes);
     return toutes;
 }
 

@@ -27,7 +27,6 @@ public:
     std::vector<Verificateur*> Pour(const std::string& langue, size_t nbParagraphes);
 
 private:
-    unsigned NombreDeTravailleurs(size_t nbParagraphes) const;
     std::unique_ptr<Verificateur> Grammalecte(size_t nbParagraphes);
     std::unique_ptr<Verificateur> Harper(const std::string& langue, size_t nbParagraphes);
     std::unique_ptr<Verificateur> Hunspell(const std::string& langue);
@@ -41,7 +40,11 @@ private:
 // verificateurs, mapped back to the source, the disabled rules and the
 // known words left out, a word two checkers find unknown shown once.
 // Suggestions are asked last, only for the unknown words that are shown.
+// The openings that run to the end of s are among them (non_fermees.h).
+// What the checkers could not check goes to incidents, by paragraph; given
+// none, the first such paragraph throws ErreurVerificateur.
 std::vector<Constatation> VerifieSource(const OptionsVerification& o, const std::set<std::string>& mots,
-                                        const Source& s, const std::vector<Verificateur*>& verificateurs);
+                                        const Source& s, const std::vector<Verificateur*>& verificateurs,
+                                        Incidents* incidents = nullptr);
 
 }  // namespace verification

@@ -8,8 +8,10 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <set>
+#include <system_error>
 
 #include "devine.h"
 #include "host/utf.h"
@@ -69,7 +71,13 @@ std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>&
         if (nouveau && !Complete(o, projet, r->second)) return 2;
         const Options& ro = r->second.o;
         Source& s = sources[i];
-        if (!LisSource(fichiers[i], ro, projet, s, erreur)) {
+        bool lue = false;
+        try {
+            lue = LisSource(fichiers[i], ro, projet, s, erreur);
+        } catch (const std::exception&) {  // memory, most often
+            erreur = outils::MessageException(std::current_exception(), fichiers[i]);
+        }
+        if (!lue) {
             std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
             return 2;
         }
@@ -89,9 +97,24 @@ std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>&
     return std::nullopt;
 }
 
+// Tells on standard error what the checkers left out of s, at the line of
+// each paragraph; true when they left something. Throws
+// ErreurVerificateur when a checker stopped.
+bool Signale(const Source& s, const Positions& positions, const Incidents& incidents) {
+    for (const NonVerifie& n : incidents.nonVerifies) {
+        const Paragraphe& p = s.paragraphes[n.paragraphe];
+        const size_t ligne = positions.Donne(p.origines.empty() ? 0 : p.origines.front().debut).ligne;
+        std::fprintf(stderr, "filtre-latex: check: %s:%zu: %s\n", s.nom.c_str(), ligne, n.raison.c_str());
+    }
+    if (!incidents.arret.empty()) throw ErreurVerificateur(s.nom + ": " + incidents.arret + "; the check stops here");
+    return !incidents.nonVerifies.empty();
+}
+
 // Checks and reports every source, in order; gives the number of findings
-// shown. The checkers are started once for each language and settings.
-size_t Rapporte(const std::vector<Source>& sources) {
+// shown, and in incomplet whether something was left unchecked. The
+// checkers are started once for each language and settings; one that
+// cannot be kept alive stops the run once the findings made are written.
+size_t Rapporte(const std::vector<Source>& sources, bool& incomplet) {
     std::map<std::pair<const Reglages*, std::string>, size_t> paragraphesParLangue;
     for (const Source& s : sources)
         for (const std::string& l : s.langues) ++paragraphesParLangue[{s.reglages, l}];
@@ -107,18 +130,23 @@ size_t Rapporte(const std::vector<Source>& sources) {
         }
         const Positions positions(s.texte);
         const auto nb = [&](const std::string& l) { return paragraphesParLangue[{s.reglages, l}]; };
-        for (const Constatation& c : VerifieChaqueLangue(o, ensembleMots, s, *verificateurs, nb, signalees)) {
+        Incidents incidents;
+        for (const Constatation& c : VerifieChaqueLangue(o, ensembleMots, s, *verificateurs, nb, signalees, incidents)) {
             Ecris(o.format == "json" ? FormateJson(s.nom, positions, c) : FormateTexte(s.nom, positions, c));
             ++total;
         }
+        std::fflush(stdout);
+        incomplet = Signale(s, positions, incidents) || incomplet;
     }
     return total;
 }
 
-}  // namespace
-
-int LanceVerification(const OptionsVerification& o) {
-    signal(SIGPIPE, SIG_IGN);  // a worker that dies is an error, not a signal
+// LanceVerification, its errors of resources aside.
+int Lance(const OptionsVerification& o) {
+    if (outils::SortieStandardFermee()) {  // the findings would be lost, or go to a worker's pipe
+        std::fputs("filtre-latex: check: standard output is closed\n", stderr);
+        return 2;
+    }
     std::map<std::string, Reglages> reglages;
     std::vector<Source> sources;
     if (auto code = LisSources(o, reglages, sources)) return *code;
@@ -128,13 +156,15 @@ int LanceVerification(const OptionsVerification& o) {
         return std::fflush(stdout) == 0 ? 0 : 2;
     }
     size_t total = 0;
+    bool incomplet = false;
     try {
-        total = Rapporte(sources);
+        total = Rapporte(sources, incomplet);
     } catch (const ErreurVerificateur& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "filtre-latex: check: %s\n", e.what());
         return 3;
     }
+    if (incomplet) return std::fflush(stdout) == 0 ? 3 : 2;
     if (std::fflush(stdout) != 0) {
         std::fputs("filtre-latex: check: error writing standard output\n", stderr);
         return 2;
@@ -142,13 +172,29 @@ int LanceVerification(const OptionsVerification& o) {
     return total ? 1 : 0;
 }
 
+}  // namespace
+
+int LanceVerification(const OptionsVerification& o) {
+    signal(SIGPIPE, SIG_IGN);  // a worker that dies is an error, not a signal
+    try {
+        return Lance(o);
+    } catch (const std::bad_alloc&) {
+        std::fflush(stdout);
+        std::fputs("filtre-latex: check: out of memory\n", stderr);
+    } catch (const std::system_error& e) {  // no more threads or processes
+        std::fflush(stdout);
+        std::fprintf(stderr, "filtre-latex: check: %s\n", e.what());
+    }
+    return 2;
+}
+
 CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
     CLI::App* check = app.add_subcommand(
         "check",
         "Checks the prose of LaTeX files with Grammalecte, Harper and Hunspell; each finding is reported at its line and "
         "column in the source.");
-    check->footer("Exit status: 0 no finding, 1 findings, 2 usage error or unreadable file, 3 a checker could not "
-                  "be started.");
+    check->footer("Exit status: 0 no finding, 1 findings, 2 usage error, unreadable file or out of memory, 3 a "
+                  "checker could not be started or did not check every paragraph (the findings made are shown).");
     outils::AjouteOptionsEntrees(*check, o.entrees);
     check->get_option("FILE")->required();
     check->add_option("--checker", o.verificateur,
@@ -167,8 +213,13 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
     check->add_option("--enable", o.reglesActivees,
                       "report this rule that is off by default: the French spacing babel adds itself; repeatable")
         ->allow_extra_args(false);
-    check->add_option("-j,--jobs", o.travailleurs, "Grammalecte or Harper worker processes (default: one per core, at most 8)")
+    check->add_option("-j,--jobs", o.travailleurs,
+                      "Grammalecte and Harper worker processes, and processes for Hunspell's suggestions (default: "
+                      "one per core, at most 8)")
         ->check(CLI::Range(1u, 256u));
+    check->add_option("--timeout", o.delai,
+                      "seconds a Grammalecte worker may take on one paragraph before it is killed (default: 60)")
+        ->check(CLI::Range(0.001, 1e6));
     check->add_option("--format", o.format, "text (FILE:LINE:COLUMN: …) or json (one object per line)")
         ->check(CLI::IsMember({"text", "json"}));
     check->add_flag("--print-prose", o.prose, "print each paragraph as the checkers read it, one a line, and stop");

@@ -24,6 +24,7 @@ struct OptionsVerification {
     std::vector<std::string> reglesCoupees;
     std::vector<std::string> reglesActivees;  // rules off by default (babel's French spacing) turned on
     unsigned travailleurs = 0;
+    double delai = 60;  // seconds a worker gets for one paragraph
     std::string format = "text";
     bool prose = false;
 };
@@ -33,8 +34,8 @@ struct OptionsVerification {
 CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o);
 
 // Runs `check` once its options are parsed. Exit status: 0 no finding,
-// 1 findings, 2 usage error or unreadable file, 3 a checker could not be
-// started.
+// 1 findings, 2 usage error, unreadable file or no memory, 3 a checker
+// could not be started or did not check every paragraph.
 int LanceVerification(const OptionsVerification& o);
 
 }  // namespace verification

@@ -149,6 +149,9 @@ public:
     std::vector<Definitions::EnLigne> enLigne;
     std::vector<size_t> arobases;
     std::vector<Definitions::Etendue> dollarsDoubles;
+    std::vector<Definitions::Etendue> suitesDeSauts;
+    std::vector<size_t> esperluettes;
+    std::vector<size_t> barresAvantAccolade;
 
 private:
     size_t Dollar(size_t i);
@@ -195,6 +198,9 @@ Reperes::Reperes(u16string_view s) : s_(s) {
             break;
         case u'$':
             i = Dollar(i);
+            break;
+        case u'&':
+            esperluettes.push_back(i++);
             break;
         case u'\n':
             // A blank line ends any maths left open.
@@ -346,6 +352,14 @@ size_t Reperes::Controle(size_t i) {
     const size_t n = s_.size();
     const size_t j = i + 1;
     if (j >= n) return n;
+    if (s_[j] == u'\\') {  // \\, \\*, \\[2pt]: a line break and its spacing
+        size_t k = j + 1;
+        if (k < n && s_[k] == u'}') barresAvantAccolade.push_back(j);
+        if (k < n && s_[k] == u'*') ++k;
+        k = SauteCrochetBorne(k);
+        if (k > j + 1) suitesDeSauts.push_back({j + 1, k});
+        return k;
+    }
     // A name goes on through an @ that letters follow (\define@key,
     // \@ifundefined): macro code, read as a package or \makeatletter has it.
     size_t k = j;
@@ -1970,6 +1984,9 @@ Definitions LisLesDefinitions(u16string_view source, const Connus& connus) {
     d.enLigne = r.enLigne;
     d.arobases = r.arobases;
     d.dollarsDoubles = r.dollarsDoubles;
+    d.suitesDeSauts = r.suitesDeSauts;
+    d.esperluettes = r.esperluettes;
+    d.barresAvantAccolade = r.barresAvantAccolade;
     Lecteur lecteur(source, r, connus, d);
     auto court = r.courts.begin();
     for (size_t position : r.definitions) {

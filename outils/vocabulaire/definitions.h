@@ -103,6 +103,13 @@ struct Definitions {
         size_t fin = 0;
     };
     std::vector<Etendue> dollarsDoubles;
+    // The star and the spacing of a line break (\\*, \\[2pt]), after its
+    // backslashes; and the positions of the alignment tabs & of tables.
+    std::vector<Etendue> suitesDeSauts;
+    std::vector<size_t> esperluettes;
+    // The second backslash of each \\ a } follows (\newcommand{\x}{\\}):
+    // the filter's searches take that brace for an escaped one.
+    std::vector<size_t> barresAvantAccolade;
 };
 
 // Reads every definition of source (the document as read, UTF-16, before

@@ -94,8 +94,8 @@ std::string Choix(const T (&valeurs)[N]) {
 bool EstNomDeCommande(std::u16string_view nom) {
     if (nom.empty()) return false;
     // A control symbol: one printable ASCII code unit that is not a letter
-    // nor the backslash (`\;`, `\!`, `\ `).
-    if (nom.size() == 1 && nom[0] >= u' ' && nom[0] <= u'~' && nom[0] != u'\\') return true;
+    // (`\;`, `\!`, `\ `, `\\`).
+    if (nom.size() == 1 && nom[0] >= u' ' && nom[0] <= u'~') return true;
     for (char16_t c : nom)
         if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))) return false;
     return true;

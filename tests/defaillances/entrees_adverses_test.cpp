@@ -74,7 +74,12 @@ const Adverse ADVERSES[] = {
     {"crochets_imbriques",
      [] { return std::u16string(u"\\emph").append(Repete(u"[", MILLION)) + u"a" + Repete(u"]", MILLION); },
      ToutMasque},
-    {"crochets_ouverts", [] { return std::u16string(u"\\emph").append(Repete(u"[", MILLION)); }, ToutMasque},
+    // A `[` with no `]` opens no option: the scan goes on after each, and
+    // each `[` met there searched to the end again.
+    {"crochets_ouverts", [] { return std::u16string(u"\\emph").append(Repete(u"[", MILLION)); },
+     [](const std::u16string& s) { return std::u16string(5, u'\a').append(s.substr(5)); }},
+    // Nor does one that a `}` crosses: each searched to the last `]` again.
+    {"options_traversees", [] { return Repete(u"\\a[}", MILLION / 4) + Repete(u"]", MILLION / 4); }, nullptr},
     {"accolades_et_crochets", [] { return Repete(u"\\emph{[", MILLION / 2) + Repete(u"]}", MILLION / 2); },
      nullptr},
     {"ligne_sans_fin",

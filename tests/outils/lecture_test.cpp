@@ -4,11 +4,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "lecture.h"
 
 namespace {
+
+// A file of the temporary folder no other run of these tests uses at the
+// same time (builds of several configurations run them side by side).
+std::string TemporaireUnique(const std::string& nom) {
+    const std::string marque = std::to_string(std::random_device{}());
+    return (std::filesystem::temp_directory_path() / ("filtre_latex_" + marque + "_" + nom)).string();
+}
 
 using outils::Codage;
 
@@ -141,7 +149,7 @@ TEST(Codages, Noms) {
 TEST(Lecture, GrosFichier) {
     std::string octets;
     for (int i = 0; i < 120000; ++i) octets += "\\emph{caf\xC3\xA9} \xE2\x80\x94 x\n";
-    const std::string chemin = (std::filesystem::temp_directory_path() / "filtre_latex_gros_fichier.tex").string();
+    const std::string chemin = TemporaireUnique("gros_fichier.tex");
     const auto ecris = [&](const std::string& contenu) {
         std::ofstream(chemin, std::ios::binary) << contenu;
     };
@@ -185,7 +193,7 @@ TEST(Lecture, PiecesEtTailleAttendue) {
         {"x\0y"sv, Codage::Auto, "binary file (NUL byte at byte offset ", 1},
         {"\xC3\xA9\0"sv, Codage::Auto, "binary file (NUL byte at byte offset ", 2},
     };
-    const std::string chemin = (std::filesystem::temp_directory_path() / "filtre_latex_pieces.tex").string();
+    const std::string chemin = TemporaireUnique("pieces.tex");
     for (const Cas& c : cas) {
         const std::string insere(c.insere);
         for (size_t avant = PIECE - 5; avant <= PIECE + 1; ++avant) {

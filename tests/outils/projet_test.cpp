@@ -309,6 +309,9 @@ TEST(VocabulaireDocument, CodeProtege) {
         // $$…$$ is display maths, masked as \[…\] is; $a$$b$ is two inline
         // formulas, and a blank line ends maths left open.
         {u"a $$x_i$$ b $c$$d$ e $$\n\nf", "a ▪▪▪▪▪▪▪ b ▪_▪▪_▪ e ▪▪\n\nf"},
+        // Layout: a line break parts words, its star and spacing hidden; a
+        // cell's & is a space; \\ before a } does not escape the brace.
+        {u"a&b \\\\[2pt]c\\\\*d \\& \\label{e\\\\} f", "a b ▪ ▪▪▪▪▪c▪ ▪d ▪& ▪▪▪▪▪▪▪▪▪▪▪ f"},
     };
     for (const auto& c : cas) {
         const std::u16string source = c.source;

@@ -79,24 +79,28 @@ class Harper(unittest.TestCase, Positions):
                                  [signale], (option, verificateur))
 
     def test_travailleur_qui_meurt_est_relance(self):
-        # A worker that answers once and stops: each request it drops goes
-        # to a new one. One that stops at every request is an error.
+        # The first worker stops at its first request: that paragraph is
+        # said not checked, the one started in its place checks the others.
+        # One that stops at every request stops the check.
+        dossier = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, dossier)
+        debut = ("import fs from 'node:fs';\n"
+                 "const rl = (await import('node:readline')).createInterface({input: process.stdin});\n"
+                 "console.log(JSON.stringify({ready: true}));\n")
         cas = {
-            "une_reponse": ("const rl = (await import('node:readline')).createInterface({input: process.stdin});\n"
-                            "console.log(JSON.stringify({ready: true}));\n"
-                            "for await (const l of rl) { console.log(JSON.stringify({findings: []})); process.exit(0); }\n",
-                            0, b""),
-            "aucune": ("const rl = (await import('node:readline')).createInterface({input: process.stdin});\n"
-                       "console.log(JSON.stringify({ready: true}));\n"
-                       "for await (const l of rl) process.exit(0);\n", 3, b"Harper worker has stopped"),
+            "une_fois": (debut + "const premier = !fs.existsSync(%r);\nfs.writeFileSync(%r, '');\n"
+                         "for await (const l of rl) { if (premier) process.exit(0); "
+                         "console.log(JSON.stringify({findings: []})); }\n"
+                         % (os.path.join(dossier, "vu"), os.path.join(dossier, "vu")), 1, b"paragraph not checked"),
+            "toujours": (debut + "for await (const l of rl) process.exit(0);\n", 1, b"the check stops here"),
         }
         for nom, (programme, code, message) in cas.items():
             script = fichier(programme, ".mjs")
             self.addCleanup(os.unlink, script)
             r = lance("--checker", "harper", "-j", "1", GRAMMAIRE_EN,
                       env=dict(os.environ, FILTRE_LATEX_HARPER_WORKER=script))
-            self.assertEqual(r.returncode, code, (nom, r.stderr))
-            self.assertIn(message, r.stderr, nom)
+            self.assertEqual(r.returncode, 3, (nom, r.stderr))
+            self.assertEqual(r.stderr.count(message), code, (nom, r.stderr))
 
     def test_harper_absent(self):
         # Named: its own error, exit status 3. By default: Hunspell alone, said once.

@@ -10,6 +10,8 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 import unittest
 
 PROGRAMME = os.environ.get("FILTRE_LATEX", "filtre-latex")
@@ -35,10 +37,10 @@ class Formats(unittest.TestCase):
         )
 
     def test_json_echappe_guillemets_et_barres(self):
-        r = lance("--format", "json", entree=b'a"b\\\\c\tx')
+        r = lance("--format", "json", entree=b'a"b\\textbackslash c\tx')
         doc = json.loads(r.stdout)
-        self.assertEqual(doc["text"], 'a"b\x07\\c x')
-        self.assertEqual(doc["length"], 8)
+        self.assertEqual(doc["text"], 'a"b' + "\x07" * 13 + '\\ c x')
+        self.assertEqual(doc["length"], 21)
 
     def test_texte_sans_masques(self):
         r = lance(entree="Le \\emph{chat} co\\^ute 5~\\% % note\n".encode())
@@ -452,6 +454,182 @@ class Erreurs(unittest.TestCase):
         r = subprocess.run("exec %s %s >&-" % (PROGRAMME, entree), shell=True, stderr=subprocess.PIPE)
         self.assertEqual(r.returncode, 1)
         self.assertIn(b"standard output is closed", r.stderr)
+
+
+def instrumente():
+    """Whether the program is built with a sanitizer, which reserves more
+    address space than any limit these tests set."""
+    with open(os.environ.get("FILTRE_LATEX_PROGRAMME", PROGRAMME), "rb") as f:
+        contenu = f.read()
+    return b"__asan_init" in contenu or b"__tsan_init" in contenu
+
+
+def limite_memoire(octets):
+    def limite():
+        resource.setrlimit(resource.RLIMIT_AS, (octets, octets))
+    return limite
+
+
+def sans_fin(*args, memoire):
+    """Runs the program on a standard input that never ends, under a memory
+    limit; gives the exit status, standard output and error."""
+    p = subprocess.Popen([PROGRAMME, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE, preexec_fn=limite_memoire(memoire))
+    sorties = {}
+    lecteurs = [threading.Thread(target=lambda n=n, f=f: sorties.__setitem__(n, f.read()))
+                for n, f in (("out", p.stdout), ("err", p.stderr))]
+    for t in lecteurs:
+        t.start()
+    ligne = b"Le chat \\emph{dort}.\n" * 4096
+    try:
+        while p.poll() is None:
+            p.stdin.write(ligne)
+    except (BrokenPipeError, ConnectionResetError):
+        pass
+    try:
+        p.stdin.close()
+    except BrokenPipeError:
+        pass
+    for t in lecteurs:
+        t.join(60)
+    code = p.wait(60)
+    p.stdout.close()
+    p.stderr.close()
+    return code, sorties["out"], sorties["err"]
+
+
+def signaux_par_defaut():
+    # A job started in the background ignores SIGINT and SIGQUIT, and its
+    # children inherit that: the signals tested are given their default.
+    for numero in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+        signal.signal(numero, signal.SIG_DFL)
+
+
+class Defaillances(unittest.TestCase):
+    """Faults of the machine: memory, signals, a closed output."""
+
+    def setUp(self):
+        self.dossier = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.dossier)
+
+    def chemin(self, nom):
+        return os.path.join(self.dossier, nom)
+
+    def ecris(self, nom, octets):
+        with open(self.chemin(nom), "wb") as f:
+            f.write(octets)
+        return self.chemin(nom)
+
+    @unittest.skipIf(instrumente(), "a sanitizer's address space exceeds any limit")
+    def test_memoire_epuisee_jamais_un_succes(self):
+        # Out of memory while reading or while filtering, whatever the limit:
+        # either the whole result and 0, or the message, 1 and nothing written.
+        source = self.ecris("groupes.tex", b"\\emph{x " * 1000000)
+        complet = lance("--format", "json", source)
+        self.assertEqual(complet.returncode, 0, complet.stderr)
+        issues = set()
+        for mo in range(16, 400, 16):
+            with self.subTest(mo=mo):
+                r = subprocess.run([PROGRAMME, "--format", "json", source], capture_output=True,
+                                   preexec_fn=limite_memoire(mo << 20), timeout=60)
+                issues.add(r.returncode)
+                if r.returncode == 0:
+                    self.assertEqual(r.stdout, complet.stdout)
+                else:
+                    self.assertEqual((r.returncode, r.stdout), (1, b""))
+                    self.assertEqual(r.stderr.decode(), "filtre-latex: out of memory while filtering %s\n" % source)
+        self.assertEqual(issues, {0, 1})
+
+    @unittest.skipIf(instrumente(), "a sanitizer's address space exceeds any limit")
+    def test_entree_sans_fin(self):
+        # The filter and check name the input, with their error status.
+        for args, statut in ((["-"], 1), (["check", "--checker", "hunspell", "-"], 2)):
+            with self.subTest(args=args):
+                code, sortie, erreurs = sans_fin(*args, memoire=256 << 20)
+                self.assertEqual((code, sortie), (statut, b""), erreurs)
+                self.assertIn(b"out of memory while filtering -", erreurs)
+
+    def test_check_sortie_fermee(self):
+        entree = self.ecris("a.tex", b"Le chat.")
+        r = subprocess.run("exec %s check %s >&-" % (REEL, entree), shell=True, stderr=subprocess.PIPE)
+        self.assertEqual(r.returncode, 2)
+        self.assertIn(b"standard output is closed", r.stderr)
+
+    def test_signal_efface_le_temporaire(self):
+        # Each signal that ends a run mid-way removes the file being written,
+        # keeps the target as it was, and still shows in the exit status.
+        sortie = self.ecris("sortie.txt", b"ancien")
+        for numero in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+            with self.subTest(signal=numero):
+                # Standard input left open: the run waits, its output begun.
+                p = subprocess.Popen([PROGRAMME, "-o", sortie, "-"], stdin=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     preexec_fn=signaux_par_defaut)
+                self.addCleanup(p.stdin.close)
+                while len(os.listdir(self.dossier)) < 2 and p.poll() is None:
+                    time.sleep(0.01)
+                self.assertTrue(any(".tmp-" in n for n in os.listdir(self.dossier)))
+                p.send_signal(numero)
+                self.assertEqual(p.wait(60), -numero)
+                p.stderr.close()
+                self.assertEqual(os.listdir(self.dossier), ["sortie.txt"])
+                with open(sortie, "rb") as f:
+                    self.assertEqual(f.read(), b"ancien")
+
+    def test_sortie_garde_mode_et_proprietaire(self):
+        entree = self.ecris("a.tex", b"\\emph{x}")
+        sortie = self.chemin("sortie.txt")
+        umask = lambda: os.umask(0o022)
+        for mode in (0o600, 0o640, 0o444, 0o755, 0o666):
+            with self.subTest(mode=oct(mode)):
+                self.ecris("sortie.txt", b"ancien")
+                os.chmod(sortie, mode)
+                r = subprocess.run([PROGRAMME, "-o", sortie, entree], capture_output=True, preexec_fn=umask)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(os.stat(sortie).st_mode & 0o7777, mode)
+        # A new file: what the umask leaves.
+        os.unlink(sortie)
+        subprocess.run([PROGRAMME, "-o", sortie, entree], preexec_fn=lambda: os.umask(0o027))
+        self.assertEqual(os.stat(sortie).st_mode & 0o7777, 0o640)
+        # A hard link is replaced, as by sed -i: the other name keeps the old text.
+        lien = self.chemin("lien.txt")
+        os.link(sortie, lien)
+        self.ecris("b.tex", b"neuf")
+        self.assertEqual(lance("-o", sortie, self.chemin("b.tex")).returncode, 0)
+        with open(lien, "rb") as ancien, open(sortie, "rb") as neuf:
+            self.assertEqual((ancien.read(), neuf.read()), (b"x", b"neuf"))
+        if os.geteuid() != 0:
+            return
+        # Another user's file keeps its owner and group; one the caller cannot
+        # give back is not replaced.
+        os.chown(sortie, 12345, 54321)
+        self.assertEqual(lance("-o", sortie, entree).returncode, 0)
+        self.assertEqual((os.stat(sortie).st_uid, os.stat(sortie).st_gid), (12345, 54321))
+        os.chmod(self.dossier, 0o777)
+        os.chmod(entree, 0o644)
+        os.chown(sortie, 0, 0)
+        os.chmod(sortie, 0o640)
+
+        def autre():
+            os.setgid(54321)
+            os.setuid(12345)
+
+        r = subprocess.run([PROGRAMME, "-o", sortie, entree], capture_output=True, preexec_fn=autre)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn(b"cannot keep the owner", r.stderr)
+        self.assertEqual(sorted(os.listdir(self.dossier)), ["a.tex", "b.tex", "lien.txt", "sortie.txt"])
+        self.assertEqual((os.stat(sortie).st_uid, os.stat(sortie).st_mode & 0o777), (0, 0o640))
+
+    def test_nom_qui_n_est_pas_utf8(self):
+        # Each bad sequence of the name becomes U+FFFD, as Python decodes it.
+        nom = os.path.join(os.fsencode(self.dossier), b"caf\xe9-\xe2\x82-\xf0\x9f\x98\x80-\xed\xa0\x80.tex")
+        with open(nom, "wb") as f:
+            f.write(b"\\emph{x}")
+        attendu = nom.decode("utf-8", "replace")
+        r = subprocess.run([PROGRAMME, "--format", "json", nom], capture_output=True)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(json.loads(r.stdout.decode("utf-8"))["file"], attendu)
+        r = subprocess.run([PROGRAMME, "--format", "html", nom], capture_output=True)
+        self.assertIn("<h2>%s</h2>" % attendu, r.stdout.decode("utf-8"))
 
 
 class Options(unittest.TestCase):

@@ -5,6 +5,7 @@ nothing from comments or maths, the options that silence, the exit codes."""
 import json
 import os
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -15,6 +16,7 @@ PROGRAMME = os.environ.get("FILTRE_LATEX", "filtre-latex")
 ICI = os.path.join(os.path.dirname(os.path.abspath(__file__)), "verification")
 FR = os.path.join(ICI, "erreurs_fr.tex")
 EN = os.path.join(ICI, "erreurs_en.tex")
+NON_FERMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "non_fermes_en.tex")
 
 
 def grammalecte_present():
@@ -170,10 +172,54 @@ class Anglais(unittest.TestCase, Positions):
         self.assertEqual([(c["line"], c["column"], c["end_column"]) for c in liste],
                          [(l, c, c + len(m)) for l, c, m, _ in self.ATTENDUES])
 
+    def test_suggestions_en_plusieurs_processus(self):
+        # Some 40 distinct unknown words (a few swaps make words), each twice:
+        # with -j 4 their suggestions are computed in four processes, and come
+        # back the same as from one, each word in its place.
+        mots = ["house", "garden", "window", "letter", "summer", "winter", "market", "number", "person", "family"]
+        inconnus = [m[:i] + m[i + 1] + m[i] + m[i + 2:] for m in mots for i in (0, 1, 2, 3)]
+        with tempfile.NamedTemporaryFile("w", suffix=".tex", delete=False) as f:
+            f.write("\n\n".join(" ".join(inconnus[i:i + 8]) for i in range(0, 40, 8)) * 2 + "\n")
+        self.addCleanup(os.unlink, f.name)
+        listes = [constatations("--checker", "hunspell", "--lang", "en_US", "-j", j, f.name)[1] for j in ("1", "4")]
+        self.assertGreater(len(listes[0]), 64)
+        self.assertEqual(listes[1], listes[0])
+        self.assertIn("house", next(c for c in listes[1] if c["message"].endswith("\u201choues\u201d"))["suggestions"])
+
     def test_dictionnaire_absent_code_3(self):
         r = lance("--dict", "xx_YY", EN)
         self.assertEqual(r.returncode, 3)
         self.assertIn(b"hunspell-", r.stderr)
+
+
+@unittest.skipUnless(dictionnaire_present("en_US"), SANS_DICTIONNAIRES)
+class OuverturesNonFermees(unittest.TestCase, Positions):
+    """A `[` that a `}` closes hides nothing after it; a group and maths left
+    open are reported where they open, whatever else is filtered out."""
+    ATTENDUES = [
+        (5, 21, "mispelled", "hunspell"),  # after \section[1}{…}
+        (6, 10, "{", "filtre-latex"),      # \emph{ never closed: the rest is still prose
+        (6, 48, "wrng", "hunspell"),
+        (7, 6, "$", "filtre-latex"),       # nothing after it is checked
+    ]
+
+    def test_chaque_ouverture_a_sa_place(self):
+        r, liste = constatations("--checker", "hunspell", NON_FERMES)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertEqual(resume(NON_FERMES, liste), self.ATTENDUES)
+        self.verifie_positions(NON_FERMES, liste)
+        ouvertures = [c for c in liste if c["checker"] == "filtre-latex"]
+        self.assertEqual({c["rule"] for c in ouvertures}, {"unclosed"})
+        self.assertEqual([c["message"] for c in ouvertures],
+                         ["`{` opened here is never closed: it runs to the end of the file (3 lines)",
+                          "`$` opened here is never closed: the rest of the file (2 lines) is not checked"])
+
+    def test_montrees_quand_le_reste_est_coupe(self):
+        r = lance("--checker", "hunspell", "--disable", "spelling", NON_FERMES)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertEqual([l.split(" [")[0] for l in r.stdout.decode().splitlines()],
+                         [NON_FERMES + ":6:10:", NON_FERMES + ":7:6:"])
+        self.assertIn("[filtre-latex/unclosed]", r.stdout.decode())
 
 
 class Erreurs(unittest.TestCase):
@@ -215,6 +261,8 @@ class Erreurs(unittest.TestCase):
             self.addCleanup(os.unlink, f.name)
             r = lance("--print-prose", f.name)
             self.assertEqual(r.returncode, 0, (source[:20], r.stderr))
+            r = lance("--checker", "hunspell", f.name)
+            self.assertIn(r.returncode, (0, 1), (source[:20], r.stderr))
 
     def test_grammalecte_introuvable_code_3(self):
         for python in ("/nonexistent/python3", "/bin/false"):
@@ -256,6 +304,59 @@ class Erreurs(unittest.TestCase):
                                env=dict(os.environ, FILTRE_LATEX_GRAMMALECTE_WORKER=f.name))
             self.assertEqual(r.returncode, 3, nom)
             self.assertIn(message, r.stderr, nom)
+
+    def test_travailleur_qui_bloque_inonde_ou_meurt(self):
+        # Each paragraph gets a finding on its first word, but the one at line
+        # 5 (BLOQUE): its worker stalls past --timeout, or floods its answer
+        # without a line feed; it is killed and started again for the rest,
+        # the paragraph told once as not checked, exit 3. A worker that dies
+        # after two answers dies again once started again: what was found
+        # before is shown, then why the check stops.
+        faux = os.path.join(ICI, "faux_travailleur.py")
+        texte = "Un chat.\n\nDeux chats.\n\nTrois BLOQUE.\n\nQuatre chats.\n\nCinq chats.\n\nSix chats.\n"
+        with tempfile.NamedTemporaryFile("w", suffix=".tex", delete=False) as f:
+            f.write(texte)
+        self.addCleanup(os.unlink, f.name)
+        tous = [1, 3, 7, 9, 11]
+        cas = [("bloque", ["-j", "1"], tous, [b"5: paragraph not checked: the Grammalecte worker gave no answer within 2 s"]),
+               ("bloque", ["-j", "3"], tous, [b"5: paragraph not checked: the Grammalecte worker gave no answer"]),
+               ("inonde", ["-j", "1"], tous, [b"5: paragraph not checked: the Grammalecte worker wrote more than 64 MB"]),
+               ("meurt", ["-j", "1"], [1, 3, 7, 9], [b"5: paragraph not checked: the Grammalecte worker has stopped",
+                                                     b"11: paragraph not checked: the Grammalecte worker has stopped",
+                                                     b"the check stops"])]
+        for mode, args, lignes, messages in cas:
+            r = subprocess.run([PROGRAMME, "check", "--checker", "grammalecte", "--python", sys.executable,
+                                "--timeout", "2", "--format", "json", *args, f.name], capture_output=True, timeout=60,
+                               env=dict(os.environ, FILTRE_LATEX_GRAMMALECTE_WORKER=faux, FAUX_TRAVAILLEUR=mode))
+            self.assertEqual(r.returncode, 3, (mode, r.stderr))
+            self.assertEqual([json.loads(l)["line"] for l in r.stdout.decode().splitlines()], lignes, mode)
+            erreurs = r.stderr.splitlines()
+            self.assertEqual(len(erreurs), len(messages), (mode, r.stderr))
+            for ligne, message in zip(erreurs, messages):
+                self.assertIn(message, ligne, mode)
+
+    def test_memoire_epuisee_code_2(self):
+        # Once an abort (exit 134): an endless standard input under a memory limit.
+        def limite():
+            resource.setrlimit(resource.RLIMIT_AS, (400 << 20, 400 << 20))
+        if subprocess.run([PROGRAMME, "--version"], capture_output=True, preexec_fn=limite).returncode != 0:
+            self.skipTest("the program cannot start under a memory limit (a sanitizer build)")
+        yes = subprocess.Popen(["yes", "Le chat dort."], stdout=subprocess.PIPE)
+        r = subprocess.run([PROGRAMME, "check", "--checker", "hunspell", "-"], stdin=yes.stdout, capture_output=True,
+                           timeout=120, preexec_fn=limite)
+        yes.stdout.close()
+        yes.kill()
+        yes.wait()
+        self.assertEqual(r.returncode, 2, r.stderr)
+        self.assertIn(b"out of memory", r.stderr)
+
+    def test_sortie_standard_fermee_code_2(self):
+        # Once silent, exit 1: the findings were lost, or written into a worker's pipe.
+        for verificateur in ("hunspell", "grammalecte"):
+            r = subprocess.run(["sh", "-c", '"$0" check --checker "$1" "$2" >&-', PROGRAMME, verificateur, FR],
+                               capture_output=True, timeout=60)
+            self.assertEqual(r.returncode, 2, verificateur)
+            self.assertIn(b"standard output is closed", r.stderr, verificateur)
 
     def test_sans_grammalecte_le_defaut_se_rabat_sur_hunspell(self):
         if not dictionnaire_present("fr"):

@@ -146,6 +146,18 @@ TEST(PointVersUnite, ComptePairesDeSubstitutionPourUn) {
         EXPECT_EQ(verification::PointVersUnite(s, point), attendus[point]) << "code point " << point;
 }
 
+// Past the index's steps of 64 points: every point, pairs and lone
+// surrogates on either side of a step, as the walk from the start.
+TEST(PointsEnUnites, CommeLaMarcheDepuisLeDebut) {
+    std::u16string s;
+    for (int i = 0; i < 300; ++i) s += i % 7 == 0 ? u"\U0001F600" : i % 31 == 0 ? u"\xD800" : u"a";
+    for (const std::u16string_view texte : {std::u16string_view(s), std::u16string_view(u"")}) {
+        const verification::PointsEnUnites unites(texte);
+        for (size_t point = 0; point < texte.size() + 3; ++point)
+            ASSERT_EQ(unites.Donne(point), verification::PointVersUnite(texte, point)) << "code point " << point;
+    }
+}
+
 TEST(Positions, LignesEtColonnesEnCaracteres) {
     const std::u16string s = U16("ab\r\n\xF0\x9F\x98\x80x\n\nz");
     const verification::Positions p(s);
@@ -154,6 +166,28 @@ TEST(Positions, LignesEtColonnesEnCaracteres) {
         verification::LigneColonne lc;
     } cas[] = {{0, {1, 1}}, {2, {1, 3}}, {4, {2, 1}}, {6, {2, 2}}, {7, {2, 3}}, {8, {3, 1}}, {9, {4, 1}}, {10, {4, 2}}};
     for (const auto& c : cas) EXPECT_EQ(p.Donne(c.offset), c.lc) << "offset " << c.offset;
+}
+
+// A long CR LF line of pairs and plain letters (second halves of pairs at
+// every offset modulo 3, so on the index's steps too), then a short one:
+// the column of every offset, inside a pair too, counted from the line's
+// start.
+TEST(Positions, LongueLigneAvecPaires) {
+    std::u16string s;
+    for (int i = 0; i < 200; ++i) s += i % 2 ? u"x" : u"\U0001F600";
+    s += u"\r\nab\U0001F600";
+    const verification::Positions p(s);
+    size_t ligne = 1, colonne = 1;
+    for (size_t offset = 0; offset <= s.size() + 1; ++offset) {
+        ASSERT_EQ(p.Donne(offset), (verification::LigneColonne{ligne, colonne})) << "offset " << offset;
+        if (offset >= s.size()) continue;
+        if (s[offset] == u'\n') {
+            ++ligne;
+            colonne = 1;
+        } else if (!kvo::EstSurrogatBas(s[offset])) {
+            ++colonne;  // a pair counts once, at its first half
+        }
+    }
 }
 
 TEST(DecoupeEnMots, LettresApostrophesEtTraitsDUnion) {

@@ -131,6 +131,18 @@ private:
         return false;
     }
 
+    // A `[` opens an option when its `]` is found and no `}` between them
+    // closes a brace opened before the `[`.
+    bool EstOption(size_t o) const {
+        size_t f = 0;
+        if (!TrouveFermant(o, f)) return false;
+        int accolades = 0;
+        for (size_t k = o + 1; k < f; ++k)
+            if (!EstEchappe(k) && (u_[k] == u'{' || u_[k] == u'}') && (accolades += u_[k] == u'{' ? 1 : -1) < 0)
+                return false;
+        return true;
+    }
+
     // Commands.
     static bool EstLettre(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
     const A::Commande* DonneCommandeAffichable(size_t s, size_t e) const {
@@ -175,7 +187,7 @@ private:
             Masque(s, t);
         int nbArguments = 0;
         size_t p = e;
-        while (p < fin_ && (u_[p] == u'{' || u_[p] == u'[')) TraiteBloc(ligne, p, nbArguments);
+        while (p < fin_ && (u_[p] == u'{' || (u_[p] == u'[' && EstOption(p)))) TraiteBloc(ligne, p, nbArguments);
         if (nbArguments == 0 && ligne != nullptr && ligne->style != 0) MetsStyle(t, fin_, ligne->style);
         pos = p != e ? p : t;
     }

@@ -98,6 +98,8 @@ const char16_t* const FIXTURES[] = {
     u"---- ''' l'arbre <<< >> `` ` ~ \\\\'' \\~ \\textbackslash\\'e",
     u"\\begin{lstlisting}{}\\end{lstlisting} \\begin{tikzpicture} {a\\begin{equation}b} c",
     u"\\emph{a \\textbf{b {\\it c} d} e} \\textsuperscript{x} \\mathbb{R}",
+    u"\\section[1}{Titre} reste \\label[a b c {\\foo[a} b] \\emph[x texte",
+    u"\\emph[a{b}c]{d} \\emph[a\\}b]{e} \\emph[{]}] x \\foo[a\\foo[b}c]d] \\foo[a{[b]}c]{d} \\foo[a[}]b]",
 };
 
 TEST(Reference, Fixtures) {
@@ -118,6 +120,8 @@ TEST(Reference, FormesCouteuses) {
         Repete(u"{", 1500) + u"a",
         Repete(u"\\emph{", 800) + u"x" + Repete(u"}", 800),
         Repete(u"\\foo[", 800) + u"x" + Repete(u"]", 800),
+        Repete(u"\\foo[", 800) + u"x",
+        Repete(u"\\emph{\\foo[}", 800) + Repete(u"]}", 800),
         // By append: GCC 12 at -O3 takes `u"{" + temporary` for an overlapping copy.
         std::u16string(u"{").append(Repete(u"\\bf a ", 1000)) + u"}",
         Repete(u"{\\begin{equation} x \\[ y $ z}", 300),
