@@ -8,10 +8,11 @@ Usage: bench/banc_harper.py PROGRAM FILE.tex... [--node node]
 """
 import argparse
 import os
-import subprocess
 import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from banc_verification import chrono  # noqa: E402
 
 HARPER = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "outils", "verification", "harper")
 
@@ -29,15 +30,6 @@ for (const ligne of readFileSync(process.argv[3], 'utf8').split('\\n'))
   if (ligne) n += (await linter.lint(ligne, { language: 'plaintext' })).length;
 console.log(n);
 """
-
-
-def chrono(commande):
-    debut = time.perf_counter()
-    r = subprocess.run(commande, capture_output=True)
-    duree = time.perf_counter() - debut
-    if r.returncode not in (0, 1):
-        sys.exit("failed: %s\n%s" % (" ".join(commande), r.stderr.decode()))
-    return duree, r.stdout
 
 
 def main():

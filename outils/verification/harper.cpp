@@ -10,48 +10,22 @@
 #include <string_view>
 #include <utility>
 
-#include "host/utf.h"
+#include "reponses.h"
 #include "travailleurs.h"
 
 namespace verification {
 namespace {
 
-using nlohmann::json;
-
-// Harper's spans count UTF-16 code units, as our prose does: no mapping.
-std::vector<Constatation> Interprete(const json& reponse, const Paragraphe& p, size_t indice) {
-    std::vector<Constatation> constatations;
-    for (const json& e : reponse.at("findings")) {
-        Constatation c;
-        c.verificateur = "harper";
-        c.regle = e.at("rule").get<std::string>();
-        c.message = e.at("message").get<std::string>();
-        c.suggestions = e.at("suggestions").get<std::vector<std::string>>();
-        c.mot = e.value("word", std::string());
-        c.paragraphe = indice;
-        c.debutProse = std::min(e.at("start").get<size_t>(), p.prose.size());
-        c.finProse = std::clamp(e.at("end").get<size_t>(), c.debutProse, p.prose.size());
-        constatations.push_back(std::move(c));
-    }
-    return constatations;
-}
 
 class VerificateurHarper : public Verificateur {
 public:
     explicit VerificateurHarper(std::unique_ptr<Equipe> equipe) : equipe_(std::move(equipe)) {}
     const char* Nom() const override { return "harper"; }
 
+    // Harper's spans count UTF-16 code units, as our prose does.
     std::vector<Constatation> Verifie(const std::vector<Paragraphe>& paragraphes) override {
         incidents_ = {};
-        std::vector<std::vector<Constatation>> parParagraphe(paragraphes.size());
-        const auto echecs = equipe_->Demande(
-            paragraphes.size(), [&](size_t i) { return json{{"text", kvo::EncodeUtf8(paragraphes[i].prose)}}; },
-            [&](size_t i, const json& reponse) { parParagraphe[i] = Interprete(reponse, paragraphes[i], i); });
-        for (const Echec& e : echecs) incidents_.nonVerifies.push_back({e.indice, "paragraph not checked: " + e.raison});
-        incidents_.arret = equipe_->Arret();
-        std::vector<Constatation> toutes;
-        for (auto& v : parParagraphe) toutes.insert(toutes.end(), v.begin(), v.end());
-        return toutes;
+        return VerifieSurEquipe(*equipe_, paragraphes, Nom(), Decompte::UNITES_UTF16, incidents_);
     }
 
     // Harper gives its suggestions with its findings.
