@@ -201,6 +201,13 @@ private:
     void TraiteVerbatim(const Commande& ligne, size_t& pos);
     static bool EstUneLettreASCII(wchar_t c);
 
+    // Accents and letters of a vocabulary (accents.cpp).
+    bool ConvertisAccentOuLettre(const Commande*& ligne, size_t& pos, size_t debutNom, size_t finNom, unsigned style);
+    bool ConvertisAccent(const Vocabulaire::Commande& regle, size_t& pos, size_t finNom, unsigned style);
+    void ConvertisLettre(const Vocabulaire::Commande& regle, size_t& pos, size_t finNom, unsigned style);
+    bool BaseDeLAccent(size_t& k, char16_t& base) const;
+    void GardeLesSymbolesDesMaths(size_t a, size_t c);
+
     // Subscripts, superscripts, whitespace.
     void TraiteIndiceOuExposant(size_t& pos);
     void TraiteBlancs(size_t& pos);

@@ -62,8 +62,11 @@ void Analyseur::TraiteCommande(size_t& pos, unsigned style) {
     if (!EstUneLettreASCII(Lis(s))) {
         if (vocabulaire_ != nullptr) [[unlikely]]
             if (const Commande* ligne = vocabulaire_->Commande_(LisPlage(s, 1)); ligne != nullptr) {
-                ConvertisRemplacement(*ligne, pos, s + 1, style);
-                return;
+                if (ConvertisAccentOuLettre(ligne, pos, s, s + 1, style)) return;
+                if (ligne != nullptr && ligne->regle != nullptr) {
+                    ConvertisRemplacement(*ligne, pos, s + 1, style);
+                    return;
+                }
             }
         if (ConvertisCarSpeciaux(pos)) return;
         MasqueIntervalle(b, s);
@@ -72,6 +75,8 @@ void Analyseur::TraiteCommande(size_t& pos, unsigned style) {
     }
     size_t e = TrouveFinCommande(s);
     const Commande* ligne = DonneCommandeAffichable(s, e);
+    if (ligne != nullptr && ligne->regle != nullptr && ConvertisAccentOuLettre(ligne, pos, s, e, style)) [[unlikely]]
+        return;
     if (e < fin && Lis(e) == L'*') ++e;
     bool paragraphe = false;
     if (e - s == 5 && EstALaPos(MOT_BEGIN, s)) {

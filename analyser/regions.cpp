@@ -72,6 +72,8 @@ bool Analyseur::FiltreBaliseALaPos(const Balise& balise, size_t& pos) {
         MasqueIntervalle(p, a);
         MasqueIntervalle(c, c + l);
         if ((d & REGION_HORS_PROSE) && a < c) MetsStyle(a, c, STYLE_HORS_PROSE);
+        if (trouve && vocabulaire_ != nullptr) [[unlikely]]
+            GardeLesSymbolesDesMaths(a, c);
         pos = a;
     }
     return true;

@@ -55,6 +55,26 @@ public:
         // line, it runs to the end of that line.
         bool verbatim = false;
         Argument argumentVerbatim = Argument::MASQUE;
+        // A letter of a word (`\o`, `\ss`, `\AA`): its replacement is written
+        // over its name, and the spaces after the name are masked, as LaTeX
+        // drops them (`\AA ngstr\"om` is one word). Inside inline maths
+        // whose closing is found, a letter that is also a built-in symbol is
+        // that symbol (`$\O$` is the empty set); a name that goes on with `_`
+        // or `@` is code (`\l_tmpa_int`): the row gives way to the built-in
+        // tables.
+        bool lettre = false;
+        // An accent command (`\'`, `\v`) when not empty: the combining mark or
+        // marks it puts on the one base letter that follows, bare (`\'a`,
+        // `\' a`, `\v c`), braced (`\'{a}`), or a letter row (`\"\i`,
+        // `\'{\o}`; a dotless i or j takes its dot back under the accent).
+        // The whole form is masked, and written over its end: the precomposed
+        // letter that compositions gives, else the base and the mark when the
+        // span holds both, else the base alone, marked STYLE_HORS_PROSE. With
+        // no base letter the row gives way to the built-in tables (`\^{}`).
+        // The other fields do not apply to an accent.
+        std::u16string accent;
+        // Pairs of code units: a base letter, then the letter it makes with accent.
+        std::u16string compositions;
     };
 
     struct Environnement {

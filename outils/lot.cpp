@@ -170,13 +170,21 @@ Progression::Progression(size_t total, bool silencieux)
 void Progression::Avance(size_t octets) {
     ++faits_;
     octets_ += octets;
+    Montre([&] {
+        const double secondes = std::chrono::duration<double>(derniere_ - debut_).count();
+        char ligne[96];
+        std::snprintf(ligne, sizeof ligne, "%zu/%zu files, %.1f MB/s", faits_, total_, octets_ / 1e6 / secondes);
+        return std::string(ligne);
+    });
+}
+
+void Progression::Montre(const std::function<std::string()>& ligne) {
     if (!actif_) return;
     const auto maintenant = Horloge::now();
     if (maintenant - debut_ < std::chrono::seconds(1) || maintenant - derniere_ < std::chrono::milliseconds(200))
         return;
     derniere_ = maintenant;
-    const double secondes = std::chrono::duration<double>(maintenant - debut_).count();
-    std::fprintf(stderr, "\r\033[Kfiltre-latex: %zu/%zu files, %.1f MB/s", faits_, total_, octets_ / 1e6 / secondes);
+    std::fprintf(stderr, "\r\033[Kfiltre-latex: %s", ligne().c_str());
     affichee_ = true;
 }
 

@@ -55,6 +55,9 @@ class Progression {
 public:
     Progression(size_t total, bool silencieux);
     void Avance(size_t octets);
+    // Shows the line that ligne gives, on the same terms (a terminal, over a
+    // second, at most five times a second); ligne is called only then.
+    void Montre(const std::function<std::string()>& ligne);
     // Erases the line before a message is written to standard error.
     void Efface();
 

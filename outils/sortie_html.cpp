@@ -14,7 +14,7 @@ constexpr const char* DEBUT_PAGE = R"(<!DOCTYPE html>
 <html>
 <head>
 <meta charset="utf-8">
-<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'">
+<meta http-equiv="Content-Security-Policy" content="@">
 <title>filtre-latex</title>
 <style>
 body { font-family: Georgia, serif; max-width: 48em; margin: 1em auto; padding: 0 1em; line-height: 1.5; }
@@ -46,9 +46,9 @@ constexpr Balise BALISES[] = {{STYLE_ITALIQUE, "<em>", "</em>"},
                               {STYLE_INDICE, "<sub>", "</sub>"},
                               {STYLE_HORS_PROSE, "<span class=\"np\">", "</span>"}};
 
-// Appends UTF-8 text with every character that means something in HTML
-// escaped; control characters are shown as their control pictures.
-void AjouteEchappe(std::string_view utf8, std::string& sortie) {
+}  // namespace
+
+void AjouteEchappeHtml(std::string_view utf8, std::string& sortie) {
     for (char o : utf8) {
         const auto c = static_cast<unsigned char>(o);
         switch (c) {
@@ -66,6 +66,8 @@ void AjouteEchappe(std::string_view utf8, std::string& sortie) {
     }
 }
 
+namespace {
+
 bool EstBlanc(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
 // The page is handed on each time it passes this, so that a long text's page
@@ -79,7 +81,7 @@ public:
 
     bool Produis(const std::function<bool(std::string_view)>& ecris) {
         sortie_ = "<section>\n<h2>";
-        AjouteEchappe(Utf8Valide(document_.nom), sortie_);
+        AjouteEchappeHtml(Utf8Valide(document_.nom), sortie_);
         sortie_ += "</h2>\n<p>";
         for (size_t i = 0; i < texte_.size();) {
             i = texte_[i] == AnalyseurLatex::CAR_MASQUE ? Masques(i) : Visible(i);
@@ -110,7 +112,7 @@ private:
         size_t j = i;
         while (j < texte_.size() && texte_[j] == AnalyseurLatex::CAR_MASQUE) Passe(j++);
         sortie_ += "<span class=\"m\">";
-        AjouteEchappe(kvo::EncodeUtf8(source_.substr(i, std::min(j, source_.size()) - std::min(i, source_.size()))),
+        AjouteEchappeHtml(kvo::EncodeUtf8(source_.substr(i, std::min(j, source_.size()) - std::min(i, source_.size()))),
                       sortie_);
         sortie_ += "</span>";
         return j;
@@ -135,7 +137,7 @@ private:
             OuvreStyles(bits);
         }
         sortie_ += "<span title=\"" + std::to_string(ligne_) + ":" + std::to_string(colonne_) + "\">";
-        AjouteEchappe(kvo::EncodeUtf8(texte_.substr(i, longueur)), sortie_);
+        AjouteEchappeHtml(kvo::EncodeUtf8(texte_.substr(i, longueur)), sortie_);
         sortie_ += "</span>";
         for (size_t k = 0; k < longueur; ++k) Passe(i + k);
         return i + longueur;
@@ -164,7 +166,10 @@ private:
 
 }  // namespace
 
-std::string DebutHtml() { return DEBUT_PAGE; }
+std::string DebutHtml() {
+    std::string page = DEBUT_PAGE;
+    return page.replace(page.find('@'), 1, POLITIQUE_HTML);
+}
 
 std::string FormateHtml(const Document& document, std::u16string_view source) {
     std::string page;

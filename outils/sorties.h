@@ -41,6 +41,14 @@ bool EcrisHtml(const Document& document, std::u16string_view source,
                const std::function<bool(std::string_view)>& ecris);
 std::string FinHtml();
 
+// The security policy of every page the tools write: no script, no request,
+// only the style sheet inside the page.
+inline constexpr const char* POLITIQUE_HTML = "default-src 'none'; style-src 'unsafe-inline'";
+// Appends UTF-8 text with every character that means something in HTML
+// escaped (also in attribute values); control characters are shown as
+// their control pictures, but tab, line feed and carriage return.
+void AjouteEchappeHtml(std::string_view utf8, std::string& sortie);
+
 // Appends s as the body of a JSON string (without the quotes). Lone
 // surrogates are written as their \uXXXX escape.
 void AjouteChaineJson(std::u16string_view s, std::string& sortie);

@@ -40,4 +40,10 @@ LigneColonne Positions::Donne(size_t offset) const {
     return {static_cast<size_t>(it - debutsLignes_.begin()) + 1, colonne};
 }
 
+LigneColonne Positions::DonneEnUnites(size_t offset) const {
+    offset = std::min(offset, source_.size());
+    const auto it = std::upper_bound(debutsLignes_.begin(), debutsLignes_.end(), offset) - 1;
+    return {static_cast<size_t>(it - debutsLignes_.begin()) + 1, offset - *it + 1};
+}
+
 }  // namespace verification

@@ -22,6 +22,8 @@ class Positions {
 public:
     explicit Positions(std::u16string_view source);
     LigneColonne Donne(size_t offset) const;
+    // The same line, the column counted in UTF-16 code units.
+    LigneColonne DonneEnUnites(size_t offset) const;
 
 private:
     static constexpr size_t PAS = 64;

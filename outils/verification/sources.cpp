@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "analyser/analyseur_latex.h"
 #include "outils/commentaires_magiques.h"
 #include "outils/projet.h"
 
@@ -24,6 +25,23 @@ bool Complete(const OptionsVerification& o, const outils::Projet* projet, Reglag
     }
     return true;
 }
+
+namespace {
+
+// The code units the checkers do not read: masked, or markup that the
+// filter wrote a space or a line end over (the paragraph break of
+// \section).
+std::vector<bool> Masques(std::u16string_view source, std::u16string_view filtre) {
+    std::vector<bool> masques(filtre.size());
+    for (size_t i = 0; i < filtre.size(); ++i) {
+        const char16_t f = filtre[i];
+        const bool blanc = f == u' ' || f == u'\n' || f == u'\r' || f == u'\t';
+        masques[i] = f == AnalyseurLatex::CAR_MASQUE || (blanc && i < source.size() && source[i] != f);
+    }
+    return masques;
+}
+
+}  // namespace
 
 // The one place where files are read and decoded.
 bool LisSource(const std::string& nom, const OptionsVerification& o, const outils::Projet* projet, Source& source,
@@ -47,6 +65,7 @@ bool PrepareSource(const std::string& nom, outils::Document& document, const Opt
     for (const std::string& a : directives.avertissements) std::fprintf(stderr, "filtre-latex: warning: %s\n", a.c_str());
     source.reglesCoupees = std::move(directives.reglesCoupees);
     source.paragraphes = DecoupeEnParagraphes(source.texte, document.texte);
+    source.masques = Masques(source.texte, document.texte.Vue());
     return true;
 }
 

@@ -33,6 +33,7 @@ bool Complete(const OptionsVerification& o, const outils::Projet* projet, Reglag
 struct Source {
     std::string nom;
     std::u16string texte;  // before filtering
+    std::vector<bool> masques;  // the code units of texte the checkers do not read
     std::vector<Paragraphe> paragraphes;
     std::string langue;
     std::vector<std::string> langues;  // of each paragraph, from the document's switches

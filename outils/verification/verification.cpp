@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -13,6 +14,7 @@
 #include <set>
 #include <system_error>
 
+#include "bilan.h"
 #include "devine.h"
 #include "host/utf.h"
 #include "langue.h"
@@ -31,7 +33,7 @@ namespace {
 
 using Options = OptionsVerification;
 
-bool Ecris(const std::string& s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }
+bool Ecris(std::string_view s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }
 
 // The language of a document that declares none, said on standard error;
 // French when its prose is too short to tell.
@@ -41,6 +43,15 @@ std::string Devine(const Source& s) {
     std::fprintf(stderr, "filtre-latex: check: %s: no language declared, %s guessed from its prose (--lang sets it)\n",
                  s.nom.c_str(), devinee == "fr" ? "French" : "English");
     return devinee;
+}
+
+// The languages of s's paragraphs, its main one when it has none.
+std::vector<std::string> LanguesDe(const Source& s) {
+    std::vector<std::string> langues;
+    for (const std::string& l : s.langues)
+        if (std::find(langues.begin(), langues.end(), l) == langues.end()) langues.push_back(l);
+    if (langues.empty()) langues.push_back(s.langue);
+    return langues;
 }
 
 // Reads every file first, so that the workers are started once for all.
@@ -110,11 +121,12 @@ bool Signale(const Source& s, const Positions& positions, const Incidents& incid
     return !incidents.nonVerifies.empty();
 }
 
-// Checks and reports every source, in order; gives the number of findings
-// shown, and in incomplet whether something was left unchecked. The
-// checkers are started once for each language and settings; one that
-// cannot be kept alive stops the run once the findings made are written.
-size_t Rapporte(const std::vector<Source>& sources, bool& incomplet) {
+// Checks every source, in order, and hands its findings to the report;
+// gives the number of findings reported, and in incomplet whether
+// something was left unchecked. The checkers are started once for each
+// language and settings; one that cannot be kept alive stops the run once
+// the findings made are reported.
+size_t Rapporte(const std::vector<Source>& sources, Rapport& rapport, Bilan& bilan, bool& incomplet) {
     std::map<std::pair<const Reglages*, std::string>, size_t> paragraphesParLangue;
     for (const Source& s : sources)
         for (const std::string& l : s.langues) ++paragraphesParLangue[{s.reglages, l}];
@@ -128,15 +140,24 @@ size_t Rapporte(const std::vector<Source>& sources, bool& incomplet) {
             ensembleMots.insert(s.reglages->mots.begin(), s.reglages->mots.end());
             verificateurs = std::make_unique<Verificateurs>(o, s.reglages->mots);
         }
-        const Positions positions(s.texte);
         const auto nb = [&](const std::string& l) { return paragraphesParLangue[{s.reglages, l}]; };
         Incidents incidents;
-        for (const Constatation& c : VerifieChaqueLangue(o, ensembleMots, s, *verificateurs, nb, signalees, incidents)) {
-            Ecris(o.format == "json" ? FormateJson(s.nom, positions, c) : FormateTexte(s.nom, positions, c));
-            ++total;
+        std::vector<Constatation> trouvees = VerifieChaqueLangue(o, ensembleMots, s, *verificateurs, nb, signalees, incidents);
+        bilan.Passe(s.nom, s.texte, s.paragraphes.size(), trouvees);
+        total += trouvees.size();
+        std::vector<std::string> noms;
+        for (const std::string& l : LanguesDe(s)) {
+            std::vector<Verificateur*> v;
+            try {
+                v = verificateurs->Pour(l, nb(l));
+            } catch (const ErreurVerificateur&) {  // a language left unchecked, said already
+            }
+            for (const Verificateur* u : v)
+                if (std::find(noms.begin(), noms.end(), u->Nom()) == noms.end()) noms.emplace_back(u->Nom());
         }
+        rapport.Ajoute({s.nom, s.texte, &s.masques, std::move(trouvees), std::move(noms)});
         std::fflush(stdout);
-        incomplet = Signale(s, positions, incidents) || incomplet;
+        incomplet = Signale(s, Positions(s.texte), incidents) || incomplet;
     }
     return total;
 }
@@ -147,6 +168,7 @@ int Lance(const OptionsVerification& o) {
         std::fputs("filtre-latex: check: standard output is closed\n", stderr);
         return 2;
     }
+    Bilan bilan;
     std::map<std::string, Reglages> reglages;
     std::vector<Source> sources;
     if (auto code = LisSources(o, reglages, sources)) return *code;
@@ -155,21 +177,37 @@ int Lance(const OptionsVerification& o) {
             for (const Paragraphe& p : s.paragraphes) Ecris(kvo::EncodeUtf8(p.prose) + "\n");
         return std::fflush(stdout) == 0 ? 0 : 2;
     }
+    size_t paragraphes = 0;
+    for (const Source& s : sources) paragraphes += s.paragraphes.size();
+    std::string erreur;
+    if (!bilan.Commence(o, sources.size(), paragraphes, erreur)) {
+        std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
+        return 2;
+    }
+    const std::unique_ptr<Rapport> rapport = CreeRapport(o.format, Ecris);
     size_t total = 0;
     bool incomplet = false;
     try {
-        total = Rapporte(sources, incomplet);
+        total = Rapporte(sources, *rapport, bilan, incomplet);
+        rapport->Termine();
     } catch (const ErreurVerificateur& e) {
+        rapport->Termine();  // the findings made, in the formats written at the end
         std::fflush(stdout);
+        bilan.Efface();
         std::fprintf(stderr, "filtre-latex: check: %s\n", e.what());
         return 3;
     }
     if (incomplet) return std::fflush(stdout) == 0 ? 3 : 2;
     if (std::fflush(stdout) != 0) {
+        bilan.Efface();
         std::fputs("filtre-latex: check: error writing standard output\n", stderr);
         return 2;
     }
-    return total ? 1 : 0;
+    if (!bilan.Termine(erreur)) {
+        std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
+        return 2;
+    }
+    return total && o.nouvelleBase.empty() ? 1 : 0;
 }
 
 }  // namespace
@@ -193,8 +231,9 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
         "check",
         "Checks the prose of LaTeX files with Grammalecte, Harper and Hunspell; each finding is reported at its line and "
         "column in the source.");
-    check->footer("Exit status: 0 no finding, 1 findings, 2 usage error, unreadable file or out of memory, 3 a "
-                  "checker could not be started or did not check every paragraph (the findings made are shown).");
+    check->footer("Exit status: 0 no finding (none beyond the baseline, or a baseline written), 1 findings, 2 usage "
+                  "error, unreadable file or baseline, or out of memory, 3 a checker could not be started or did not "
+                  "check every paragraph (the findings made are shown).");
     outils::AjouteOptionsEntrees(*check, o.entrees);
     check->get_option("FILE")->required();
     check->add_option("--checker", o.verificateur,
@@ -220,8 +259,16 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
     check->add_option("--timeout", o.delai,
                       "seconds a Grammalecte worker may take on one paragraph before it is killed (default: 60)")
         ->check(CLI::Range(0.001, 1e6));
-    check->add_option("--format", o.format, "text (FILE:LINE:COLUMN: …) or json (one object per line)")
-        ->check(CLI::IsMember({"text", "json"}));
+    check->add_option("--format", o.format,
+                      "text (FILE:LINE:COLUMN: …), json (one object per line), html (one page), sarif (SARIF 2.1.0) "
+                      "or github (GitHub Actions annotations)")
+        ->check(CLI::IsMember(std::vector<std::string>(std::begin(FORMATS), std::end(FORMATS))));
+    check->add_option("--baseline", o.base, "report only the findings not in this baseline (file, rule and covered "
+                                            "text compared, not lines)")
+        ->type_name("FILE");
+    check->add_option("--write-baseline", o.nouvelleBase, "write every finding of the run to FILE as a baseline; exit 0")
+        ->type_name("FILE");
+    check->add_flag("-q,--quiet", o.silencieux, "no progress line nor summary on standard error");
     check->add_flag("--print-prose", o.prose, "print each paragraph as the checkers read it, one a line, and stop");
     return check;
 }

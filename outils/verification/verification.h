@@ -27,15 +27,19 @@ struct OptionsVerification {
     double delai = 60;  // seconds a worker gets for one paragraph
     std::string format = "text";
     bool prose = false;
+    bool silencieux = false;   // -q: neither progress line nor summary
+    std::string base;          // --baseline: findings not to report
+    std::string nouvelleBase;  // --write-baseline
 };
 
 // Adds the subcommand `check` to the program's command line; its options
 // are read into o.
 CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o);
 
-// Runs `check` once its options are parsed. Exit status: 0 no finding,
-// 1 findings, 2 usage error, unreadable file or no memory, 3 a checker
-// could not be started or did not check every paragraph.
+// Runs `check` once its options are parsed. Exit status: 0 no finding
+// (none but those of the baseline, or a baseline written), 1 findings, 2
+// usage error, unreadable file or baseline, or no memory, 3 a checker could
+// not be started or did not check every paragraph.
 int LanceVerification(const OptionsVerification& o);
 
 }  // namespace verification

@@ -56,9 +56,10 @@ bool EstCleNue(std::string_view cle) {
     return true;
 }
 
+constexpr char HEX[] = "0123456789ABCDEF";
+
 // s as a TOML basic string, quotes included.
 std::string EnChaine(std::string_view s) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
     std::string r = "\"";
     for (char c : s) {
         const auto o = static_cast<unsigned char>(c);
@@ -72,6 +73,21 @@ std::string EnChaine(std::string_view s) {
         } else {
             r += c;
         }
+    }
+    return r + '"';
+}
+
+// s as a TOML basic string of escapes only, one per character: a combining
+// mark, alone in its quotes, would sit on the quote.
+std::string EnEchappes(std::u16string_view s) {
+    std::string r = "\"";
+    for (size_t i = 0; i < s.size(); ++i) {
+        uint32_t c = s[i];
+        if ((c & 0xFC00) == 0xD800 && i + 1 < s.size() && (s[i + 1] & 0xFC00) == 0xDC00)
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+        const int chiffres = c > 0xFFFF ? 8 : 4;
+        r.append(c > 0xFFFF ? "\\U" : "\\u");
+        for (int k = chiffres - 1; k >= 0; --k) r += HEX[(c >> (4 * k)) & 15];
     }
     return r + '"';
 }
@@ -221,12 +237,7 @@ private:
             } else if (k == "declaration") {
                 ok = Style(*v, ici, c.declaration);
             } else if (k == "replacement") {
-                std::string s;
-                size_t e = 0;
-                ok = Chaine(*v, ici, s);
-                if (ok && !kvo::DecodeUtf8(s, c.remplacement, &e)) ok = Faute(v->source(), ici, "is not UTF-8");
-                if (ok && std::any_of(c.remplacement.begin(), c.remplacement.end(), [](char16_t u) { return u < 0x20; }))
-                    ok = Faute(v->source(), ici, "holds a control character");
+                ok = Texte(*v, ici, c.remplacement);
             } else if (k == "replacement_style") {
                 ok = Style(*v, ici, c.styleRemplacement);
             } else if (k == "verbatim") {
@@ -238,10 +249,17 @@ private:
                 } else if (ok) {
                     ok = Faute(v->source(), ici, EnChaine(s) + " is not \"not-prose\" or \"hidden\"");
                 }
+            } else if (k == "letter") {
+                ok = Booleen(*v, ici, c.lettre);
+            } else if (k == "accent") {
+                ok = Texte(*v, ici, c.accent) &&
+                     (!c.accent.empty() || Faute(v->source(), ici, "is empty (the combining mark of the accent)"));
+            } else if (k == "compose") {
+                ok = Compositions(*v, ici, c.compositions);
             } else {
                 ok = Inconnue(*cle, chemin,
                               "args, more, options, overlays, paragraph, style, declaration, replacement, "
-                              "replacement_style, verbatim");
+                              "replacement_style, verbatim, letter, accent, compose");
             }
             if (!ok) return false;
         }
@@ -281,6 +299,40 @@ private:
         const toml::value<std::string>* c = v.as_string();
         if (c == nullptr) return Faute(v.source(), ici, std::string("is ") + NomDuType(v) + ", not a string");
         s = c->get();
+        return true;
+    }
+
+    // A string of UTF-8 with no control character, as UTF-16.
+    bool Texte(const toml::node& v, const std::string& ici, std::u16string& texte) {
+        std::string s;
+        size_t e = 0;
+        if (!Chaine(v, ici, s)) return false;
+        if (!kvo::DecodeUtf8(s, texte, &e)) return Faute(v.source(), ici, "is not UTF-8");
+        if (std::any_of(texte.begin(), texte.end(), [](char16_t u) { return u < 0x20; }))
+            return Faute(v.source(), ici, "holds a control character");
+        return true;
+    }
+
+    // Pairs separated by spaces, each a base letter and the letter it makes
+    // with the accent, one code unit each: "aá eé".
+    bool Compositions(const toml::node& v, const std::string& ici, std::u16string& paires) {
+        std::u16string texte;
+        if (!Texte(v, ici, texte)) return false;
+        paires.clear();
+        for (size_t i = 0; i < texte.size();) {
+            if (texte[i] == u' ') {
+                ++i;
+                continue;
+            }
+            const size_t f = std::min(texte.find(u' ', i), texte.size());
+            const auto substitut = [](char16_t u) { return (u & 0xF800) == 0xD800; };
+            if (f - i != 2 || substitut(texte[i]) || substitut(texte[i + 1]))
+                return Faute(v.source(), ici,
+                             EnChaine(kvo::EncodeUtf8(texte.substr(i, f - i))) +
+                                 " is not a base letter then the letter it makes, one UTF-16 code unit each");
+            paires.append(texte, i, 2);
+            i = f;
+        }
         return true;
     }
 
@@ -433,6 +485,14 @@ void EcrisVocabulaire(const Vocabulaire& vocabulaire, std::ostream& flux) {
         EcrisStyle(flux, "replacement_style", c.styleRemplacement);
         if (c.verbatim)
             flux << "verbatim = \"" << (c.argumentVerbatim == Argument::MASQUE ? "hidden" : "not-prose") << "\"\n";
+        if (c.lettre) flux << "letter = true\n";
+        if (!c.accent.empty()) flux << "accent = " << EnEchappes(c.accent) << '\n';
+        if (!c.compositions.empty()) {
+            std::u16string paires;
+            for (size_t i = 0; i + 1 < c.compositions.size(); i += 2)
+                paires.append(i ? u" " : u"").append(c.compositions, i, 2);
+            flux << "compose = " << EnChaine(kvo::EncodeUtf8(paires)) << '\n';
+        }
     }
     for (const Vocabulaire::Environnement& e : vocabulaire.Environnements()) {
         flux << (premier ? "" : "\n") << "[environment." << EnCle(kvo::EncodeUtf8(e.nom)) << "]\n";

@@ -10,6 +10,8 @@
 //                  them: "italic", "bold", "superscript", "subscript", "not-prose"
 //                replacement = "text"
 //                verbatim = "not-prose" | "hidden"
+//                letter = false
+//                accent = "combining mark", compose = "aá eé …"
 //   environment: hidden = false
 //                hidden_args = 0 … 9
 // Anything else is an error.

@@ -3,6 +3,7 @@
 checkers: Harper on English (planted errors at exact lines and columns, its
 dialects, its workers), and the checker chosen for each language."""
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -49,7 +50,8 @@ class Harper(unittest.TestCase, Positions):
     def test_erreurs_plantees_a_leur_place(self):
         r, liste = constatations(GRAMMAIRE_EN)
         self.assertEqual(r.returncode, 1, r.stderr)
-        self.assertEqual(r.stderr, b"")
+        # Nothing on standard error but the summary of a long run.
+        self.assertEqual([l for l in r.stderr.splitlines() if not re.match(rb"filtre-latex: check: 1 file, ", l)], [])
         self.assertEqual(self.resume(GRAMMAIRE_EN, liste), self.ATTENDUES)
         self.verifie_positions(GRAMMAIRE_EN, liste)
         self.assertEqual(liste[2]["suggestions"][0], "received")

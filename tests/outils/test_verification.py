@@ -489,7 +489,7 @@ class Documents(unittest.TestCase, Positions):
         for nom, attendues in self.ATTENDUES.items():
             with self.subTest(nom):
                 chemin = os.path.join(VOCABULAIRE, nom)
-                r, liste = constatations_reelles(chemin)
+                r, liste = constatations_reelles("-q", chemin)
                 self.assertEqual(r.returncode, 1, r.stderr)
                 self.assertEqual(resume(chemin, liste), attendues)
                 self.verifie_positions(chemin, liste)
@@ -510,6 +510,34 @@ class Documents(unittest.TestCase, Positions):
         rapport = os.path.join(VOCABULAIRE, "rapport/rapport.tex")
         _, liste = constatations_reelles("--no-config", "--lang", "en_US", "--checker", "hunspell", rapport)
         self.assertIn((19, 5, "Kervallon", "hunspell"), resume(rapport, liste))
+
+
+@unittest.skipIf(UNE_FOIS, "run once, with the program itself")
+@unittest.skipUnless(dictionnaire_present("en_US"), SANS_DICTIONNAIRES)
+class Accents(unittest.TestCase):
+    """Names written with LaTeX's accents and letters, in running English:
+    Hunspell says of each what it says of the same name typed in UTF-8."""
+    NOMS = [
+        (r"Erd\H{o}s", "Erdős"), (r'G\"odel', "Gödel"), (r"Dvo\v{r}\'ak", "Dvořák"), (r"Mu\~noz", "Muñoz"),
+        (r'\AA ngstr\"om', "Ångström"), (r"{\L}ukasiewicz", "Łukasiewicz"), (r"S\o ren", "Søren"),
+        (r"Stra\ss{}e", "Straße"), (r"Ca\~{n}\'on", "Cañón"), (r'na\"{\i}ve', "naïve"), (r"Pe\v{c}e", "Peče"),
+    ]
+
+    def mots_signales(self, *args, noms):
+        texte = "".join("The work of %s is known.\n" % n for n in noms)
+        with tempfile.NamedTemporaryFile("w", suffix=".tex", delete=False, encoding="utf-8") as f:
+            f.write(texte)
+        self.addCleanup(os.unlink, f.name)
+        r, liste = constatations_reelles("--no-config", "--checker", "hunspell", "--lang", "en_US", *args, f.name)
+        self.assertIn(r.returncode, (0, 1), r.stderr)
+        return [(c["line"], c["message"]) for c in liste]
+
+    def test_comme_en_utf8(self):
+        latex = self.mots_signales(noms=[l for l, _ in self.NOMS])
+        self.assertEqual(latex, self.mots_signales(noms=[u for _, u in self.NOMS]))
+        # The built-in tables alone cut or strip most of them.
+        sans = self.mots_signales("--vocabulary", "none", noms=[l for l, _ in self.NOMS])
+        self.assertGreater(len(set(sans) - set(latex)), 5)
 
 
 if __name__ == "__main__":
