@@ -14,6 +14,7 @@
 #include "analyser/analyseur_latex.h"
 #include "destination.h"
 #include "filtrage.h"
+#include "inclusions.h"
 #include "lot.h"
 #include "options.h"
 #include "projet.h"
@@ -95,6 +96,25 @@ Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options, con
     return r;
 }
 
+// --list-inputs: each file's document, one path a line; its warnings on
+// standard error.
+int ListeInclusions(const std::vector<std::string>& fichiers, const OptionsEntrees& entrees, const Projets& projets) {
+    int statut = 0;
+    const OptionsInclusions o{entrees.codage, entrees.vocabulaire, entrees.horsDossier};
+    for (const std::string& racine : fichiers) {
+        DocumentEntier document;
+        std::string erreur;
+        if (!LisDocumentEntier(racine, o, projets.Pour(racine), document, erreur)) {
+            Signale(erreur);
+            statut = 1;
+            continue;
+        }
+        for (const std::string& a : document.avertissements) Signale("warning: " + a);
+        for (const FichierInclus& f : document.fichiers) std::cout << f.nom << '\n';
+    }
+    return std::cout.flush() ? statut : 1;
+}
+
 }  // namespace
 
 int LanceFiltre(const OptionsFiltre& options) {
@@ -122,6 +142,7 @@ int LanceFiltre(const OptionsFiltre& options) {
         }
         return std::cout.flush() ? statut : 1;
     }
+    if (options.listeInclusions) return std::max(statut, ListeInclusions(fichiers, options.entrees, projets));
     Destination destination;
     if (!destination.Ouvre(options.sortie, erreur)) {
         Signale(erreur);

@@ -7,6 +7,7 @@
 #include "lecture.h"
 #include "options.h"
 #ifdef FILTRE_LATEX_VERIFICATION
+#include "lsp/lsp.h"
 #include "verification/verification.h"
 #endif
 
@@ -22,11 +23,16 @@ int Lance(int argc, char** argv) {
 #ifdef FILTRE_LATEX_VERIFICATION
     verification::OptionsVerification verification;
     const CLI::App* check = verification::AjouteVerification(*app, verification);
+    lsp::OptionsLsp optionsLsp;
+    const CLI::App* serveur = lsp::AjouteLsp(*app, optionsLsp);
 #else
     const CLI::App* check =
         app->add_subcommand("check", "Checks the prose with real checkers (not on this platform)")->prefix_command();
 #endif
     if (auto code = outils::AnalyseLigneDeCommande(*app, argc, argv, options)) return *code;
+#ifdef FILTRE_LATEX_VERIFICATION
+    if (serveur->parsed()) return lsp::LanceLsp(optionsLsp);
+#endif
     if (check->parsed()) {
         gVerification = true;
 #ifdef FILTRE_LATEX_VERIFICATION

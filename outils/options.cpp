@@ -48,7 +48,8 @@ constexpr const char* EXEMPLES =
     "                                            4 at a time, in sorted order\n"
     "  filtre-latex -q -r corpus/ -o corpus.txt  no progress line\n"
     "  cat a.tex | filtre-latex -                standard input\n"
-    "  filtre-latex --print-vocabulary these.tex the rows these.tex is filtered with";
+    "  filtre-latex --print-vocabulary these.tex the rows these.tex is filtered with\n"
+    "  filtre-latex --list-inputs these.tex      these.tex and the files it inputs";
 
 }  // namespace
 
@@ -76,6 +77,8 @@ void AjouteOptionsEntrees(CLI::App& app, OptionsEntrees& options) {
                                                     "in the file's folder or above)")
             ->type_name("FILE");
     app.add_flag("--no-config", v.projet.sansConfig, "Read no project file")->excludes(config);
+    app.add_flag("--follow-outside", options.horsDossier,
+                 "Follow the inputs that lead out of the root's folder (--list-inputs, check)");
 }
 
 std::unique_ptr<CLI::App> CreeLigneDeCommande(OptionsFiltre& options) {
@@ -92,6 +95,9 @@ std::unique_ptr<CLI::App> CreeLigneDeCommande(OptionsFiltre& options) {
         ->type_name("FMT")
         ->check(CLI::IsMember({"text", "json", "html"}));
     app->add_flag("--pretty", options.joli, "With --format json: indent the JSON");
+    app->add_flag("--list-inputs", options.listeInclusions,
+                  "Print each FILE and the files it reaches through \\input, \\include, \\subfile and \\import, "
+                  "one a line, in the order LaTeX reads them, and stop");
     app->add_option("-o,--output", options.sortie,
                     "Write to FILE instead of standard output (atomically; never over an input)")
         ->type_name("FILE");

@@ -22,6 +22,7 @@ struct OptionsEntrees {
     Codage codage = Codage::Auto;
     bool recursif = false;
     OptionsVocabulaire vocabulaire;  // --vocabulary, --print-vocabulary, --config, --no-config
+    bool horsDossier = false;        // --follow-outside: inputs outside the root's folder are followed
 };
 
 struct OptionsFiltre {
@@ -32,6 +33,7 @@ struct OptionsFiltre {
     std::string format = "text";  // text, json or html
     bool joli = false;            // indented JSON
     std::string sortie;           // empty: standard output
+    bool listeInclusions = false;  // --list-inputs
 };
 
 // Adds FILE..., --encoding, -r and the options of the vocabulary to app.

@@ -104,14 +104,19 @@ private:
         }
         i_ = fin;
         std::string options, argument;
-        if (nom == "usepackage") {
+        const bool classe = nom == "documentclass", paquet = nom == "usepackage" || nom == "RequirePackage";
+        const bool principale = nom == "setmainlanguage" || nom == "setdefaultlanguage";
+        const bool autres = nom == "setotherlanguage" || nom == "setotherlanguages";
+        if (classe || paquet || principale || autres) {
             if (!OptionsFacultatives(options)) return true;
             SauteBlancsEtCommentaires();
-            if (Entre('{', '}', argument)) preambule_.paquets.push_back({Elements(options), Elements(argument)});
-        } else if (nom == "setmainlanguage" || nom == "setdefaultlanguage") {
-            if (!OptionsFacultatives(options)) return true;
-            SauteBlancsEtCommentaires();
-            if (Entre('{', '}', argument)) preambule_.languesPolyglossia.emplace_back(Rogne(argument));
+            if (!Entre('{', '}', argument)) return true;
+            if (paquet) preambule_.paquets.push_back({Elements(options), Elements(argument)});
+            if (classe && !aClasse_) preambule_.classe = {Elements(options), Elements(argument)};
+            aClasse_ = aClasse_ || classe;
+            if (principale) preambule_.languesPolyglossia.emplace_back(Rogne(argument));
+            if (autres)
+                for (std::string& l : Elements(argument)) preambule_.autresLanguesPolyglossia.push_back(std::move(l));
         } else if (nom == "begin") {
             SauteBlancsEtCommentaires();
             if (Entre('{', '}', argument) && Rogne(argument) == "document") return false;
@@ -121,12 +126,25 @@ private:
 
     std::string_view s_;
     size_t i_ = 0;
+    bool aClasse_ = false;
     Preambule preambule_;
 };
 
 }  // namespace
 
 bool Paquets::Charge(std::string_view nom) const { return std::find(noms.begin(), noms.end(), nom) != noms.end(); }
+
+std::vector<std::string> Preambule::OptionsBabel() const {
+    std::vector<std::string> options;
+    bool charge = false;
+    for (const Paquets& p : paquets) {
+        if (!p.Charge("babel")) continue;
+        if (!charge) options = classe.options;
+        charge = true;
+        options.insert(options.end(), p.options.begin(), p.options.end());
+    }
+    return options;
+}
 
 Preambule LisPreambule(std::string_view source) { return Lecteur(source).Lis(); }
 

@@ -1,6 +1,7 @@
 // The declarations of a LaTeX preamble that say how a document is read:
-// \usepackage[options]{packages} (inputenc, babel) and polyglossia's
-// \setmainlanguage / \setdefaultlanguage.
+// \documentclass[options]{class}, \usepackage[options]{packages}
+// (inputenc, babel) and polyglossia's \setmainlanguage /
+// \setdefaultlanguage / \setotherlanguage(s).
 #pragma once
 
 #include <string>
@@ -18,8 +19,15 @@ struct Paquets {
 };
 
 struct Preambule {
-    std::vector<Paquets> paquets;                // in the order of the source
+    Paquets classe;                               // the first \documentclass: its options and its class
+    std::vector<Paquets> paquets;                 // in the order of the source
     std::vector<std::string> languesPolyglossia;  // each \setmainlanguage{…} or \setdefaultlanguage{…}
+    std::vector<std::string> autresLanguesPolyglossia;  // each language of \setotherlanguage(s){…}
+
+    // The options babel reads, in its order: the class's (global options),
+    // then those of each \usepackage that loads babel. Empty when no
+    // \usepackage loads babel.
+    std::vector<std::string> OptionsBabel() const;
 };
 
 // Reads the declarations of source up to \begin{document} (or its end), in

@@ -237,8 +237,10 @@ bool Projets::Charge(const std::vector<std::string>& documents, std::string& err
     return true;
 }
 
-VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string nom, const Projet* projet)
+VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string nom, const Projet* projet,
+                                         const Vocabulaire* herite)
     : nom_(std::move(nom)), projet_(projet), fourni_(&VocabulaireFourni()) {
+    if (herite && !ADesLignes(*herite)) herite = nullptr;
     const Vocabulaire* duProjet = projet_ && ADesLignes(projet_->vocabulaire) ? &projet_->vocabulaire : nullptr;
     Definitions lues = LisLesDefinitions(source, ConnusHorsDocument(duProjet, *fourni_));
     code_.enLigne = std::move(lues.enLigne);
@@ -256,7 +258,7 @@ VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string
     }
     for (Vocabulaire::Commande& c : lues.commandes) definitions_.Ajoute(std::move(c));
     for (Vocabulaire::Environnement& e : lues.environnements) definitions_.Ajoute(std::move(e));
-    if (!duProjet && !ADesLignes(definitions_)) return;
+    if (!duProjet && !herite && !ADesLignes(definitions_)) return;
     // Of the bundled rows, those the text can look up: the others change
     // nothing, and adding them all is most of the cost of a document.
     NomsCherches noms(source);
@@ -265,7 +267,7 @@ VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string
         if (noms.commandes.count(c.nom)) compose_->Ajoute(c);
     for (const Vocabulaire::Environnement& e : fourni_->Environnements())
         if (noms.environnements.count(e.nom)) compose_->Ajoute(e);
-    for (const Vocabulaire* v : {static_cast<const Vocabulaire*>(&definitions_), duProjet}) {
+    for (const Vocabulaire* v : {herite, static_cast<const Vocabulaire*>(&definitions_), duProjet}) {
         if (!v) continue;
         for (const Vocabulaire::Commande& c : v->Commandes()) compose_->Ajoute(c);
         for (const Vocabulaire::Environnement& e : v->Environnements()) compose_->Ajoute(e);
@@ -287,14 +289,14 @@ void VocabulaireDocument::Ecris(std::ostream& flux) const {
 
 bool FiltreAvecVocabulaire(AnalyseurLatex::Texte& texte, const std::string& nom, const OptionsVocabulaire& options,
                            const Projet* projet, unsigned libres, CommentairesMagiques& directives,
-                           std::vector<AnalyseurLatex::Ouverture>* nonFermees) {
+                           std::vector<AnalyseurLatex::Ouverture>* nonFermees, const Vocabulaire* herite) {
     try {
         directives = LisCommentairesMagiques(texte.Vue(), nom);
         bool complet;
         if (options.aucun) {
             complet = FiltreDocument(texte, nullptr, libres, nonFermees);
         } else {
-            const VocabulaireDocument vocabulaire(texte.Vue(), nom, projet);
+            const VocabulaireDocument vocabulaire(texte.Vue(), nom, projet, herite);
             CodeProtege code(vocabulaire.Code());
             code.Cache(texte);
             complet = FiltreDocument(texte, &vocabulaire.EnVigueur(), libres, nonFermees);

@@ -81,12 +81,15 @@ private:
 
 // The rows one document is filtered with, by where they come from, in the
 // order they apply, a later row winning over an earlier one of the same
-// name: the bundled package files, the document's own definitions, the
-// project file's rows. The built-in tables come after all of them.
+// name: the bundled package files, the definitions of the other files of
+// its document (its root's preamble, its chapters), its own definitions,
+// the project file's rows. The built-in tables come after all of them.
 class VocabulaireDocument {
 public:
-    // source: the document as read, before filtering; nom names it.
-    VocabulaireDocument(std::u16string_view source, std::string nom, const Projet* projet);
+    // source: the document as read, before filtering; nom names it;
+    // herite: the rows of its document's definitions, or null.
+    VocabulaireDocument(std::u16string_view source, std::string nom, const Projet* projet,
+                        const Vocabulaire* herite = nullptr);
 
     const Vocabulaire& EnVigueur() const { return compose_ ? *compose_ : *fourni_; }
     // The definitions read whole, in order and none within another: never
@@ -122,11 +125,12 @@ struct OptionsVocabulaire {
 // up to libres threads, with the vocabulary in force (or none, as options
 // say), then masks the regions its directives ignore; what they ask goes to
 // directives, and, when nonFermees is given, the openings that run to the
-// end of the text (FiltreDocument). False when the filtering could not be
-// completed (memory).
+// end of the text (FiltreDocument). herite: as VocabulaireDocument takes
+// it. False when the filtering could not be completed (memory).
 bool FiltreAvecVocabulaire(AnalyseurLatex::Texte& texte, const std::string& nom, const OptionsVocabulaire& options,
                            const Projet* projet, unsigned libres, CommentairesMagiques& directives,
-                           std::vector<AnalyseurLatex::Ouverture>* nonFermees = nullptr);
+                           std::vector<AnalyseurLatex::Ouverture>* nonFermees = nullptr,
+                           const Vocabulaire* herite = nullptr);
 
 // --print-vocabulary: the rows in force for each document of documents
 // (read with codage), one after the other. False, with erreur, when a

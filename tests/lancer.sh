@@ -13,6 +13,10 @@ paquets+=(chromium)
 paquets+=(hunspell-fr hunspell-en-us hunspell-en-gb python3-grammalecte)
 command -v node >/dev/null || paquets+=(nodejs)
 command -v npm >/dev/null || paquets+=(npm)
+# An independent reader of LaTeX, that the accents are compared with.
+paquets+=(pandoc)
+# `lsp`: the editors whose own clients drive the server.
+paquets+=(neovim emacs-nox elpa-eglot)
 # Installed-tree consumers, and the Windows cross build run under Wine.
 paquets+=(pkg-config g++-mingw-w64-x86-64-posix wine wine64)
 # The clang build and the fuzz target: clang and its libFuzzer runtime.

@@ -26,7 +26,8 @@ constexpr NomDeLangue LANGUES[] = {
     {"greek", "el_GR"},      {"latin", "la"},        {"romanian", "ro_RO"},  {"hungarian", "hu_HU"},
 };
 
-// The main language among babel's options: main=NAME, else the last known one.
+// The main language among the options babel reads: main=NAME, else the last
+// known one (a class option such as a4paper is not a language).
 std::string DepuisOptionsBabel(const std::vector<std::string>& options) {
     std::string trouve;
     const auto rogne = [](std::string_view s) {
@@ -53,9 +54,7 @@ std::string Code(std::string_view nom) {
 
 std::string DetecteLangue(const std::string& texte) {
     const outils::Preambule preambule = outils::LisPreambule(texte);
-    for (const outils::Paquets& p : preambule.paquets)
-        if (p.Charge("babel"))
-            if (std::string code = DepuisOptionsBabel(p.options); !code.empty()) return code;
+    if (std::string code = DepuisOptionsBabel(preambule.OptionsBabel()); !code.empty()) return code;
     return preambule.languesPolyglossia.empty() ? std::string() : Code(preambule.languesPolyglossia.front());
 }
 

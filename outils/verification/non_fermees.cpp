@@ -25,7 +25,7 @@ Constatation NonFermee(std::u16string_view source, const AnalyseurLatex::Ouvertu
     const size_t lignes = LignesJusquALaFin(source, o.position);
     std::string nb = "(";
     nb.append(std::to_string(lignes)).append(lignes == 1 ? " line)" : " lines)");
-    c.message = "`";
+    c.message.push_back('`');
     c.message.append(kvo::EncodeUtf8(source.substr(o.position, o.longueur))).append("` opened here is never closed: ");
     if (o.masque) c.message.append("the rest of the file ").append(nb).append(" is not checked");
     else c.message.append("it runs to the end of the file ").append(nb);

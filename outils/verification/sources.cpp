@@ -52,13 +52,13 @@ bool LisSource(const std::string& nom, const OptionsVerification& o, const outil
 }
 
 bool PrepareSource(const std::string& nom, outils::Document& document, const OptionsVerification& o,
-                   const outils::Projet* projet, Source& source, std::string& erreur) {
+                   const outils::Projet* projet, Source& source, std::string& erreur, const Vocabulaire* herite) {
     source.nom = nom;
     source.texte = document.texte.Unites();
     outils::CommentairesMagiques directives;
     if (!outils::FiltreAvecVocabulaire(document.texte, nom, o.entrees.vocabulaire, projet,
                                        std::max(1u, std::thread::hardware_concurrency()), directives,
-                                       &source.nonFermees)) {
+                                       &source.nonFermees, herite)) {
         erreur = "out of memory while filtering " + nom;
         return false;
     }

@@ -10,6 +10,7 @@
 #include "paragraphes.h"
 #include "verification.h"
 
+class Vocabulaire;
 namespace outils {
 struct Projet;
 }
@@ -50,9 +51,11 @@ bool LisSource(const std::string& nom, const OptionsVerification& o, const outil
 
 // Filters a document already decoded (its text is filtered in place) and
 // cuts it into paragraphs; the warnings of its magic comments go to
-// standard error. False, with erreur, when memory ran out.
+// standard error. herite: the rows of the definitions of its document's
+// other files, or null. False, with erreur, when memory ran out.
 bool PrepareSource(const std::string& nom, outils::Document& document, const OptionsVerification& o,
-                   const outils::Projet* projet, Source& source, std::string& erreur);
+                   const outils::Projet* projet, Source& source, std::string& erreur,
+                   const Vocabulaire* herite = nullptr);
 
 // A word list, one word a line, blanks around it trimmed, empty lines
 // left out. False when the file cannot be read.

@@ -16,6 +16,7 @@
 
 #include "bilan.h"
 #include "devine.h"
+#include "documents.h"
 #include "host/utf.h"
 #include "langue.h"
 #include "outils/lecture.h"
@@ -75,26 +76,30 @@ std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>&
         }
         return std::cout.flush() ? 0 : 2;
     }
-    sources.resize(fichiers.size());
-    for (size_t i = 0; i < fichiers.size(); ++i) {
-        const outils::Projet* projet = projets.Pour(fichiers[i]);
+    std::vector<FichierDeDocument> lus;
+    if (!RassembleFichiers(fichiers, o, projets, lus, erreur)) {
+        std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
+        return 2;
+    }
+    sources.resize(lus.size());
+    for (size_t i = 0; i < lus.size(); ++i) {
+        const outils::Projet* projet = projets.Pour(lus[i].nom);
         auto [r, nouveau] = reglages.try_emplace(projet ? projet->fichier : std::string());  // by project file
         if (nouveau && !Complete(o, projet, r->second)) return 2;
-        const Options& ro = r->second.o;
+        sources[i].reglages = &r->second;
+    }
+    if (!PrepareSources(lus, projets, o.travailleurs, sources, erreur)) {
+        std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
+        return 2;
+    }
+    for (size_t i = 0; i < lus.size(); ++i) {
         Source& s = sources[i];
-        bool lue = false;
-        try {
-            lue = LisSource(fichiers[i], ro, projet, s, erreur);
-        } catch (const std::exception&) {  // memory, most often
-            erreur = outils::MessageException(std::current_exception(), fichiers[i]);
-        }
-        if (!lue) {
-            std::fprintf(stderr, "filtre-latex: check: %s\n", erreur.c_str());
-            return 2;
-        }
-        s.reglages = &r->second;
-        const std::string detectee = DetecteLangue(kvo::EncodeUtf8(s.texte));
-        s.espacementFrancais = EspaceLaPonctuation(s.texte);
+        const Options& ro = s.reglages->o;
+        const std::string& detectee = lus[i].langue;
+        // babel's French spacing: the file's own, else its root's when the
+        // root gives the language and the file declares none.
+        s.espacementFrancais = EspaceLaPonctuation(s.texte) ||
+                               (EstFrancais(detectee) && DetecteLangue(kvo::EncodeUtf8(s.texte)).empty());
         s.langue = !ro.langue.empty() ? ro.langue : !detectee.empty() ? detectee : Devine(s);
         DecoupeParLangue(TrouveRegions(s.texte), s.langue, s.paragraphes, s.langues, s.enPhrase);
         if ((ro.verificateur == "grammalecte" && !EstFrancais(s.langue)) ||
@@ -231,9 +236,11 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
         "check",
         "Checks the prose of LaTeX files with Grammalecte, Harper and Hunspell; each finding is reported at its line and "
         "column in the source.");
-    check->footer("Exit status: 0 no finding (none beyond the baseline, or a baseline written), 1 findings, 2 usage "
-                  "error, unreadable file or baseline, or out of memory, 3 a checker could not be started or did not "
-                  "check every paragraph (the findings made are shown).");
+    check->footer("A root FILE is checked with every file its \\input, \\include, \\subfile and \\import reach; "
+                  "a part of a document with its root's language and definitions.\n"
+                  "Exit status: 0 no finding (none beyond the baseline, or a baseline written), 1 findings, 2 usage "
+                  "error, unreadable FILE or baseline, or out of memory, 3 a checker could not be started or did not "
+                  "check every paragraph (the findings made are shown). An input not found is a warning only.");
     outils::AjouteOptionsEntrees(*check, o.entrees);
     check->get_option("FILE")->required();
     check->add_option("--checker", o.verificateur,
@@ -270,6 +277,9 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
         ->type_name("FILE");
     check->add_flag("-q,--quiet", o.silencieux, "no progress line nor summary on standard error");
     check->add_flag("--print-prose", o.prose, "print each paragraph as the checkers read it, one a line, and stop");
+    CLI::Option* racine = check->add_option(
+        "--root", o.racine, "the root of every FILE: FILE is read with its preamble (default: % !TEX root, else found)");
+    check->add_flag("--no-root", o.sansRacine, "read each FILE alone: no root, no input followed")->excludes(racine);
     return check;
 }
 

@@ -30,6 +30,8 @@ struct OptionsVerification {
     bool silencieux = false;   // -q: neither progress line nor summary
     std::string base;          // --baseline: findings not to report
     std::string nouvelleBase;  // --write-baseline
+    std::string racine;       // --root FILE: the root of every FILE
+    bool sansRacine = false;  // --no-root: each FILE alone, its inputs not followed
 };
 
 // Adds the subcommand `check` to the program's command line; its options

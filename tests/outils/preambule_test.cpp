@@ -11,7 +11,8 @@ namespace {
 
 using Liste = std::vector<std::string>;
 
-// Each \usepackage as "options|packages", each polyglossia language as "=name".
+// The class as "class:options|name", each \usepackage as "options|packages",
+// each polyglossia main language as "=name", each other one as "+name".
 Liste Resume(const outils::Preambule& p) {
     Liste resume;
     const auto joins = [](const Liste& l) {
@@ -19,8 +20,10 @@ Liste Resume(const outils::Preambule& p) {
         for (const std::string& e : l) s += (s.empty() ? "" : ",") + e;
         return s;
     };
+    if (!p.classe.noms.empty()) resume.push_back("class:" + joins(p.classe.options) + "|" + joins(p.classe.noms));
     for (const outils::Paquets& q : p.paquets) resume.push_back(joins(q.options) + "|" + joins(q.noms));
     for (const std::string& l : p.languesPolyglossia) resume.push_back("=" + l);
+    for (const std::string& l : p.autresLanguesPolyglossia) resume.push_back("+" + l);
     return resume;
 }
 
@@ -53,6 +56,11 @@ TEST(Preambule, FormesDesDeclarations) {
         {"\\usepackage[a]{b\\usepackage[c]{d}", {"a|b\\usepackage[c]{d"}},
         {"\\usepackage{polyglossia}\\setmainlanguage[variant=british]{ english }", {"|polyglossia", "=english"}},
         {"\\setdefaultlanguage{french}\\setmainlanguage{german}", {"=french", "=german"}},
+        {"\\setotherlanguages{english, german}\\setotherlanguage[variant=swiss]{ french }",
+         {"+english", "+german", "+french"}},
+        {"\\documentclass[a4paper,%\n 11pt]{ book }\\documentclass{article}\\RequirePackage{xcolor}",
+         {"class:a4paper,11pt|book", "|xcolor"}},
+        {"\\documentclass[../these.tex]{subfiles}", {"class:../these.tex|subfiles"}},
         {"\\usepackage[a]{b}\\begin {document}\\usepackage[c]{d}", {"a|b"}},
         {"\\begin{abstract}\\usepackage[c]{d}", {"c|d"}},
         {"% \\begin{document}\n\\usepackage[c]{d}", {"c|d"}},
@@ -77,6 +85,8 @@ TEST(Preambule, LonguesEntrees) {
         {"\\setmainlanguage" + blancs + "{french}", {"=french"}},
         {"\\setmainlanguage[" + a, {}},
         {"\\setmainlanguage{" + a, {}},
+        {"\\documentclass[" + a, {}},
+        {"\\documentclass" + blancs + "{book}\\setotherlanguages{" + a, {"class:|book"}},
         {std::string(100000, '%') + "\n\\usepackage[c]{d}", {"c|d"}},
         {std::string(100001, '\\') + "usepackage[c]{d}", {"c|d"}},
     };

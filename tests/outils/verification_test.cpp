@@ -214,6 +214,11 @@ TEST(DetecteLangue, BabelEtPolyglossia) {
         {"\\usepackage[%\n  english,%\n  main = british]{babel}", "en_GB"},
         {"\\begin{document}\n\\verb|\\usepackage[ngerman]{babel}|", ""},
         {"\\usepackage[english]{babel}\\begin{document}\\usepackage[ngerman]{babel}", "en_US"},
+        // The class's options are babel's global options, read before its own.
+        {"\\documentclass[a4paper,french]{article}\n\\usepackage{babel}", "fr"},
+        {"\\documentclass[french]{article}\n\\usepackage[english]{babel}", "en_US"},
+        {"\\documentclass[english,\n  french, % the main one\n  11pt]{book}\\usepackage{babel}", "fr"},
+        {"\\documentclass[french]{article}\n\\usepackage{fontenc}", ""},
     };
     for (const auto& [source, langue] : cas) EXPECT_EQ(verification::DetecteLangue(source), langue) << source;
 }

@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Bench of `filtre-latex lsp`: a scripted client opens one long chapter,
+makes one-word edits in its paragraphs and times each publication; the
+server's memory (with its workers) and its CPU time when idle.
+
+Usage: bench/banc_lsp.py PROGRAM [FILE] [--checkers hunspell|all] [--edits 100]
+FILE defaults to the corpus's 419 kB first chapter of fr/moinse-these.
+"""
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "outils", "lsp"))
+import client as lsp  # noqa: E402
+
+CHAPITRE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared", "corpus", "fr",
+                        "moinse-these", "src", "Corps", "Chap-1-Cadre-theorique.tex")
+
+
+def processus(pid):
+    """pid and its descendants."""
+    tous, a_voir = [], [pid]
+    while a_voir:
+        p = a_voir.pop()
+        tous.append(p)
+        for tache in os.listdir("/proc/%d/task" % p):
+            with open("/proc/%d/task/%s/children" % (p, tache)) as f:
+                a_voir += [int(e) for e in f.read().split()]
+    return tous
+
+
+def resident_mo(pid):
+    total = 0
+    for p in processus(pid):
+        with open("/proc/%d/status" % p) as f:
+            total += next(int(l.split()[1]) for l in f if l.startswith("VmRSS:"))
+    return total / 1024
+
+
+def cpu_s(pid):
+    total = 0
+    for p in processus(pid):
+        with open("/proc/%d/stat" % p) as f:
+            champs = f.read().rsplit(")", 1)[1].split()
+        total += int(champs[11]) + int(champs[12])
+    return total / os.sysconf("SC_CLK_TCK")
+
+
+def lignes_de_prose(texte):
+    return [i for i, l in enumerate(texte.split("\n"))
+            if len(l) > 80 and l[0].isalpha() and "\\" not in l[:20] and "%" not in l]
+
+
+def proses(programme, texte):
+    """The paragraphs as the checkers read them, one a line."""
+    r = subprocess.run([programme, "check", "--print-prose", "-"], input=texte.encode(), capture_output=True)
+    return r.stdout.decode().splitlines()
+
+
+class Grammalecte:
+    """One worker of check's, to time Grammalecte alone on one paragraph."""
+
+    def __init__(self, programme):
+        script = os.path.join(os.path.dirname(os.path.abspath(programme)), "grammalecte_worker.py")
+        self.p = subprocess.Popen(["/usr/bin/python3", "-u", script], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  env=dict(os.environ, PYTHONHASHSEED="0"))
+        self.p.stdout.readline()
+
+    def temps_ms(self, prose):
+        debut = time.monotonic()
+        self.p.stdin.write((json.dumps({"text": prose}) + "\n").encode())
+        self.p.stdin.flush()
+        self.p.stdout.readline()
+        return 1000 * (time.monotonic() - debut)
+
+
+def main():
+    a = argparse.ArgumentParser()
+    a.add_argument("programme")
+    a.add_argument("fichier", nargs="?", default=CHAPITRE)
+    a.add_argument("--checkers", default="hunspell")
+    a.add_argument("--edits", type=int, default=100)
+    a.add_argument("--jobs", type=int, default=1)
+    o = a.parse_args()
+    lsp.PROGRAMME = o.programme
+    with open(o.fichier, encoding="utf-8") as f:
+        texte = f.read()
+
+    debut = time.monotonic()
+    r = subprocess.run([o.programme, "check", "--checker", o.checkers, "-j", str(o.jobs), o.fichier],
+                       capture_output=True)
+    check = time.monotonic() - debut
+
+    client = lsp.Client(os.path.dirname(o.fichier), {"checkers": o.checkers, "debounce": 0, "jobs": o.jobs})
+    debut = time.monotonic()
+    client.notifie("textDocument/didOpen", {"textDocument": {
+        "uri": lsp.uri(o.fichier), "languageId": "latex", "version": 1, "text": texte}})
+    p = client.diagnostics(lsp.uri(o.fichier), 1, delai=3600)
+    ouverture = time.monotonic() - debut
+    memoire_ouvert = resident_mo(client.processus.pid)
+    print("%s, %d kB, checkers %s, %d Grammalecte workers" % (os.path.basename(o.fichier), len(texte.encode()) // 1000,
+                                                                o.checkers, o.jobs))
+    print("check -j %d: %.2f s (%d findings); first diagnostics after didOpen: %.2f s (%d)" % (
+        o.jobs, check, len(r.stdout.splitlines()), ouverture, len(p["diagnostics"])))
+
+    lignes = lignes_de_prose(texte)
+    grammalecte = Grammalecte(o.programme) if o.checkers == "all" else None
+    avant = set(proses(o.programme, texte)) if grammalecte else None
+    delais, exces = [], []
+    for k in range(o.edits):
+        ligne = lignes[(k * 7919) % len(lignes)]
+        debut = time.monotonic()
+        client.change(o.fichier, k + 2, [{"range": {"start": {"line": ligne, "character": 0},
+                                                     "end": {"line": ligne, "character": 0}}, "text": "Voici "}])
+        client.diagnostics(lsp.uri(o.fichier), k + 2)
+        delais.append(1000 * (time.monotonic() - debut))
+        if grammalecte:
+            # Grammalecte alone on the paragraph the edit changed.
+            decoupe = texte.split("\n")
+            decoupe[ligne] = "Voici " + decoupe[ligne]
+            texte = "\n".join(decoupe)
+            apres = proses(o.programme, texte)
+            nouveaux = [p for p in apres if p not in avant]
+            avant = set(apres)
+            exces.append(delais[-1] - sum(grammalecte.temps_ms(p) for p in nouveaux))
+
+    def resume(v):
+        v = sorted(v)
+        return "median %.1f ms, 90th percentile %.1f ms, max %.1f ms" % (
+            statistics.median(v), v[int(0.9 * len(v))], v[-1])
+    print("one-word edit to its diagnostics, %d edits: %s" % (len(delais), resume(delais)))
+    if exces:
+        print("the same, less the time Grammalecte alone takes on the changed paragraph: %s" % resume(exces))
+    print("resident memory with the workers: %.0f MB after opening, %.0f MB after %d edits" % (
+        memoire_ouvert, resident_mo(client.processus.pid), o.edits))
+    avant = cpu_s(client.processus.pid)
+    time.sleep(3)
+    print("CPU time over 3 s idle: %.2f s" % (cpu_s(client.processus.pid) - avant))
+    client.arrete()
+
+
+if __name__ == "__main__":
+    main()

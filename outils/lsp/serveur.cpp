@@ -1,0 +1,685 @@
+#include "serveur.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+#include <tuple>
+
+#include "fichiers.h"
+#include "host/utf.h"
+#include "outils/lecture.h"
+#include "outils/verification/langue.h"
+#include "outils/verification/non_fermees.h"
+#include "outils/verification/typographie.h"
+
+namespace lsp {
+namespace {
+
+namespace fs = std::filesystem;
+using verification::Constatation;
+
+const char* const COMMANDES[] = {"filtre-latex.addWord", "filtre-latex.disableRule", "filtre-latex.hideFinding",
+                                 "filtre-latex.checkDocument"};
+constexpr size_t PARAGRAPHES_PAR_LOT = 16;  // between two looks for a newer version
+
+std::u16string Utf16(const std::string& s) {
+    std::u16string u;
+    size_t erreur = 0;
+    if (!kvo::DecodeUtf8(s, u, &erreur)) throw json::other_error::create(501, "text that is not UTF-8", nullptr);
+    return u;
+}
+
+// The path of a file: URI, percent escapes decoded; empty for another scheme.
+std::string CheminDeUri(const std::string& uri) {
+    if (uri.rfind("file://", 0) != 0) return {};
+    std::string s = uri.substr(7);
+    s.erase(0, std::min(s.find('/'), s.size()));  // the authority, usually empty
+    std::string chemin;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+            chemin.push_back(static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else {
+            chemin.push_back(s[i]);
+        }
+    }
+    return chemin;
+}
+
+Position PositionJson(const json& p) { return {p.at("line").get<size_t>(), p.at("character").get<size_t>()}; }
+
+// The cache's key of a paragraph: its prose, and which of it is not prose.
+std::u16string Cle(const verification::Paragraphe& p) {
+    std::u16string cle = p.prose;
+    cle.push_back(u'\0');
+    for (bool b : p.horsProse) cle.push_back(b ? u'1' : u'0');
+    return cle;
+}
+
+bool FinDePhrase(char16_t c) { return c == u'.' || c == u'!' || c == u'?' || c == u'\u2026'; }
+
+// The sentence of the prose that holds [debut, fin).
+std::string Phrase(std::u16string_view prose, size_t debut, size_t fin) {
+    size_t d = std::min(debut, prose.size()), f = std::min(fin, prose.size());
+    while (d > 0 && !FinDePhrase(prose[d - 1])) --d;
+    while (f < prose.size() && !FinDePhrase(prose[f])) ++f;
+    if (f < prose.size()) ++f;
+    while (d < f && prose[d] == u' ') ++d;
+    return kvo::EncodeUtf8(prose.substr(d, f - d));
+}
+
+// What the project files are looked up for: the document's file, else the
+// current folder.
+std::string NomPourProjet(const DocumentOuvert& d) { return d.chemin.empty() ? "-" : d.chemin; }
+
+// An opening never closed, which the filter reports itself: no rule or word
+// list removes it, and it is an error, since what follows is not checked.
+bool EstDuFiltre(const Constatation& c) { return c.verificateur == "filtre-latex"; }
+
+bool EstCoupee(const std::vector<std::string>& regles, const Constatation& c) {
+    return std::any_of(regles.begin(), regles.end(),
+                       [&](const std::string& r) { return r == c.regle || r == c.verificateur + "/" + c.regle; });
+}
+
+// The settings that start checkers: documents that share them share the checkers.
+std::string CleGroupe(const verification::OptionsVerification& o) {
+    std::string cle = o.verificateur;
+    for (const std::string* s : {&o.python, &o.dictionnaire, &o.fichierMots}) cle.append("\n").append(*s);
+    for (const std::string& d : o.dossiersDictionnaires) cle.append("\n").append(d);
+    return cle.append("\n").append(std::to_string(o.travailleurs));
+}
+
+// A checker whose suggestions are asked once per word for the session:
+// checking a paragraph again after an edit asks none for the words it
+// already had.
+class SuggestionsRetenues : public verification::Verificateur {
+public:
+    explicit SuggestionsRetenues(verification::Verificateur& v) : v_(v) {}
+    const char* Nom() const override { return v_.Nom(); }
+    std::vector<Constatation> Verifie(const std::vector<verification::Paragraphe>& p) override {
+        std::vector<Constatation> c = v_.Verifie(p);
+        incidents_ = v_.DonneIncidents();
+        return c;
+    }
+    void Suggere(std::vector<Constatation*>& constatations) override {
+        std::vector<Constatation*> nouvelles;
+        for (Constatation* c : constatations) {
+            const auto it = connues_.find(c->mot);
+            if (it != connues_.end()) c->suggestions = it->second;
+            else nouvelles.push_back(c);
+        }
+        v_.Suggere(nouvelles);
+        incidents_ = v_.DonneIncidents();
+        for (const Constatation* c : nouvelles) connues_.emplace(c->mot, c->suggestions);
+    }
+
+private:
+    verification::Verificateur& v_;
+    std::unordered_map<std::string, std::vector<std::string>> connues_;
+};
+
+// Every finding of the cache mapped to the text of s, with the filter's own
+// findings among them by position; the cache keeps the paragraphs of s only.
+void Rapproche(DocumentOuvert& d, verification::Source& s, std::vector<std::u16string> cles) {
+    decltype(d.cache) garde;
+    d.trouvees.clear();
+    for (size_t i = 0; i < s.paragraphes.size(); ++i) {
+        const verification::Paragraphe& p = s.paragraphes[i];
+        auto it = garde.find(cles[i]);
+        if (it == garde.end()) {
+            const auto connu = d.cache.find(cles[i]);
+            if (connu == d.cache.end()) continue;  // not checked: checked again next time
+            it = garde.emplace(std::move(cles[i]), std::move(connu->second)).first;
+        }
+        for (Constatation c : it->second) {
+            c.paragraphe = i;
+            if (!verification::RameneALaSource(p, c.debutProse, c.finProse, c.source)) continue;
+            std::string phrase = Phrase(p.prose, c.debutProse, c.finProse);
+            d.trouvees.push_back({std::move(c), std::move(phrase)});
+        }
+    }
+    std::vector<Constatation> nonFermees;
+    verification::AjouteNonFermees(s.texte, s.nonFermees, nonFermees);
+    for (Constatation& c : nonFermees) {
+        const auto apres = std::upper_bound(d.trouvees.begin(), d.trouvees.end(), c.source.debut,
+                                            [](size_t p, const Trouvee& t) { return p < t.c.source.debut; });
+        d.trouvees.insert(apres, Trouvee{std::move(c), std::string()});
+    }
+    d.cache = std::move(garde);
+}
+
+}  // namespace
+
+// The reading thread: messages parsed and queued; cancellations noted at once.
+void Serveur::Lis() {
+    for (;;) {
+        std::string corps;
+        const Lecteur::Resultat r = lecteur_.Lis(corps);
+        Entree e;
+        if (r == Lecteur::Resultat::Message) {
+            e.message = json::parse(corps, nullptr, false);
+            e.genre = e.message.is_discarded() ? Entree::Genre::Illisible : Entree::Genre::Message;
+            if (e.message.is_object() && e.message.value("method", json()) == "$/cancelRequest") {
+                const json params = e.message.value("params", json::object());
+                std::lock_guard verrou(mutex_);
+                if (annulees_.size() > 1000) annulees_.clear();  // cancellations of requests long answered
+                if (params.is_object() && params.contains("id")) annulees_.insert(params["id"].dump());
+                continue;
+            }
+        } else if (r == Lecteur::Resultat::EnTeteInvalide) {
+            e.genre = Entree::Genre::EnTete;
+        }
+        {
+            std::lock_guard verrou(mutex_);
+            file_.push_back(std::move(e));
+        }
+        cv_.notify_one();
+        if (r == Lecteur::Resultat::Fin) return;
+    }
+}
+
+// Whether a message waiting in the queue makes the check of uri out of date.
+bool Serveur::Depasse(const std::string& uri) {
+    std::lock_guard verrou(mutex_);
+    return std::any_of(file_.begin(), file_.end(), [&](const Entree& e) {
+        if (e.genre == Entree::Genre::Fin) return true;
+        if (e.genre != Entree::Genre::Message || !e.message.is_object()) return false;
+        const json methode = e.message.value("method", json());
+        if (methode == "exit" || methode == "shutdown") return true;
+        if (methode != "textDocument/didChange" && methode != "textDocument/didClose") return false;
+        const json params = e.message.value("params", json());
+        return params.is_object() && params.contains("textDocument") && params["textDocument"].is_object() &&
+               params["textDocument"].value("uri", json()) == uri;
+    });
+}
+
+int Serveur::Lance() {
+    std::thread(&Serveur::Lis, this).detach();
+    while (!sortie_) {
+        std::optional<Entree> e;
+        {
+            std::unique_lock verrou(mutex_);
+            std::optional<Horloge::time_point> echeance;
+            for (const auto& [uri, d] : documents_)
+                if (d.echeance && (!echeance || *d.echeance < *echeance)) echeance = d.echeance;
+            const auto present = [&] { return !file_.empty(); };
+            if (echeance) cv_.wait_until(verrou, *echeance, present);
+            else cv_.wait(verrou, present);
+            if (!file_.empty()) {
+                e = std::move(file_.front());
+                file_.pop_front();
+            }
+        }
+        if (!e) {
+            VerifieEchus();
+            continue;
+        }
+        switch (e->genre) {
+        case Entree::Genre::Fin: sortie_ = arret_ ? 0 : 1; break;
+        case Entree::Genre::Illisible: Erreur(nullptr, ErreurAnalyse, "the message is not JSON"); break;
+        case Entree::Genre::EnTete: Erreur(nullptr, ErreurAnalyse, "a message without a valid Content-Length"); break;
+        case Entree::Genre::Message: Traite(e->message); break;
+        }
+        if (!sortie_) VerifieEchus();
+    }
+    groupes_.clear();  // the workers see the end of their input and stop; waited for
+    return *sortie_;
+}
+
+void Serveur::Traite(const json& m) {
+    if (!m.is_object()) return Erreur(nullptr, RequeteInvalide, "a message is a JSON object");
+    const json id = m.value("id", json());
+    if (m.contains("id") && !id.is_number_integer() && !id.is_string())
+        return Erreur(nullptr, RequeteInvalide, "an id is a number or a string");
+    if (!m.contains("method")) {  // an answer to one of our requests
+        const auto it = id.is_number_integer() ? attendues_.find(id.get<int64_t>()) : attendues_.end();
+        if (it == attendues_.end()) return Journal("an answer to no request of ours", 2);
+        auto suite = std::move(it->second);
+        attendues_.erase(it);
+        if (m.contains("result")) suite(m["result"]);
+        return;
+    }
+    if (!m["method"].is_string() || m.value("jsonrpc", json()) != "2.0")
+        return Erreur(id, RequeteInvalide, "a request needs \"jsonrpc\": \"2.0\" and a method name");
+    const std::string methode = m["method"].get<std::string>();
+    const json params = m.value("params", json::object());
+    if (!m.contains("id")) {
+        try {
+            Notification(methode, params);
+        } catch (const ErreurRpc& e) {
+            Journal(methode + ": " + e.message, 1);
+        } catch (const json::exception& e) {
+            Journal(methode + ": invalid parameters (" + e.what() + ")", 1);
+        }
+        return;
+    }
+    {
+        std::lock_guard verrou(mutex_);
+        if (annulees_.erase(id.dump())) return Erreur(id, RequeteAnnulee, "cancelled");
+    }
+    if (!initialise_ && methode != "initialize") return Erreur(id, PasInitialise, "the server is not initialized");
+    if (arret_) return Erreur(id, RequeteInvalide, "the server is shut down");
+    try {
+        const json resultat = Requete(methode, params);
+        Envoie({{"jsonrpc", "2.0"}, {"id", id}, {"result", resultat}});
+    } catch (const ErreurRpc& e) {
+        Erreur(id, e.code, e.message);
+    } catch (const json::exception& e) {
+        Erreur(id, ParametresInvalides, std::string("invalid parameters: ") + e.what());
+    }
+}
+
+json Serveur::Requete(const std::string& methode, const json& params) {
+    if (methode == "initialize") return Initialise(params);
+    if (methode == "shutdown") {
+        arret_ = true;
+        return nullptr;
+    }
+    if (methode == "textDocument/codeAction") return Actions(params);
+    if (methode == "workspace/executeCommand") return Commande(params);
+    throw ErreurRpc{MethodeInconnue, "unknown method " + methode};
+}
+
+void Serveur::Notification(const std::string& methode, const json& params) {
+    if (methode == "exit") {
+        sortie_ = arret_ ? 0 : 1;
+        return;
+    }
+    if (!initialise_) return;
+    if (methode == "initialized") return DemandeConfiguration();
+    if (methode == "textDocument/didOpen") return Ouvre(params);
+    if (methode == "textDocument/didChange") return Change(params);
+    if (methode == "textDocument/didSave") {
+        DocumentOuvert& d = Document(params);
+        Prepare(d);  // the word list or the project file may have been saved
+        if (configuration_.moment == Moment::Enregistrement) Verifie(d);
+        return;
+    }
+    if (methode == "textDocument/didClose") {
+        const std::string uri = Document(params).uri;
+        documents_.erase(uri);
+        Envoie({{"jsonrpc", "2.0"},
+                {"method", "textDocument/publishDiagnostics"},
+                {"params", {{"uri", uri}, {"diagnostics", json::array()}}}});
+        return;
+    }
+    if (methode == "workspace/didChangeConfiguration") {
+        const json settings = params.value("settings", json());
+        if (settings.is_object() && settings.contains("filtre-latex")) return Configure(settings["filtre-latex"]);
+        if (configurationClient_) return DemandeConfiguration();
+        return Configure(settings);
+    }
+    if (methode.rfind("$/", 0) != 0) Journal("notification not handled: " + methode, 4);
+}
+
+json Serveur::Initialise(const json& params) {
+    if (initialise_) throw ErreurRpc{RequeteInvalide, "initialize was already sent"};
+    const json capacites = params.value("capabilities", json::object());
+    configurationClient_ = capacites.contains("workspace") && capacites["workspace"].value("configuration", false);
+    if (params.contains("rootUri") && params["rootUri"].is_string())
+        racine_ = CheminDeUri(params["rootUri"].get<std::string>());
+    else if (params.contains("rootPath") && params["rootPath"].is_string())
+        racine_ = params["rootPath"].get<std::string>();
+    if (racine_.empty() && params.contains("workspaceFolders") && params["workspaceFolders"].is_array() &&
+        !params["workspaceFolders"].empty())
+        racine_ = CheminDeUri(params["workspaceFolders"][0].at("uri").get<std::string>());
+    std::string erreur;
+    if (!LisConfiguration(params.value("initializationOptions", json()), configurationInitiale_, erreur))
+        Journal("initializationOptions: " + erreur, 1);
+    configuration_ = configurationInitiale_;
+    initialise_ = true;
+    return {{"capabilities",
+             {{"positionEncoding", "utf-16"},
+              {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
+              {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+              {"executeCommandProvider", {{"commands", COMMANDES}}}}},
+            {"serverInfo", {{"name", "filtre-latex"}, {"version", FILTRE_LATEX_VERSION}}}};
+}
+
+void Serveur::DemandeConfiguration() {
+    if (!configurationClient_) return;
+    const int64_t id = prochainId_++;
+    attendues_[id] = [this](const json& resultat) {
+        if (resultat.is_array() && !resultat.empty() && resultat[0].is_object()) Configure(resultat[0]);
+    };
+    Envoie({{"jsonrpc", "2.0"},
+            {"id", id},
+            {"method", "workspace/configuration"},
+            {"params", {{"items", {{{"section", "filtre-latex"}}}}}}});
+}
+
+// New settings, over those of initializationOptions. The open documents
+// are checked again when what the checkers find may change, else only
+// published again (the rules, the words and the severities apply then).
+void Serveur::Configure(const json& settings) {
+    Configuration c = configurationInitiale_;
+    std::string erreur;
+    if (!LisConfiguration(settings, c, erreur)) return Journal("settings: " + erreur, 1);
+    const auto trouvent = [](const verification::OptionsVerification& o) {
+        return std::tie(o.langue, o.verificateur, o.dictionnaire, o.python, o.travailleurs);
+    };
+    const bool aVerifier = trouvent(c.o) != trouvent(configuration_.o);
+    configuration_ = std::move(c);
+    if (aVerifier) ++generation_;
+    for (auto& [uri, d] : documents_) {
+        Prepare(d);
+        if (aVerifier && configuration_.moment != Moment::Manuel) Verifie(d);
+        else Republie(d);
+    }
+}
+
+DocumentOuvert& Serveur::Document(const json& params) {
+    const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+    const auto it = documents_.find(uri);
+    if (it == documents_.end()) throw ErreurRpc{ParametresInvalides, "the document is not open: " + uri};
+    return it->second;
+}
+
+void Serveur::Ouvre(const json& params) {
+    const json& td = params.at("textDocument");
+    const std::string uri = td.at("uri").get<std::string>();
+    DocumentOuvert& d = documents_[uri];
+    d = DocumentOuvert();
+    d.uri = uri;
+    d.chemin = CheminDeUri(uri);
+    d.version = td.value("version", int64_t{0});
+    d.texte.Remplace(Utf16(td.at("text").get<std::string>()));
+    Prepare(d);
+    if (configuration_.moment != Moment::Manuel) Verifie(d);
+}
+
+void Serveur::Change(const json& params) {
+    DocumentOuvert& d = Document(params);
+    for (const json& c : params.at("contentChanges")) {
+        const std::u16string texte = Utf16(c.at("text").get<std::string>());
+        if (!c.contains("range")) {
+            d.texte.Remplace(texte);
+        } else if (!d.texte.Applique(PositionJson(c["range"].at("start")), PositionJson(c["range"].at("end")), texte)) {
+            Journal("a change of " + d.uri + " lies outside the text; it is left out", 1);
+        }
+    }
+    d.version = params.at("textDocument").value("version", d.version + 1);
+    if (configuration_.moment == Moment::Edition)
+        d.echeance = Horloge::now() + std::chrono::milliseconds(configuration_.attenteMs);
+}
+
+// The settings of d: the client's, completed by its project file's.
+void Serveur::Prepare(DocumentOuvert& d) {
+    verification::OptionsVerification o = configuration_.o;
+    if (!o.fichierMots.empty() && fs::path(o.fichierMots).is_relative() && !racine_.empty())
+        o.fichierMots = (fs::path(racine_) / o.fichierMots).string();
+    d.projets = std::make_unique<outils::Projets>();
+    std::string erreur;
+    if (!d.projets->Charge({NomPourProjet(d)}, erreur)) {
+        Journal(erreur, 1);
+        d.projets = std::make_unique<outils::Projets>(outils::OptionsProjet{"", true});
+        d.projets->Charge({NomPourProjet(d)}, erreur);
+    }
+    d.reglages = {};
+    if (!verification::Complete(o, d.projets->Pour(NomPourProjet(d)), d.reglages))
+        Journal("cannot read the word list " + d.reglages.o.fichierMots, 1);
+    if (d.reglages.o.fichierMots.empty()) {
+        d.reglages.o.fichierMots = FichierMots(d);
+        verification::LisMots(d.reglages.o.fichierMots, d.reglages.mots);
+    }
+    d.mots = std::set<std::string>(d.reglages.mots.begin(), d.reglages.mots.end());
+}
+
+std::string Serveur::FichierMots(const DocumentOuvert& d) const {
+    if (!d.reglages.o.fichierMots.empty()) return d.reglages.o.fichierMots;
+    const fs::path dossier = !racine_.empty() ? fs::path(racine_) : fs::path(d.chemin).parent_path();
+    return (dossier / ".filtre-latex-words.txt").string();
+}
+
+std::string Serveur::FichierProjet(const DocumentOuvert& d) const {
+    if (const outils::Projet* p = d.projets->Pour(NomPourProjet(d))) return p->fichier;
+    const fs::path dossier = !racine_.empty() ? fs::path(racine_) : fs::path(d.chemin).parent_path();
+    return (dossier / outils::NOM_FICHIER_PROJET).string();
+}
+
+void Serveur::VerifieEchus() {
+    const auto maintenant = Horloge::now();
+    for (auto& [uri, d] : documents_)
+        if (d.echeance && *d.echeance <= maintenant) Verifie(d);
+}
+
+// Filters the whole text again, checks the paragraphs whose prose the cache
+// does not hold, and publishes. False when a newer version came in first:
+// nothing is published then, the paragraphs checked so far are kept.
+bool Serveur::Verifie(DocumentOuvert& d) {
+    d.echeance.reset();
+    outils::Document document;
+    document.nom = d.chemin.empty() ? d.uri : d.chemin;
+    document.texte = kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>(d.texte.Unites());
+    verification::Source s;
+    std::string erreur;
+    const outils::Projet* projet = d.projets->Pour(NomPourProjet(d));
+    if (!verification::PrepareSource(document.nom, document, d.reglages.o, projet, s, erreur)) {
+        Journal(erreur, 1);
+        return true;
+    }
+    const std::string detectee = verification::DetecteLangue(kvo::EncodeUtf8(s.texte));
+    s.langue = !d.reglages.o.langue.empty() ? d.reglages.o.langue : !detectee.empty() ? detectee : "fr";
+    s.espacementFrancais = verification::EspaceLaPonctuation(s.texte);
+    const std::string cle = std::to_string(generation_) + "\n" + s.langue;
+    if (cle != d.cleCache) {
+        d.cache.clear();
+        d.cleCache = cle;
+    }
+    std::vector<std::u16string> cles;
+    for (const verification::Paragraphe& p : s.paragraphes) cles.push_back(Cle(p));
+    switch (CompleteCache(d, s, cles)) {
+    case Issue::Depassee: return false;
+    case Issue::Echec: return true;
+    case Issue::Faite: break;
+    }
+    Rapproche(d, s, std::move(cles));
+    d.reglesDocument = std::move(s.reglesCoupees);
+    d.versionVerifiee = d.version;
+    Publie(d);
+    return true;
+}
+
+// Checks the paragraphs of s whose key the cache of d does not hold, a
+// batch at a time, each batch's findings kept as soon as they come.
+Serveur::Issue Serveur::CompleteCache(DocumentOuvert& d, const verification::Source& s,
+                                      const std::vector<std::u16string>& cles) {
+    std::vector<size_t> manquants;
+    std::set<std::u16string_view> vus;
+    for (size_t i = 0; i < cles.size(); ++i)
+        if (!d.cache.count(cles[i]) && vus.insert(cles[i]).second) manquants.push_back(i);
+    for (size_t debut = 0; debut < manquants.size(); debut += PARAGRAPHES_PAR_LOT) {
+        if (Depasse(d.uri)) return Issue::Depassee;
+        const size_t fin = std::min(manquants.size(), debut + PARAGRAPHES_PAR_LOT);
+        verification::Source lot;
+        lot.nom = s.nom;
+        lot.langue = s.langue;
+        lot.espacementFrancais = s.espacementFrancais;
+        for (size_t j = debut; j < fin; ++j) lot.paragraphes.push_back(s.paragraphes[manquants[j]]);
+        std::vector<Constatation> trouvees;
+        std::vector<bool> verifies;
+        if (!VerifieLot(d, lot, trouvees, verifies)) return Issue::Echec;
+        for (size_t j = debut; j < fin; ++j)
+            if (verifies[j - debut]) d.cache[cles[manquants[j]]];
+        for (Constatation& c : trouvees)
+            if (verifies[c.paragraphe]) d.cache[cles[manquants[debut + c.paragraphe]]].push_back(std::move(c));
+    }
+    return Issue::Faite;
+}
+
+// The findings of the paragraphs of lot, none left out: the rules and words
+// are applied when publishing; verifies tells, by paragraph, which were
+// checked by every checker. Checkers that stop are started again once, and
+// paragraphs a worker left out (it was started again) are asked again once.
+bool Serveur::VerifieLot(DocumentOuvert& d, const verification::Source& lot, std::vector<Constatation>& trouvees,
+                         std::vector<bool>& verifies) {
+    const std::string cle = CleGroupe(d.reglages.o);
+    std::unique_ptr<Groupe>& g = groupes_[cle];
+    if (!g) {
+        g = std::make_unique<Groupe>();
+        g->o = d.reglages.o;
+        g->o.reglesCoupees.clear();
+        g->mots = d.reglages.mots;
+    }
+    // One Grammalecte worker unless asked: each costs some 70 MB resident.
+    const unsigned travailleurs = g->o.travailleurs ? g->o.travailleurs : 1;
+    for (int essai = 0; essai < 2; ++essai) {
+        try {
+            if (!g->verificateurs) {
+                g->verificateurs = std::make_unique<verification::Verificateurs>(g->o, g->mots);
+                g->memoires.clear();
+            }
+            std::vector<verification::Verificateur*> v;
+            for (verification::Verificateur* brut : g->verificateurs->Pour(lot.langue, travailleurs)) {
+                auto& m = g->memoires[brut];
+                if (!m) m = std::make_unique<SuggestionsRetenues>(*brut);
+                v.push_back(m.get());
+            }
+            verification::Incidents incidents;
+            trouvees = verification::VerifieSource(g->o, {}, lot, v, &incidents);
+            if (!incidents.arret.empty()) throw verification::ErreurVerificateur(incidents.arret);
+            g->derniereErreur.clear();
+            if (!incidents.nonVerifies.empty() && essai == 0) {
+                Journal(incidents.nonVerifies.front().raison + "; asked again of a worker started anew", 2);
+                continue;
+            }
+            verifies.assign(lot.paragraphes.size(), true);
+            for (const verification::NonVerifie& n : incidents.nonVerifies) verifies[n.paragraphe] = false;
+            if (!incidents.nonVerifies.empty())
+                Journal(incidents.nonVerifies.front().raison + "; checked again at the next change", 1);
+            return true;
+        } catch (const verification::ErreurVerificateur& e) {
+            g->verificateurs.reset();
+            if (essai == 0 && g->derniereErreur != e.what()) {
+                g->derniereErreur = e.what();
+                Journal(std::string(e.what()) + "; the checkers are started again", 1);
+            }
+        }
+    }
+    return false;
+}
+
+// The filter's own findings are never left out.
+bool Serveur::EstMasquee(const DocumentOuvert& d, const Trouvee& t) const {
+    if (EstDuFiltre(t.c)) return false;
+    return EstCoupee(d.reglages.o.reglesCoupees, t.c) || EstCoupee(d.reglesDocument, t.c) ||
+           (!t.c.mot.empty() && d.mots.count(t.c.mot)) || masquees_.count(t.c.regle + "\n" + t.phrase);
+}
+
+json Serveur::Plage(const DocumentOuvert& d, const verification::Etendue& e) const {
+    const Position a = d.texte.PositionDe(e.debut), b = d.texte.PositionDe(e.fin);
+    return {{"start", {{"line", a.ligne}, {"character", a.caractere}}},
+            {"end", {{"line", b.ligne}, {"character", b.caractere}}}};
+}
+
+json Serveur::Diagnostic(const DocumentOuvert& d, const Trouvee& t) const {
+    const Constatation& c = t.c;
+    return {{"range", Plage(d, c.source)},
+            {"severity", EstDuFiltre(c) ? 1 : configuration_.severites.at(GenreDeRegle(c.verificateur, c.regle))},
+            {"source", "filtre-latex"},
+            {"code", c.regle},
+            {"message", c.message},
+            {"data", {{"checker", c.verificateur}, {"rule", c.regle}, {"word", c.mot}, {"suggestions", c.suggestions}}}};
+}
+
+void Serveur::Publie(const DocumentOuvert& d) {
+    json diagnostics = json::array();
+    for (const Trouvee& t : d.trouvees)
+        if (!EstMasquee(d, t)) diagnostics.push_back(Diagnostic(d, t));
+    Envoie({{"jsonrpc", "2.0"},
+            {"method", "textDocument/publishDiagnostics"},
+            {"params", {{"uri", d.uri}, {"version", d.version}, {"diagnostics", std::move(diagnostics)}}}});
+}
+
+// After a command: the findings known for the version the client has are
+// published again, else the text is checked (the cache answers for the
+// paragraphs that did not change).
+void Serveur::Republie(DocumentOuvert& d) {
+    if (d.versionVerifiee == d.version) Publie(d);
+    else if (configuration_.moment != Moment::Manuel) Verifie(d);
+}
+
+// The actions on the findings that meet the range, from the findings known
+// for this version: nothing is checked to answer.
+json Serveur::Actions(const json& params) {
+    DocumentOuvert& d = Document(params);
+    const json& r = params.at("range");
+    const auto debut = d.texte.Offset(PositionJson(r.at("start"))), fin = d.texte.Offset(PositionJson(r.at("end")));
+    if (!debut || !fin) throw ErreurRpc{ParametresInvalides, "the range lies outside the document"};
+    json actions = json::array();
+    if (d.versionVerifiee != d.version) return actions;
+    const auto action = [&](const std::string& titre, const json& diagnostic) {
+        return json{{"title", titre}, {"kind", "quickfix"}, {"diagnostics", {diagnostic}}};
+    };
+    const auto commande = [&](const std::string& titre, const json& diagnostic, const char* nom, json argument) {
+        json a = action(titre, diagnostic);
+        argument["uri"] = d.uri;
+        a["command"] = {{"title", titre}, {"command", nom}, {"arguments", {std::move(argument)}}};
+        return a;
+    };
+    for (const Trouvee& t : d.trouvees) {
+        const Constatation& c = t.c;
+        if (EstDuFiltre(c) || EstMasquee(d, t) || c.source.debut > *fin || c.source.fin < *debut) continue;
+        const json diagnostic = Diagnostic(d, t);
+        for (size_t i = 0; i < c.suggestions.size() && i < 5; ++i) {
+            json a = action("Replace with \u201c" + c.suggestions[i] + "\u201d", diagnostic);
+            a["isPreferred"] = i == 0;
+            a["edit"] = {{"documentChanges",
+                          {{{"textDocument", {{"uri", d.uri}, {"version", d.version}}},
+                            {"edits", {{{"range", Plage(d, c.source)}, {"newText", c.suggestions[i]}}}}}}}};
+            actions.push_back(std::move(a));
+        }
+        if (!c.mot.empty())
+            actions.push_back(commande("Add \u201c" + c.mot + "\u201d to the word list", diagnostic,
+                                       "filtre-latex.addWord", {{"word", c.mot}}));
+        else
+            actions.push_back(commande("Disable " + c.verificateur + "/" + c.regle + " for the project", diagnostic,
+                                       "filtre-latex.disableRule", {{"rule", c.verificateur + "/" + c.regle}}));
+        actions.push_back(commande("Hide this finding", diagnostic, "filtre-latex.hideFinding",
+                                   {{"rule", c.regle}, {"sentence", t.phrase}}));
+    }
+    return actions;
+}
+
+// Runs a command, then publishes the documents it touches before answering.
+json Serveur::Commande(const json& params) {
+    const std::string nom = params.at("command").get<std::string>();
+    const json a = params.value("arguments", json::array()).at(0);
+    DocumentOuvert& d = Document({{"textDocument", {{"uri", a.at("uri")}}}});
+    std::string erreur;
+    if (nom == "filtre-latex.addWord") {
+        if (!AjouteMot(FichierMots(d), a.at("word").get<std::string>(), erreur)) throw ErreurRpc{ErreurInterne, erreur};
+    } else if (nom == "filtre-latex.disableRule") {
+        if (!CoupeRegle(FichierProjet(d), a.at("rule").get<std::string>(), erreur))
+            throw ErreurRpc{ErreurInterne, erreur};
+    } else if (nom == "filtre-latex.hideFinding") {
+        masquees_.insert(a.at("rule").get<std::string>() + "\n" + a.at("sentence").get<std::string>());
+    } else if (nom == "filtre-latex.checkDocument") {
+        Verifie(d);
+        return nullptr;
+    } else {
+        throw ErreurRpc{ParametresInvalides, "unknown command " + nom};
+    }
+    for (auto& [uri, autre] : documents_) {
+        if (nom != "filtre-latex.hideFinding") Prepare(autre);
+        Republie(autre);
+    }
+    return nullptr;
+}
+
+void Serveur::Journal(const std::string& message, int genre) {
+    Envoie({{"jsonrpc", "2.0"},
+            {"method", "window/logMessage"},
+            {"params", {{"type", genre}, {"message", "filtre-latex: " + message}}}});
+}
+
+void Serveur::Envoie(const json& message) {
+    if (!ecrivain_.Envoie(message)) sortie_ = arret_ ? 0 : 1;  // the client is gone
+}
+
+void Serveur::Erreur(const json& id, int code, const std::string& message) {
+    Envoie({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
+}
+
+}  // namespace lsp

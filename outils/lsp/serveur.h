@@ -1,0 +1,136 @@
+// The language server: the messages of one client, read on a thread of
+// their own and handled in order on the thread that runs Lance, which also
+// checks the documents whose debounce has run out.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "canal.h"
+#include "configuration.h"
+#include "outils/projet.h"
+#include "outils/verification/sources.h"
+#include "outils/verification/verificateurs.h"
+#include "texte.h"
+
+namespace lsp {
+
+using Horloge = std::chrono::steady_clock;
+
+// A finding of an open document, with the sentence it lies in.
+struct Trouvee {
+    verification::Constatation c;
+    std::string phrase;
+};
+
+struct DocumentOuvert {
+    std::string uri;
+    std::string chemin;  // the file the URI names; empty for another scheme
+    int64_t version = 0;
+    TexteOuvert texte;
+    std::optional<Horloge::time_point> echeance;  // when a check is due
+    std::unique_ptr<outils::Projets> projets;
+    verification::Reglages reglages;
+    std::set<std::string> mots;
+    // The findings of each paragraph, by its prose, in prose offsets, before
+    // the rules disabled and the known words are left out; valid for cleCache
+    // (the settings and the language).
+    std::unordered_map<std::u16string, std::vector<verification::Constatation>> cache;
+    std::string cleCache;
+    std::vector<std::string> reglesDocument;  // disabled by its own directives
+    std::vector<Trouvee> trouvees;            // of the text of versionVerifiee
+    int64_t versionVerifiee = -1;
+};
+
+class Serveur {
+public:
+    Serveur(int entree, int sortie) : lecteur_(entree), ecrivain_(sortie) {}
+    // Serves until exit or the end of input; the checkers are stopped
+    // before it returns the exit status.
+    int Lance();
+
+private:
+    struct Entree {
+        enum class Genre { Message, Illisible, EnTete, Fin } genre = Genre::Fin;
+        json message;
+    };
+    // The checkers started for one set of settings, kept for the session,
+    // each behind a memory of the suggestions it gave.
+    struct Groupe {
+        verification::OptionsVerification o;
+        std::vector<std::string> mots;
+        std::unique_ptr<verification::Verificateurs> verificateurs;
+        std::map<verification::Verificateur*, std::unique_ptr<verification::Verificateur>> memoires;
+        std::string derniereErreur;
+    };
+    struct ErreurRpc {
+        int code;
+        std::string message;
+    };
+
+    void Lis();
+    bool Depasse(const std::string& uri);
+    void Traite(const json& message);
+    json Requete(const std::string& methode, const json& params);
+    void Notification(const std::string& methode, const json& params);
+
+    json Initialise(const json& params);
+    void Ouvre(const json& params);
+    void Change(const json& params);
+    json Actions(const json& params);
+    json Commande(const json& params);
+    void DemandeConfiguration();
+    void Configure(const json& settings);
+
+    DocumentOuvert& Document(const json& params);
+    void Prepare(DocumentOuvert& d);
+    void VerifieEchus();
+    bool Verifie(DocumentOuvert& d);
+    enum class Issue { Faite, Depassee, Echec };
+    Issue CompleteCache(DocumentOuvert& d, const verification::Source& s, const std::vector<std::u16string>& cles);
+    bool VerifieLot(DocumentOuvert& d, const verification::Source& lot, std::vector<verification::Constatation>& c,
+                    std::vector<bool>& verifies);
+    void Republie(DocumentOuvert& d);
+    void Publie(const DocumentOuvert& d);
+    bool EstMasquee(const DocumentOuvert& d, const Trouvee& t) const;
+    json Diagnostic(const DocumentOuvert& d, const Trouvee& t) const;
+    json Plage(const DocumentOuvert& d, const verification::Etendue& e) const;
+
+    std::string FichierMots(const DocumentOuvert& d) const;
+    std::string FichierProjet(const DocumentOuvert& d) const;
+    void Journal(const std::string& message, int genre = 3);
+    void Envoie(const json& message);
+    void Erreur(const json& id, int code, const std::string& message);
+
+    Lecteur lecteur_;
+    Ecrivain ecrivain_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<Entree> file_;
+    std::set<std::string> annulees_;  // ids of the requests the client cancelled
+
+    bool initialise_ = false, arret_ = false;
+    std::optional<int> sortie_;
+    bool configurationClient_ = false;
+    std::string racine_;  // the workspace's folder
+    Configuration configurationInitiale_, configuration_;
+    unsigned generation_ = 0;  // of the settings
+    std::map<std::string, DocumentOuvert> documents_;
+    std::map<std::string, std::unique_ptr<Groupe>> groupes_;
+    std::set<std::string> masquees_;  // rule + sentence
+    int64_t prochainId_ = 1;
+    std::map<int64_t, std::function<void(const json&)>> attendues_;
+};
+
+}  // namespace lsp

@@ -1,0 +1,90 @@
+// The open document's text: positions in UTF-16 over LF, CR LF and CR line
+// ends, edits, and the kind of a rule, which gives a diagnostic's severity.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "outils/lsp/configuration.h"
+#include "outils/lsp/texte.h"
+
+namespace {
+
+using lsp::Position;
+using lsp::TexteOuvert;
+
+TEST(TexteOuvert, OffsetsOfPositions) {
+    // "é" one unit, "😀" two; lines end at CR LF, LF and a lone CR.
+    const TexteOuvert t(u"é😀x\r\nab\ncd\ref");
+    const struct {
+        Position p;
+        std::optional<size_t> offset;
+    } cas[] = {
+        {{0, 0}, 0},   {{0, 3}, 3},  {{0, 4}, 4},  // the character after the surrogate pair
+        {{0, 99}, 4},                               // past the line's end: the end, before CR LF
+        {{1, 0}, 6},   {{1, 2}, 8},  {{2, 0}, 9},  {{2, 2}, 11}, {{3, 0}, 12},
+        {{3, 2}, 14},  {{4, 0}, 14},                // line N, character 0: the end of the text
+        {{4, 1}, std::nullopt}, {{5, 0}, std::nullopt},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(t.Offset(c.p), c.offset) << c.p.ligne << ":" << c.p.caractere;
+        if (c.offset && c.p.caractere < 99 && c.p.ligne < 4) {
+            EXPECT_EQ(t.PositionDe(*c.offset), c.p) << *c.offset;
+        }
+    }
+    EXPECT_EQ(t.PositionDe(14), (Position{3, 2}));
+}
+
+TEST(TexteOuvert, Edits) {
+    TexteOuvert t(u"une\r\nfôte\n");
+    ASSERT_TRUE(t.Applique({1, 1}, {1, 2}, u"au"));  // as Neovim sends a replacement
+    EXPECT_EQ(t.Unites(), u"une\r\nfaute\n");
+    ASSERT_TRUE(t.Applique({0, 3}, {1, 0}, u" "));  // across a CR LF
+    EXPECT_EQ(t.Unites(), u"une faute\n");
+    EXPECT_EQ(t.Offset({1, 0}), 10u);
+    ASSERT_TRUE(t.Applique({1, 0}, {1, 0}, u"fin"));
+    EXPECT_EQ(t.Unites(), u"une faute\nfin");
+    EXPECT_FALSE(t.Applique({0, 5}, {0, 2}, u"x"));  // reversed
+    EXPECT_FALSE(t.Applique({0, 0}, {7, 0}, u"x"));  // past the end
+    EXPECT_EQ(t.Unites(), u"une faute\nfin");
+}
+
+TEST(Configuration, KindOfARule) {
+    const struct {
+        const char* verificateur;
+        const char* regle;
+        const char* genre;
+    } cas[] = {
+        {"hunspell", "spelling", "spelling"},
+        {"grammalecte", "spelling", "spelling"},
+        {"grammalecte", "nbsp_avant_deux_points", "typography"},
+        {"grammalecte", "g2__conj_ils__b1_a2_1", "grammar"},
+        {"grammalecte", "g3__gn_det_epi_plur_1m__b1_a1_1", "grammar"},
+        {"grammalecte", "g1__pleo_monter_en_haut__b1_a1_1", "style"},
+        {"grammalecte", "typo_guillemets_typographiques", "typography"},
+    };
+    for (const auto& c : cas) EXPECT_EQ(lsp::GenreDeRegle(c.verificateur, c.regle), c.genre) << c.regle;
+}
+
+TEST(Configuration, KeysAndErrors) {
+    lsp::Configuration c;
+    std::string erreur;
+    ASSERT_TRUE(lsp::LisConfiguration({{"checkers", {"hunspell"}}, {"debounce", 20}, {"check", "save"},
+                                       {"severity", {{"style", "error"}}}, {"unknown", 1}},
+                                      c, erreur));
+    EXPECT_EQ(c.o.verificateur, "hunspell");
+    EXPECT_EQ(c.attenteMs, 20u);
+    EXPECT_EQ(c.moment, lsp::Moment::Enregistrement);
+    EXPECT_EQ(c.severites.at("style"), 1);
+    EXPECT_EQ(c.severites.at("spelling"), 2);
+    for (const nlohmann::json& faux : {nlohmann::json{{"debounce", -1}}, nlohmann::json{{"check", "never"}},
+                                       nlohmann::json{{"checkers", "aspell"}}, nlohmann::json{{"disable", "x"}},
+                                       nlohmann::json{{"severity", {{"spelling", "loud"}}}}}) {
+        erreur.clear();
+        EXPECT_FALSE(lsp::LisConfiguration(faux, c, erreur)) << faux;
+        EXPECT_FALSE(erreur.empty());
+    }
+    EXPECT_EQ(c.attenteMs, 20u);  // unchanged by the settings refused
+}
+
+}  // namespace
