@@ -341,7 +341,9 @@ class Lots(unittest.TestCase):
         self.assertEqual((r.returncode, r.stderr), (0, b""))
 
 
-class Erreurs(unittest.TestCase):
+class DansUnDossier(unittest.TestCase):
+    """Tests that write their files in a temporary folder of their own."""
+
     def setUp(self):
         self.dossier = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, self.dossier)
@@ -354,6 +356,8 @@ class Erreurs(unittest.TestCase):
             f.write(octets)
         return self.chemin(nom)
 
+
+class Erreurs(DansUnDossier):
     def test_entrees_qui_echouent(self):
         bon = self.ecris("bon.tex", b"\\emph{ok}")
         cas = [
@@ -505,20 +509,8 @@ def signaux_par_defaut():
         signal.signal(numero, signal.SIG_DFL)
 
 
-class Defaillances(unittest.TestCase):
+class Defaillances(DansUnDossier):
     """Faults of the machine: memory, signals, a closed output."""
-
-    def setUp(self):
-        self.dossier = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.dossier)
-
-    def chemin(self, nom):
-        return os.path.join(self.dossier, nom)
-
-    def ecris(self, nom, octets):
-        with open(self.chemin(nom), "wb") as f:
-            f.write(octets)
-        return self.chemin(nom)
 
     @unittest.skipIf(instrumente(), "a sanitizer's address space exceeds any limit")
     def test_memoire_epuisee_jamais_un_succes(self):
