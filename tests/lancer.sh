@@ -8,8 +8,11 @@ cd "$(dirname "$0")/.."
 paquets=("${PAQUETS_CONSTRUCTION[@]}")
 # A browser for the HTML view test.
 paquets+=(chromium)
-# `check`: the real checkers.
-paquets+=(hunspell-fr hunspell-en-us python3-grammalecte)
+# `check`: the real checkers. Harper runs in Node: Debian's when there is
+# none, with npm to install harper.js from the lock file below.
+paquets+=(hunspell-fr hunspell-en-us hunspell-en-gb python3-grammalecte)
+command -v node >/dev/null || paquets+=(nodejs)
+command -v npm >/dev/null || paquets+=(npm)
 # An independent reader of LaTeX, that the accents are compared with.
 paquets+=(pandoc)
 # `lsp`: the editors whose own clients drive the server.
@@ -19,6 +22,8 @@ paquets+=(pkg-config g++-mingw-w64-x86-64-posix wine wine64)
 # The clang build and the fuzz target: clang and its libFuzzer runtime.
 paquets+=(clang libclang-rt-14-dev)
 installe_paquets "${paquets[@]}"
+# harper.js at the exact version of outils/verification/harper/package-lock.json.
+npm ci --prefix outils/verification/harper --no-audit --no-fund
 
 jobs=$(nproc)
 # `clang`: the release build with clang, whose warnings are not GCC's.

@@ -10,6 +10,7 @@
 #include "outils/lecture.h"
 #include "outils/verification/langue.h"
 #include "outils/verification/non_fermees.h"
+#include "outils/verification/typographie.h"
 
 namespace lsp {
 namespace {
@@ -491,6 +492,7 @@ bool Serveur::Verifie(DocumentOuvert& d) {
     std::string detectee = a.partie ? a.apport->langue : std::string();
     if (detectee.empty()) detectee = verification::DetecteLangue(kvo::EncodeUtf8(s.texte));
     s.langue = !d.reglages.o.langue.empty() ? d.reglages.o.langue : !detectee.empty() ? detectee : "fr";
+    s.espacementFrancais = verification::EspaceLaPonctuation(s.texte);
     const std::string cle = std::to_string(generation_) + "\n" + s.langue;
     if (cle != d.cleCache) {
         d.cache.clear();
@@ -524,6 +526,7 @@ Serveur::Issue Serveur::CompleteCache(DocumentOuvert& d, const verification::Sou
         verification::Source lot;
         lot.nom = s.nom;
         lot.langue = s.langue;
+        lot.espacementFrancais = s.espacementFrancais;
         for (size_t j = debut; j < fin; ++j) lot.paragraphes.push_back(s.paragraphes[manquants[j]]);
         std::vector<Constatation> trouvees;
         std::vector<bool> verifies;

@@ -16,6 +16,7 @@ struct Constatation {
     std::string message;
     std::vector<std::string> suggestions;
     std::string mot;           // the unknown word (UTF-8) of a spelling finding, else empty
+    std::string langue;        // of the text checked: "fr", "en_US"…
     size_t paragraphe = 0;
     size_t debutProse = 0;     // UTF-16 range in the paragraph's prose
     size_t finProse = 0;

@@ -9,30 +9,13 @@
 #include <utility>
 
 #include "host/utf.h"
+#include "reponses.h"
 #include "travailleurs.h"
 
 namespace verification {
 namespace {
 
 using nlohmann::json;
-
-std::vector<Constatation> Interprete(const json& reponse, const Paragraphe& p, size_t indice) {
-    std::vector<Constatation> constatations;
-    const PointsEnUnites unites(p.prose);
-    for (const json& e : reponse.at("findings")) {
-        Constatation c;
-        c.verificateur = "grammalecte";
-        c.regle = e.at("rule").get<std::string>();
-        c.message = e.at("message").get<std::string>();
-        c.suggestions = e.at("suggestions").get<std::vector<std::string>>();
-        c.mot = e.value("word", std::string());
-        c.paragraphe = indice;
-        c.debutProse = unites.Donne(e.at("start").get<size_t>());
-        c.finProse = unites.Donne(e.at("end").get<size_t>());
-        constatations.push_back(std::move(c));
-    }
-    return constatations;
-}
 
 class VerificateurGrammalecte : public Verificateur {
 public:
@@ -41,14 +24,7 @@ public:
 
     std::vector<Constatation> Verifie(const std::vector<Paragraphe>& paragraphes) override {
         incidents_ = {};
-        std::vector<std::vector<Constatation>> parParagraphe(paragraphes.size());
-        const auto echecs = equipe_->Demande(
-            paragraphes.size(), [&](size_t i) { return json{{"text", kvo::EncodeUtf8(paragraphes[i].prose)}}; },
-            [&](size_t i, const json& reponse) { parParagraphe[i] = Interprete(reponse, paragraphes[i], i); });
-        Note(echecs, [](size_t i) { return i; }, [](size_t) { return std::string("paragraph not checked: "); });
-        std::vector<Constatation> toutes;
-        for (auto& v : parParagraphe) toutes.insert(toutes.end(), v.begin(), v.end());
-        return toutes;
+        return VerifieSurEquipe(*equipe_, paragraphes, Nom(), Decompte::POINTS_DE_CODE, incidents_);
     }
 
     void Suggere(std::vector<Constatation*>& constatations) override {

@@ -29,6 +29,7 @@ bool EstLettre(char32_t c) {
     if (c >= 0x2000 && c <= 0x2BFF) return false;                 // punctuation, symbols, arrows
     if (c >= 0x3000 && c <= 0x303F) return false;                 // CJK punctuation
     if (c >= 0xFE00 && c <= 0xFE6F) return false;                 // variation selectors, small forms
+    if (c >= 0x1D400 && c <= 0x1D7FF) return false;               // mathematical letters: 𝒜, 𝔽
     return !(c >= 0x1F000 && c <= 0x1FAFF);                       // emoji
 }
 

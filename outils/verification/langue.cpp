@@ -21,13 +21,10 @@ constexpr NomDeLangue LANGUES[] = {
     {"UKenglish", "en_GB"},  {"canadian", "en_CA"},  {"australian", "en_AU"}, {"german", "de_DE"},
     {"ngerman", "de_DE"},    {"spanish", "es_ES"},   {"italian", "it_IT"},   {"portuguese", "pt_PT"},
     {"brazilian", "pt_BR"},  {"dutch", "nl_NL"},     {"catalan", "ca_ES"},   {"polish", "pl_PL"},
+    {"austrian", "de_AT"},   {"naustrian", "de_AT"}, {"swissgerman", "de_CH"}, {"nswissgerman", "de_CH"},
+    {"russian", "ru_RU"},    {"swedish", "sv_SE"},   {"danish", "da_DK"},    {"czech", "cs_CZ"},
+    {"greek", "el_GR"},      {"latin", "la"},        {"romanian", "ro_RO"},  {"hungarian", "hu_HU"},
 };
-
-std::string Code(std::string_view nom) {
-    for (const NomDeLangue& l : LANGUES)
-        if (l.nom == nom) return std::string(l.code);
-    return {};
-}
 
 // The main language among the options babel reads: main=NAME, else the last
 // known one (a class option such as a4paper is not a language).
@@ -49,10 +46,25 @@ std::string DepuisOptionsBabel(const std::vector<std::string>& options) {
 
 }  // namespace
 
+std::string Code(std::string_view nom) {
+    for (const NomDeLangue& l : LANGUES)
+        if (l.nom == nom) return std::string(l.code);
+    return {};
+}
+
 std::string DetecteLangue(const std::string& texte) {
     const outils::Preambule preambule = outils::LisPreambule(texte);
     if (std::string code = DepuisOptionsBabel(preambule.OptionsBabel()); !code.empty()) return code;
     return preambule.languesPolyglossia.empty() ? std::string() : Code(preambule.languesPolyglossia.front());
+}
+
+std::string PaquetDebian(const std::string& langue) {
+    // Debian names these by language alone.
+    for (const char* seule : {"es", "it", "nl", "ca", "pl", "ru", "sv", "cs", "da", "el", "hu", "ro", "sk", "sl", "uk"})
+        if (langue.rfind(seule, 0) == 0 && (langue.size() == 2 || langue[2] == '_')) return std::string("hunspell-") + seule;
+    std::string paquet = "hunspell-";
+    for (char c : langue) paquet.push_back(c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return paquet;
 }
 
 std::vector<std::string> DictionnairesPour(const std::string& langue) {

@@ -53,6 +53,38 @@ Etendue Origine(std::u16string_view source, std::u16string_view filtre, size_t p
     return {debut, fin};
 }
 
+// A letter or digit, as far as the parting of words by masks goes.
+bool EstDeMot(char16_t c) {
+    if (c < 0x80) return (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z');
+    return c >= 0xC0 && c != 0xD7 && c != 0xF7 && !(c >= 0x2000 && c <= 0x2BFF) && !(c >= 0x3000 && c <= 0x303F);
+}
+
+// Whether the masked run [debut, fin) between two letters or digits parts
+// the words around it: it holds the end of an argument group and the start
+// of the next (}{ or ]{, blanks between; an empty group is none), or a line
+// break that no comment ends. A run inside a word (r\'eseau, \-,
+// {\'e}t\'e, \oe{}uvre) joins them.
+bool MasqueSepare(std::u16string_view source, size_t debut, size_t fin) {
+    bool commentaire = false;
+    char16_t fermant = 0;  // the last } or ] seen, blanks after it skipped
+    for (size_t i = debut; i < fin; ++i) {
+        const char16_t c = source[i];
+        if (c == u'\n') {
+            if (!commentaire) return true;
+            commentaire = false;
+        } else if (c == u'%' && (i == 0 || source[i - 1] != u'\\')) {
+            commentaire = true;
+        } else if (c == u'{' && fermant && (i + 1 >= fin || source[i + 1] != u'}')) {
+            return true;  // an empty group ({}) ends a command name, it is no argument
+        }
+        if (c == u'}' || c == u']')
+            fermant = c;
+        else if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
+            fermant = 0;
+    }
+    return false;
+}
+
 // A raised letter or digit as the checkers write it: 2\ieme is 2ᵉ, M\up{me}
 // is Mᵐᵉ. Other characters, and those with no raised form, as they are.
 char16_t Eleve(char16_t c) {
@@ -89,7 +121,17 @@ Paragraphe ConstruisProse(std::u16string_view source, const kvo::ChaineTemplateA
     bool exposantCourt = false;
     for (size_t i = debut; i < fin; ++i) {
         const char16_t c = f[i];
-        if (c == MASQUE) continue;
+        if (c == MASQUE) {
+            size_t j = i;
+            while (j < fin && f[j] == MASQUE) ++j;
+            if (!blancEnAttente && !p.prose.empty() && EstDeMot(p.prose.back()) && j < fin && EstDeMot(f[j]) &&
+                MasqueSepare(source, i, j)) {
+                premierBlanc = i;
+                blancEnAttente = true;
+            }
+            i = j - 1;
+            continue;
+        }
         if (EstBlanc(c)) {
             if (!blancEnAttente) premierBlanc = i;
             blancEnAttente = true;

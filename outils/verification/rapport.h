@@ -19,7 +19,7 @@ std::string MessageEtSuggestions(const Constatation& c);
 std::string FormateTexte(const std::string& fichier, const Positions& positions, const Constatation& c);
 
 // {"file", "line", "column", "end_line", "end_column", "offset", "length",
-//  "checker", "rule", "message", "suggestions"}
+//  "language", "checker", "rule", "message", "suggestions"}
 std::string FormateJson(const std::string& fichier, const Positions& positions, const Constatation& c);
 
 // One file of a run and the findings to report in it, sorted by position.

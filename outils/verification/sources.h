@@ -37,6 +37,9 @@ struct Source {
     std::vector<bool> masques;  // the code units of texte the checkers do not read
     std::vector<Paragraphe> paragraphes;
     std::string langue;
+    std::vector<std::string> langues;  // of each paragraph, from the document's switches
+    std::vector<bool> enPhrase;        // each paragraph a piece of a sentence: spelling only
+    bool espacementFrancais = false;  // babel's French adds the spaces before : ; ! ? itself
     const Reglages* reglages = nullptr;
     std::vector<std::string> reglesCoupees;  // by its `% filtre-latex: disable` lines
     std::vector<AnalyseurLatex::Ouverture> nonFermees;  // openings that run to its end

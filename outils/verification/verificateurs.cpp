@@ -6,10 +6,13 @@
 #include <string_view>
 #include <thread>
 
+#include "adresses.h"
 #include "grammalecte.h"
+#include "harper.h"
 #include "hunspell.h"
 #include "langue.h"
 #include "non_fermees.h"
+#include "typographie.h"
 
 namespace verification {
 namespace {
@@ -43,18 +46,35 @@ std::vector<Verificateur*> Pointeurs(const std::vector<std::unique_ptr<Verificat
     return p;
 }
 
+bool Nomme(const std::vector<std::string>& regles, const Constatation& c) {
+    for (const std::string& r : regles)
+        if (r == c.regle || r == c.verificateur + "/" + c.regle) return true;
+    return false;
+}
+
+// Disabled, or one of the French spacing rules where babel spaces itself
+// and the rule is not enabled.
 bool EstCoupee(const OptionsVerification& o, const Source& s, const Constatation& c) {
-    for (const auto* regles : {&o.reglesCoupees, &s.reglesCoupees})
-        for (const std::string& r : *regles)
-            if (r == c.regle || r == c.verificateur + "/" + c.regle) return true;
+    if (Nomme(o.reglesCoupees, c) || Nomme(s.reglesCoupees, c)) return true;
+    return s.espacementFrancais && c.verificateur == "grammalecte" && EstRegleEspacementFrancais(c.regle) &&
+           !Nomme(o.reglesActivees, c);
+}
+
+using Adresses = std::vector<std::vector<Etendue>>;  // per paragraph
+
+// A finding wholly on a URL, a path, an e-mail address or an identifier.
+bool SurUneAdresse(const Adresses& adresses, const Constatation& c) {
+    for (const Etendue& a : adresses[c.paragraphe])
+        if (a.debut <= c.debutProse && c.finProse <= a.fin) return true;
     return false;
 }
 
 // Maps the findings back to the source and keeps those to show.
 std::vector<Constatation> Garde(const OptionsVerification& o, const std::set<std::string>& mots, const Source& s,
-                                std::vector<Constatation> constatations) {
+                                const Adresses& adresses, std::vector<Constatation> constatations) {
     std::vector<Constatation> gardees;
     for (Constatation& c : constatations) {
+        if (SurUneAdresse(adresses, c)) continue;
         if (!RameneALaSource(s.paragraphes[c.paragraphe], c.debutProse, c.finProse, c.source)) continue;
         if (EstCoupee(o, s, c) || (!c.mot.empty() && mots.count(c.mot))) continue;
         gardees.push_back(std::move(c));
@@ -62,36 +82,55 @@ std::vector<Constatation> Garde(const OptionsVerification& o, const std::set<std
     return gardees;
 }
 
-// Sorted by position; a word that two checkers find unknown is shown once,
-// as the first checker reports it.
+bool SeChevauchent(const Etendue& a, const Etendue& b) { return a.debut < b.fin && b.debut < a.fin; }
+
+// An unknown word already reported at the same span, or by another
+// checker as an unknown word on a span that overlaps it (l’écolle and
+// écolle), is the same finding.
+bool EstDoublon(const Constatation& deja, const Constatation& c) {
+    if (c.mot.empty() || deja.paragraphe != c.paragraphe) return false;
+    if (deja.source == c.source) return true;
+    return !deja.mot.empty() && deja.verificateur != c.verificateur && SeChevauchent(deja.source, c.source);
+}
+
+// Sorted by position; a word that two checkers report is shown once, as
+// the first checker reports it.
 void TrieSansDoublons(std::vector<Constatation>& constatations) {
     std::stable_sort(constatations.begin(), constatations.end(), [](const Constatation& a, const Constatation& b) {
         return std::tie(a.source.debut, a.source.fin) < std::tie(b.source.debut, b.source.fin);
     });
-    std::set<std::pair<size_t, size_t>> motsSignales;
-    std::erase_if(constatations, [&](const Constatation& c) {
-        return !c.mot.empty() && !motsSignales.insert({c.source.debut, c.source.fin}).second;
-    });
+    std::vector<Constatation> gardees;
+    for (Constatation& c : constatations) {
+        bool doublon = false;
+        // Paragraphs do not overlap: the findings of one are together.
+        for (size_t k = gardees.size(); !doublon && k > 0 && gardees[k - 1].paragraphe == c.paragraphe; --k)
+            doublon = EstDoublon(gardees[k - 1], c);
+        if (!doublon) gardees.push_back(std::move(c));
+    }
+    constatations = std::move(gardees);
 }
 
 }  // namespace
 
 bool EstFrancais(const std::string& langue) { return langue == "fr" || langue.rfind("fr_", 0) == 0; }
 
+bool EstAnglais(const std::string& langue) { return langue == "en" || langue.rfind("en_", 0) == 0; }
+
 std::vector<Verificateur*> Verificateurs::Pour(const std::string& langue, size_t nbParagraphes) {
     auto& v = parLangue_[langue];
     if (!v.empty()) return Pointeurs(v);
-    const bool francais = EstFrancais(langue);
-    const std::string choix = o_.verificateur.empty() ? (francais ? "all" : "hunspell") : o_.verificateur;
-    if (choix != "hunspell" && francais) {
+    const bool francais = EstFrancais(langue), anglais = EstAnglais(langue);
+    const std::string choix = o_.verificateur.empty() ? (francais || anglais ? "all" : "hunspell") : o_.verificateur;
+    const bool grammaire = choix == "all" || choix == (francais ? "grammalecte" : "harper");
+    if (grammaire && (francais || anglais)) {
         try {
-            v.push_back(Grammalecte(nbParagraphes));
+            v.push_back(francais ? Grammalecte(nbParagraphes) : Harper(langue, nbParagraphes));
         } catch (const ErreurVerificateur& e) {
             if (!o_.verificateur.empty()) throw;
             std::fprintf(stderr, "filtre-latex: check: %s; checking spelling with Hunspell only\n", e.what());
         }
     }
-    if (choix != "grammalecte") v.push_back(Hunspell(langue));
+    if (choix == "all" || choix == "hunspell") v.push_back(Hunspell(langue));
     return Pointeurs(v);
 }
 
@@ -102,6 +141,17 @@ std::unique_ptr<Verificateur> Verificateurs::Grammalecte(size_t nbParagraphes) {
     og.travailleurs = static_cast<unsigned>(std::clamp<size_t>(nbParagraphes, 1, Travailleurs(o_)));
     og.delai = std::chrono::milliseconds(static_cast<long long>(o_.delai * 1000));
     return CreeVerificateurGrammalecte(og);
+}
+
+std::unique_ptr<Verificateur> Verificateurs::Harper(const std::string& langue, size_t nbParagraphes) {
+    OptionsHarper oh;
+    oh.node = TrouveNode();
+    oh.script = TrouveScriptHarper();
+    oh.dossier = TrouveDossierHarper();
+    oh.dialecte = DialecteHarper(langue);
+    oh.travailleurs = static_cast<unsigned>(std::clamp<size_t>(nbParagraphes, 1, Travailleurs(o_)));
+    oh.delai = std::chrono::milliseconds(static_cast<long long>(o_.delai * 1000));
+    return CreeVerificateurHarper(oh);
 }
 
 std::unique_ptr<Verificateur> Verificateurs::Hunspell(const std::string& langue) {
@@ -119,9 +169,11 @@ std::unique_ptr<Verificateur> Verificateurs::Hunspell(const std::string& langue)
 
 std::vector<Constatation> VerifieSource(const OptionsVerification& o, const std::set<std::string>& mots, const Source& s,
                                         const std::vector<Verificateur*>& verificateurs, Incidents* incidents) {
+    Adresses adresses;
+    for (const Paragraphe& p : s.paragraphes) adresses.push_back(TrouveAdresses(p.prose));
     std::vector<Constatation> toutes;
     for (Verificateur* v : verificateurs) {
-        std::vector<Constatation> trouvees = Garde(o, mots, s, v->Verifie(s.paragraphes));
+        std::vector<Constatation> trouvees = Garde(o, mots, s, adresses, v->Verifie(s.paragraphes));
         toutes.insert(toutes.end(), std::make_move_iterator(trouvees.begin()), std::make_move_iterator(trouvees.end()));
     }
     TrieSansDoublons(toutes);

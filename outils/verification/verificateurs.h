@@ -15,6 +15,7 @@
 namespace verification {
 
 bool EstFrancais(const std::string& langue);
+bool EstAnglais(const std::string& langue);
 
 // The checkers for each language, started once and shared by its files.
 class Verificateurs {
@@ -27,6 +28,7 @@ public:
 
 private:
     std::unique_ptr<Verificateur> Grammalecte(size_t nbParagraphes);
+    std::unique_ptr<Verificateur> Harper(const std::string& langue, size_t nbParagraphes);
     std::unique_ptr<Verificateur> Hunspell(const std::string& langue);
 
     const OptionsVerification& o_;

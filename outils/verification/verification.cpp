@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -14,14 +15,18 @@
 #include <system_error>
 
 #include "bilan.h"
+#include "devine.h"
 #include "documents.h"
 #include "host/utf.h"
 #include "langue.h"
 #include "outils/lecture.h"
 #include "outils/lot.h"
 #include "outils/projet.h"
+#include "parlangue.h"
 #include "rapport.h"
+#include "regions.h"
 #include "sources.h"
+#include "typographie.h"
 #include "verificateurs.h"
 
 namespace verification {
@@ -30,6 +35,25 @@ namespace {
 using Options = OptionsVerification;
 
 bool Ecris(std::string_view s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }
+
+// The language of a document that declares none, said on standard error;
+// French when its prose is too short to tell.
+std::string Devine(const Source& s) {
+    const std::string devinee = DevineLangue(s.paragraphes);
+    if (devinee.empty()) return "fr";
+    std::fprintf(stderr, "filtre-latex: check: %s: no language declared, %s guessed from its prose (--lang sets it)\n",
+                 s.nom.c_str(), devinee == "fr" ? "French" : "English");
+    return devinee;
+}
+
+// The languages of s's paragraphs, its main one when it has none.
+std::vector<std::string> LanguesDe(const Source& s) {
+    std::vector<std::string> langues;
+    for (const std::string& l : s.langues)
+        if (std::find(langues.begin(), langues.end(), l) == langues.end()) langues.push_back(l);
+    if (langues.empty()) langues.push_back(s.langue);
+    return langues;
+}
 
 // Reads every file first, so that the workers are started once for all.
 // Gives the exit status of a run that must stop, nothing otherwise.
@@ -72,10 +96,17 @@ std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>&
         Source& s = sources[i];
         const Options& ro = s.reglages->o;
         const std::string& detectee = lus[i].langue;
-        s.langue = !ro.langue.empty() ? ro.langue : !detectee.empty() ? detectee : "fr";
-        if (ro.verificateur == "grammalecte" && !EstFrancais(s.langue)) {
-            std::fprintf(stderr, "filtre-latex: check: %s: Grammalecte checks French only, not %s\n",
-                         s.nom.c_str(), s.langue.c_str());
+        // babel's French spacing: the file's own, else its root's when the
+        // root gives the language and the file declares none.
+        s.espacementFrancais = EspaceLaPonctuation(s.texte) ||
+                               (EstFrancais(detectee) && DetecteLangue(kvo::EncodeUtf8(s.texte)).empty());
+        s.langue = !ro.langue.empty() ? ro.langue : !detectee.empty() ? detectee : Devine(s);
+        DecoupeParLangue(TrouveRegions(s.texte), s.langue, s.paragraphes, s.langues, s.enPhrase);
+        if ((ro.verificateur == "grammalecte" && !EstFrancais(s.langue)) ||
+            (ro.verificateur == "harper" && !EstAnglais(s.langue))) {
+            std::fprintf(stderr, "filtre-latex: check: %s: %s checks %s only, not %s\n", s.nom.c_str(),
+                         ro.verificateur == "harper" ? "Harper" : "Grammalecte",
+                         ro.verificateur == "harper" ? "English" : "French", s.langue.c_str());
             return 2;
         }
     }
@@ -102,8 +133,10 @@ bool Signale(const Source& s, const Positions& positions, const Incidents& incid
 // the findings made are reported.
 size_t Rapporte(const std::vector<Source>& sources, Rapport& rapport, Bilan& bilan, bool& incomplet) {
     std::map<std::pair<const Reglages*, std::string>, size_t> paragraphesParLangue;
-    for (const Source& s : sources) paragraphesParLangue[{s.reglages, s.langue}] += s.paragraphes.size();
+    for (const Source& s : sources)
+        for (const std::string& l : s.langues) ++paragraphesParLangue[{s.reglages, l}];
     std::map<const Reglages*, std::pair<std::set<std::string>, std::unique_ptr<Verificateurs>>> parReglages;
+    std::set<std::string> signalees;
     size_t total = 0;
     for (const Source& s : sources) {
         const Options& o = s.reglages->o;
@@ -112,13 +145,21 @@ size_t Rapporte(const std::vector<Source>& sources, Rapport& rapport, Bilan& bil
             ensembleMots.insert(s.reglages->mots.begin(), s.reglages->mots.end());
             verificateurs = std::make_unique<Verificateurs>(o, s.reglages->mots);
         }
-        const auto v = verificateurs->Pour(s.langue, paragraphesParLangue[{s.reglages, s.langue}]);
+        const auto nb = [&](const std::string& l) { return paragraphesParLangue[{s.reglages, l}]; };
         Incidents incidents;
-        std::vector<Constatation> trouvees = VerifieSource(o, ensembleMots, s, v, &incidents);
+        std::vector<Constatation> trouvees = VerifieChaqueLangue(o, ensembleMots, s, *verificateurs, nb, signalees, incidents);
         bilan.Passe(s.nom, s.texte, s.paragraphes.size(), trouvees);
         total += trouvees.size();
         std::vector<std::string> noms;
-        for (const Verificateur* u : v) noms.emplace_back(u->Nom());
+        for (const std::string& l : LanguesDe(s)) {
+            std::vector<Verificateur*> v;
+            try {
+                v = verificateurs->Pour(l, nb(l));
+            } catch (const ErreurVerificateur&) {  // a language left unchecked, said already
+            }
+            for (const Verificateur* u : v)
+                if (std::find(noms.begin(), noms.end(), u->Nom()) == noms.end()) noms.emplace_back(u->Nom());
+        }
         rapport.Ajoute({s.nom, s.texte, &s.masques, std::move(trouvees), std::move(noms)});
         std::fflush(stdout);
         incomplet = Signale(s, Positions(s.texte), incidents) || incomplet;
@@ -193,7 +234,7 @@ int LanceVerification(const OptionsVerification& o) {
 CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
     CLI::App* check = app.add_subcommand(
         "check",
-        "Checks the prose of LaTeX files with Grammalecte and Hunspell; each finding is reported at its line and "
+        "Checks the prose of LaTeX files with Grammalecte, Harper and Hunspell; each finding is reported at its line and "
         "column in the source.");
     check->footer("A root FILE is checked with every file its \\input, \\include, \\subfile and \\import reach; "
                   "a part of a document with its root's language and definitions.\n"
@@ -203,8 +244,9 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
     outils::AjouteOptionsEntrees(*check, o.entrees);
     check->get_option("FILE")->required();
     check->add_option("--checker", o.verificateur,
-                      "grammalecte, hunspell or all (default: all for French when Grammalecte is there, else hunspell)")
-        ->check(CLI::IsMember({"grammalecte", "hunspell", "all"}));
+                      "grammalecte (French), harper (English), hunspell or all (default: all for French and English "
+                      "when their grammar checker is there, else hunspell)")
+        ->check(CLI::IsMember({"grammalecte", "harper", "hunspell", "all"}));
     check->add_option("--lang", o.langue, "fr, en_US… (default: from babel or polyglossia in the document, else fr)");
     check->add_option("--dict", o.dictionnaire, "Hunspell dictionary name (default: from the language)");
     check->add_option("--dict-path", o.dossiersDictionnaires, "a folder to look for Hunspell dictionaries in first")
@@ -214,9 +256,12 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
     check->add_option("--words", o.fichierMots, "personal word list, one word a line, known to every checker");
     check->add_option("--disable", o.reglesCoupees, "do not report this rule (RULE or CHECKER/RULE); repeatable")
         ->allow_extra_args(false);
+    check->add_option("--enable", o.reglesActivees,
+                      "report this rule that is off by default: the French spacing babel adds itself; repeatable")
+        ->allow_extra_args(false);
     check->add_option("-j,--jobs", o.travailleurs,
-                      "Grammalecte worker processes, and processes for Hunspell's suggestions (default: one per "
-                      "core, at most 8)")
+                      "Grammalecte and Harper worker processes, and processes for Hunspell's suggestions (default: "
+                      "one per core, at most 8)")
         ->check(CLI::Range(1u, 256u));
     check->add_option("--timeout", o.delai,
                       "seconds a Grammalecte worker may take on one paragraph before it is killed (default: 60)")

@@ -22,6 +22,7 @@ struct OptionsVerification {
     std::string python;
     std::string fichierMots;
     std::vector<std::string> reglesCoupees;
+    std::vector<std::string> reglesActivees;  // rules off by default (babel's French spacing) turned on
     unsigned travailleurs = 0;
     double delai = 60;  // seconds a worker gets for one paragraph
     std::string format = "text";

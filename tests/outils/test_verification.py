@@ -32,12 +32,12 @@ SANS_GRAMMALECTE = "python3-grammalecte is not installed (tests/lancer.sh instal
 SANS_DICTIONNAIRES = "hunspell-fr and hunspell-en-us are not installed (tests/lancer.sh installs them)"
 
 
-def lance(*args):
-    return subprocess.run([PROGRAMME, "check", *args], capture_output=True, timeout=300)
+def lance(*args, env=None):
+    return subprocess.run([PROGRAMME, "check", *args], capture_output=True, timeout=300, env=env)
 
 
-def constatations(*args):
-    r = lance("--format", "json", *args)
+def constatations(*args, env=None):
+    r = lance("--format", "json", *args, env=env)
     return r, [json.loads(l) for l in r.stdout.decode().splitlines()]
 
 
@@ -78,7 +78,6 @@ class Francais(unittest.TestCase, Positions):
     ATTENDUES = [
         (6, 25, "chat", "grammalecte"),          # agreement inside \emph{...}
         (7, 7, "\\'ecolle", "grammalecte"),      # misspelled word written with \'e
-        (8, 15, ":", "grammalecte"),             # no no-break space before ':'
         (9, 47, "ils", "grammalecte"),           # right after a footnote
         (9, 51, "est", "grammalecte"),
         (9, 55, "content", "grammalecte"),
@@ -101,6 +100,12 @@ class Francais(unittest.TestCase, Positions):
         for ligne, (l, c, _, verificateur) in zip(lignes, self.ATTENDUES):
             self.assertRegex(ligne, r"^%s:%d:%d: \[%s/[^\]]+\] \S" % (re.escape(FR), l, c, verificateur))
         self.assertIn("(suggestions: chats)", lignes[0])
+
+    def test_espace_de_babel_a_la_demande(self):
+        # babel's French adds the no-break space before ':' itself (line 8):
+        # reported only when asked for.
+        _, liste = constatations("--enable", "nbsp_avant_deux_points", FR)
+        self.assertEqual(resume(FR, liste), sorted(self.ATTENDUES + [(8, 15, ":", "grammalecte")]))
 
     def test_plusieurs_travailleurs_meme_resultat(self):
         self.assertEqual(lance("-j", "1", FR).stdout, lance("-j", "3", FR).stdout)
@@ -151,7 +156,7 @@ class Anglais(unittest.TestCase, Positions):
     ]
 
     def test_langue_de_babel_et_positions(self):
-        r, liste = constatations(EN)
+        r, liste = constatations("--checker", "hunspell", EN)
         self.assertEqual(r.returncode, 1, r.stderr)
         self.assertEqual(resume(EN, liste), self.ATTENDUES)
         self.verifie_positions(EN, liste)
@@ -163,7 +168,7 @@ class Anglais(unittest.TestCase, Positions):
         with tempfile.NamedTemporaryFile("wb", suffix=".tex", delete=False) as f:
             f.write(crlf)
         self.addCleanup(os.unlink, f.name)
-        _, liste = constatations(f.name)
+        _, liste = constatations("--checker", "hunspell", f.name)
         self.assertEqual([(c["line"], c["column"], c["end_column"]) for c in liste],
                          [(l, c, c + len(m)) for l, c, m, _ in self.ATTENDUES])
 
@@ -199,7 +204,7 @@ class OuverturesNonFermees(unittest.TestCase, Positions):
     ]
 
     def test_chaque_ouverture_a_sa_place(self):
-        r, liste = constatations(NON_FERMES)
+        r, liste = constatations("--checker", "hunspell", NON_FERMES)
         self.assertEqual(r.returncode, 1, r.stderr)
         self.assertEqual(resume(NON_FERMES, liste), self.ATTENDUES)
         self.verifie_positions(NON_FERMES, liste)
@@ -210,7 +215,7 @@ class OuverturesNonFermees(unittest.TestCase, Positions):
                           "`$` opened here is never closed: the rest of the file (2 lines) is not checked"])
 
     def test_montrees_quand_le_reste_est_coupe(self):
-        r = lance("--disable", "spelling", NON_FERMES)
+        r = lance("--checker", "hunspell", "--disable", "spelling", NON_FERMES)
         self.assertEqual(r.returncode, 1, r.stderr)
         self.assertEqual([l.split(" [")[0] for l in r.stdout.decode().splitlines()],
                          [NON_FERMES + ":6:10:", NON_FERMES + ":7:6:"])
@@ -219,7 +224,8 @@ class OuverturesNonFermees(unittest.TestCase, Positions):
 
 class Erreurs(unittest.TestCase):
     def test_usage_code_2(self):
-        for args in ([], ["--checker", "lt", EN], ["--checker", "grammalecte", EN], ["--format", "xml", EN], ["-j", "0", EN], ["--bogus", EN]):
+        for args in ([], ["--checker", "lt", EN], ["--checker", "grammalecte", EN], ["--checker", "harper", FR],
+                     ["--format", "xml", EN], ["-j", "0", EN], ["--bogus", EN]):
             self.assertEqual(lance(*args).returncode, 2, args)
 
     def test_aide_et_place_de_la_sous_commande(self):
@@ -236,7 +242,8 @@ class Erreurs(unittest.TestCase):
     def test_dossier_avec_r(self):
         r = lance("-r", "--print-prose", ICI)
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual(r.stdout, lance("--print-prose", EN, FR).stdout)
+        tous = sorted(os.path.join(ICI, f) for f in os.listdir(ICI) if f.endswith(".tex"))
+        self.assertEqual(r.stdout, lance("--print-prose", *tous).stdout)
         self.assertEqual(lance("--print-prose", ICI).returncode, 2)
 
     def test_fichier_illisible_code_2(self):
@@ -412,15 +419,21 @@ class FichierDeProjet(unittest.TestCase):
                          [a for a in Francais.ATTENDUES[1:] if a[2] != "\\'ecolle"])
 
     def test_langue(self):
-        anglais = self.ecris("sans_babel.tex", "The weathr is fine today.\n")
-        self.assertNotEqual(resume(anglais, constatations_reelles("--no-config", anglais)[1]),
+        anglais = self.ecris("sans_babel.tex", "The weathr is fine today, and the sun is out for the day.\n")
+        # Guessed English from its prose, but French for the project.
+        self.assertEqual(resume(anglais, constatations_reelles("--no-config", "--checker", "hunspell", anglais)[1]),
+                         [(1, 5, "weathr", "hunspell")])
+        self.ecris(".filtre-latex.toml", 'language = "fr"\n')
+        self.assertNotEqual(resume(anglais, constatations_reelles("--checker", "hunspell", anglais)[1]),
                             [(1, 5, "weathr", "hunspell")])
-        self.ecris(".filtre-latex.toml", 'language = "en_US"\n')
-        self.assertEqual(resume(anglais, constatations_reelles(anglais)[1]), [(1, 5, "weathr", "hunspell")])
         # --lang wins over the file, the file over the document's babel.
-        self.assertNotEqual(resume(anglais, constatations_reelles("--lang", "fr", anglais)[1]),
-                            [(1, 5, "weathr", "hunspell")])
-        self.assertEqual(constatations_reelles(self.fr)[1][0]["checker"], "hunspell")
+        self.assertEqual(resume(anglais, constatations_reelles("--lang", "en_US", "--checker", "hunspell", anglais)[1]),
+                         [(1, 5, "weathr", "hunspell")])
+        self.ecris(".filtre-latex.toml", 'language = "en_US"\n')
+        # The French file read as English: no Grammalecte.
+        verificateurs = {c["checker"] for c in constatations_reelles(self.fr)[1]}
+        self.assertTrue(verificateurs)
+        self.assertNotIn("grammalecte", verificateurs)
 
     def test_directive_disable(self):
         _, liste = constatations_reelles("--no-config", self.fr)
@@ -483,19 +496,19 @@ class Documents(unittest.TestCase, Positions):
                 self.assertEqual(r.stderr, b"")
 
     def test_sans_le_vocabulaire_ni_les_projets(self):
-        # The built-in tables alone hide the prose of \enquote and check the
-        # URL of \href.
+        # The built-in tables alone hide the prose of \enquote and leave the
+        # URL of \href visible, where no word is reported.
         chemin = os.path.join(VOCABULAIRE, "these/these.tex")
         _, liste = constatations_reelles("--vocabulary", "none", chemin)
         trouves = [m for _, _, m, _ in resume(chemin, liste)]
         self.assertNotIn("innatendue", trouves)
-        self.assertIn("example", trouves)
+        self.assertNotIn("example", trouves)
         # The project files: the French spacing rules, the English report's
         # language and word list.
-        _, liste = constatations_reelles("--no-config", chemin)
+        _, liste = constatations_reelles("--no-config", "--enable", "nbsp_avant_double_ponctuation", chemin)
         self.assertIn("nbsp_avant_double_ponctuation", {c["rule"] for c in liste})
         rapport = os.path.join(VOCABULAIRE, "rapport/rapport.tex")
-        _, liste = constatations_reelles("--no-config", "--lang", "en_US", rapport)
+        _, liste = constatations_reelles("--no-config", "--lang", "en_US", "--checker", "hunspell", rapport)
         self.assertIn((19, 5, "Kervallon", "hunspell"), resume(rapport, liste))
 
 

@@ -16,6 +16,7 @@
 #include "outils/verification/langue.h"
 #include "outils/verification/paragraphes.h"
 #include "outils/verification/positions.h"
+#include "outils/verification/regions.h"
 
 namespace {
 
@@ -59,6 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasProse{"avant \\section{Titre} suite", {"avant", "Titre suite"}},
         CasProse{"\\section{A}\\subsection{B}", {"A", "B"}},
         CasProse{"mot\\-ci et l\\`a", {"motci et là"}},
+        // Masks between two argument groups, or over a line break, part the
+        // words; inside a word they join them.
+        CasProse{"\\href{https://exemple.org/mobilite}{la page}", {"https://exemple.org/mobilite la page"}},
+        CasProse{"fin\\index{x\ny}suite", {"fin suite"}},
+        CasProse{"r\\'eseau {\\'e}t\\'e \\oe{}uvre", {"réseau été œuvre"}},
+        CasProse{"\\emph{gras}{}fin", {"grasfin"}},
         // Raised letters and digits as the checkers write them; not a
         // longer raised text.
         CasProse{"le 2^{e} et 10^{3q}, ^{un mot} ^{mots}", {"le 2ᵉ et 10³q, un mot mots"}},
@@ -214,6 +221,39 @@ TEST(DetecteLangue, BabelEtPolyglossia) {
         {"\\documentclass[french]{article}\n\\usepackage{fontenc}", ""},
     };
     for (const auto& [source, langue] : cas) EXPECT_EQ(verification::DetecteLangue(source), langue) << source;
+}
+
+// The language of each stretch: the switches, their scopes, their nesting;
+// comments and hyphenation rules are no switch.
+TEST(Regions, PortéeDesChangementsDeLangue) {
+    const std::pair<const char*, std::vector<std::string>> cas[] = {
+        {"A {\\selectlanguage{english}B \\selectlanguage{german}C} D", {"A:fr", "B:en_US", "C:de_DE", "D:fr"}},
+        {"A \\selectlanguage{english}B\n\nC", {"A:fr", "B:en_US", "C:en_US"}},
+        {"\\begin{otherlanguage*}{english}A \\begin{hyphenrules}{german}B\\end{hyphenrules}\\end{otherlanguage*} C",
+         {"A:en_US", "B:en_US", "C:fr"}},
+        {"\\begin{english}A\\end{english} B % \\selectlanguage{german}\nC", {"A:en_US", "B:fr", "C:fr"}},
+    };
+    for (const auto& [source, attendus] : cas) {
+        const std::u16string s = U16(source);
+        std::vector<Paragraphe> ps = Paragraphes(s);
+        std::vector<std::string> langues;
+        std::vector<bool> enPhrase;
+        verification::DecoupeParLangue(verification::TrouveRegions(s), "fr", ps, langues, enPhrase);
+        std::vector<std::string> obtenus;
+        for (size_t i = 0; i < ps.size(); ++i)
+            for (const Etendue& e : verification::DecoupeEnMots(ps[i].prose))
+                obtenus.push_back(kvo::EncodeUtf8(std::u16string_view(ps[i].prose).substr(e.debut, e.fin - e.debut)) + ":" +
+                                  langues[i]);
+        EXPECT_EQ(obtenus, attendus) << source;
+    }
+}
+
+TEST(Regions, ArgumentsDeForeignlanguageEtText) {
+    const std::u16string s = U16("A \\foreignlanguage[variant=uk]{british}{B \\textfrench{C} D} E");
+    std::vector<std::tuple<std::string, std::string>> obtenues;
+    for (const verification::Region& r : verification::TrouveRegions(s))
+        obtenues.emplace_back(kvo::EncodeUtf8(std::u16string_view(s).substr(r.debut, r.fin - r.debut)), r.langue);
+    EXPECT_EQ(obtenues, (std::vector<std::tuple<std::string, std::string>>{{"B \\textfrench{C} D", "en_GB"}, {"C", "fr"}}));
 }
 
 size_t DescripteursOuverts() {

@@ -1,0 +1,184 @@
+#include "regions.h"
+
+#include <algorithm>
+
+#include "commandes.h"
+#include "host/utf.h"
+#include "langue.h"
+
+namespace verification {
+namespace {
+
+using Vue = std::u16string_view;
+
+std::string Langue(Vue nom) {
+    std::string n = kvo::EncodeUtf8(nom);
+    n.erase(std::remove_if(n.begin(), n.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n'; }), n.end());
+    const std::string code = Code(n);
+    return code.empty() ? n : code;
+}
+
+size_t Decalage(Vue source, Vue partie) { return static_cast<size_t>(partie.data() - source.data()); }
+
+// The end of the group open at pos: its closing brace, or the end.
+size_t FinDuGroupe(Vue s, size_t pos) {
+    int niveau = 0;
+    for (size_t i = pos; i < s.size(); ++i) {
+        if (s[i] == u'\\') {
+            ++i;
+        } else if (s[i] == u'%') {
+            while (i < s.size() && s[i] != u'\n') ++i;
+        } else if (s[i] == u'{') {
+            ++niveau;
+        } else if (s[i] == u'}' && niveau-- == 0) {
+            return i;
+        }
+    }
+    return s.size();
+}
+
+struct Ouvert {
+    Vue nom;
+    std::string langue;  // empty for an environment that sets none
+    size_t debut;
+};
+
+// \begin{…}: an environment that sets a language, or any other, kept to
+// match its \end.
+void Commence(LecteurCommandes& l, std::vector<Ouvert>& ouverts) {
+    Vue nom, langue, options;
+    if (!l.Argument(u'{', nom)) return;
+    std::string code;
+    if (Egal(nom, "otherlanguage") || Egal(nom, "otherlanguage*")) {
+        l.Argument(u'[', options);
+        if (l.Argument(u'{', langue)) code = Langue(langue);
+    } else if (!Egal(nom, "hyphenrules") && !Code(kvo::EncodeUtf8(nom)).empty()) {
+        l.Argument(u'[', options);
+        code = Code(kvo::EncodeUtf8(nom));
+    }
+    ouverts.push_back({nom, code, l.Position()});
+}
+
+void Termine(LecteurCommandes& l, std::vector<Ouvert>& ouverts, std::vector<Region>& regions) {
+    Vue nom;
+    if (!l.Argument(u'{', nom)) return;
+    for (size_t k = ouverts.size(); k-- > 0;) {
+        if (ouverts[k].nom != nom) continue;
+        if (!ouverts[k].langue.empty()) regions.push_back({ouverts[k].debut, l.Debut(), ouverts[k].langue});
+        ouverts.resize(k);
+        return;
+    }
+}
+
+// Ends with . ! ? or …, closing quotes and brackets after it allowed.
+bool FinitUnePhrase(std::u16string_view prose) {
+    size_t fin = prose.size();
+    while (fin > 0 && Vue(u"\"'\u2019\u201D\u00BB)]\u00A0\u202F ").find(prose[fin - 1]) != Vue::npos) --fin;
+    return fin > 0 && Vue(u".!?\u2026").find(prose[fin - 1]) != Vue::npos;
+}
+
+Paragraphe Morceau(const Paragraphe& p, size_t debut, size_t fin) {
+    while (debut < fin && p.prose[debut] == u' ') ++debut;
+    while (fin > debut && p.prose[fin - 1] == u' ') --fin;
+    Paragraphe m;
+    m.prose = p.prose.substr(debut, fin - debut);
+    m.origines.assign(p.origines.begin() + static_cast<std::ptrdiff_t>(debut), p.origines.begin() + static_cast<std::ptrdiff_t>(fin));
+    m.horsProse.assign(p.horsProse.begin() + static_cast<std::ptrdiff_t>(debut), p.horsProse.begin() + static_cast<std::ptrdiff_t>(fin));
+    return m;
+}
+
+// The language at each source offset, as runs [debut, fin) that do not
+// overlap: at each offset, the region that started last among those that
+// hold it.
+std::vector<Region> Aplatis(const std::vector<Region>& regions) {
+    std::vector<size_t> bornes;
+    for (const Region& r : regions) bornes.insert(bornes.end(), {r.debut, r.fin});
+    std::sort(bornes.begin(), bornes.end());
+    bornes.erase(std::unique(bornes.begin(), bornes.end()), bornes.end());
+    std::vector<Region> plates;
+    for (size_t b = 0; b + 1 < bornes.size(); ++b) {
+        const Region* gagnante = nullptr;
+        for (const Region& r : regions)
+            if (r.debut <= bornes[b] && bornes[b] < r.fin) gagnante = &r;
+        if (!gagnante) continue;
+        if (!plates.empty() && plates.back().fin == bornes[b] && plates.back().langue == gagnante->langue)
+            plates.back().fin = bornes[b + 1];
+        else
+            plates.push_back({bornes[b], bornes[b + 1], gagnante->langue});
+    }
+    return plates;
+}
+
+}  // namespace
+
+std::vector<Region> TrouveRegions(Vue source) {
+    std::vector<Region> regions;
+    std::vector<Ouvert> ouverts;
+    LecteurCommandes l(source);
+    Vue langue, texte, options;
+    while (l.Suivante()) {
+        const Vue n = l.Nom();
+        if (Egal(n, "selectlanguage")) {
+            if (l.Argument(u'{', langue)) regions.push_back({l.Position(), FinDuGroupe(source, l.Position()), Langue(langue)});
+        } else if (Egal(n, "foreignlanguage")) {
+            l.Argument(u'[', options);
+            if (l.Argument(u'{', langue) && l.Argument(u'{', texte)) {
+                regions.push_back({Decalage(source, texte), Decalage(source, texte) + texte.size(), Langue(langue)});
+                l.Reprends(Decalage(source, texte) - 1);
+            }
+        } else if (n.size() > 4 && Egal(n.substr(0, 4), "text") && !Code(kvo::EncodeUtf8(n.substr(4))).empty()) {
+            l.Argument(u'[', options);
+            if (l.Argument(u'{', texte)) {
+                regions.push_back({Decalage(source, texte), Decalage(source, texte) + texte.size(),
+                                   Code(kvo::EncodeUtf8(n.substr(4)))});
+                l.Reprends(Decalage(source, texte) - 1);
+            }
+        } else if (Egal(n, "begin")) {
+            Commence(l, ouverts);
+        } else if (Egal(n, "end")) {
+            Termine(l, ouverts, regions);
+        }
+    }
+    for (const Ouvert& o : ouverts)  // environments never closed run to the end
+        if (!o.langue.empty()) regions.push_back({o.debut, source.size(), o.langue});
+    std::stable_sort(regions.begin(), regions.end(), [](const Region& a, const Region& b) { return a.debut < b.debut; });
+    return regions;
+}
+
+void DecoupeParLangue(const std::vector<Region>& regions, const std::string& principale,
+                      std::vector<Paragraphe>& paragraphes, std::vector<std::string>& langues,
+                      std::vector<bool>& enPhrase) {
+    langues.clear();
+    enPhrase.clear();
+    if (regions.empty()) {
+        langues.assign(paragraphes.size(), principale);
+        enPhrase.assign(paragraphes.size(), false);
+        return;
+    }
+    const std::vector<Region> plates = Aplatis(regions);
+    const auto langueEn = [&](size_t offset) -> const std::string& {
+        auto it = std::upper_bound(plates.begin(), plates.end(), offset,
+                                   [](size_t o, const Region& r) { return o < r.debut; });
+        return it != plates.begin() && offset < std::prev(it)->fin ? std::prev(it)->langue : principale;
+    };
+    std::vector<Paragraphe> morceaux;
+    for (const Paragraphe& p : paragraphes) {
+        const size_t premier = morceaux.size();
+        for (size_t debut = 0, i = 1; i <= p.prose.size(); ++i) {
+            const std::string& l = langueEn(p.origines[debut].debut);
+            if (i < p.prose.size() && (p.prose[i] == u' ' || langueEn(p.origines[i].debut) == l)) continue;
+            Paragraphe m = Morceau(p, debut, i);
+            if (!m.prose.empty()) {
+                morceaux.push_back(std::move(m));
+                langues.push_back(l);
+                enPhrase.push_back(false);
+            }
+            debut = i;
+        }
+        if (morceaux.size() - premier > 1)
+            for (size_t k = premier; k < morceaux.size(); ++k) enPhrase[k] = !FinitUnePhrase(morceaux[k].prose);
+    }
+    paragraphes = std::move(morceaux);
+}
+
+}  // namespace verification

@@ -1,0 +1,38 @@
+// The language of each stretch of a document, from its switches:
+// \selectlanguage{…} (to the next one, or the end of its group),
+// \foreignlanguage{…}{…}, the otherlanguage and otherlanguage*
+// environments, and polyglossia's \text<lang>{…} and \begin{<lang>}.
+// Found on the source text: the filter keeps its length, so its offsets are
+// the filtered text's.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "paragraphes.h"
+
+namespace verification {
+
+// A stretch [debut, fin) of the source in the language langue ("en_US"…;
+// a name the table does not know stays as written).
+struct Region {
+    size_t debut = 0;
+    size_t fin = 0;
+    std::string langue;
+};
+
+// In the order of their starts; an inner stretch starts after the one
+// around it, and wins over it.
+std::vector<Region> TrouveRegions(std::u16string_view source);
+
+// Cuts each paragraph where its language changes (each piece trimmed of
+// blanks at its ends); langues gets the language of each piece, principale
+// outside every region, and enPhrase whether it is a piece of a sentence
+// (a paragraph cut, and the piece not ending a sentence: a quotation of a
+// few words), which only a spelling checker can read alone.
+void DecoupeParLangue(const std::vector<Region>& regions, const std::string& principale,
+                      std::vector<Paragraphe>& paragraphes, std::vector<std::string>& langues,
+                      std::vector<bool>& enPhrase);
+
+}  // namespace verification

@@ -1,0 +1,53 @@
+#include "reponses.h"
+
+#include <algorithm>
+
+#include "host/utf.h"
+#include "paragraphes.h"
+
+namespace verification {
+namespace {
+
+using nlohmann::json;
+
+// Throws json::exception for an answer of another form.
+std::vector<Constatation> Interprete(const json& reponse, const Paragraphe& p, size_t indice, const char* verificateur,
+                                     Decompte decompte) {
+    std::vector<Constatation> constatations;
+    const PointsEnUnites unites(p.prose);
+    const auto unite = [&](size_t n) {
+        return decompte == Decompte::POINTS_DE_CODE ? unites.Donne(n) : std::min(n, p.prose.size());
+    };
+    for (const json& e : reponse.at("findings")) {
+        Constatation c;
+        c.verificateur = verificateur;
+        c.regle = e.at("rule").get<std::string>();
+        c.message = e.at("message").get<std::string>();
+        c.suggestions = e.at("suggestions").get<std::vector<std::string>>();
+        c.mot = e.value("word", std::string());
+        c.paragraphe = indice;
+        c.debutProse = unite(e.at("start").get<size_t>());
+        c.finProse = std::max(c.debutProse, unite(e.at("end").get<size_t>()));
+        constatations.push_back(std::move(c));
+    }
+    return constatations;
+}
+
+}  // namespace
+
+std::vector<Constatation> VerifieSurEquipe(Equipe& equipe, const std::vector<Paragraphe>& paragraphes,
+                                           const char* verificateur, Decompte decompte, Incidents& incidents) {
+    std::vector<std::vector<Constatation>> parParagraphe(paragraphes.size());
+    const auto echecs = equipe.Demande(
+        paragraphes.size(), [&](size_t i) { return json{{"text", kvo::EncodeUtf8(paragraphes[i].prose)}}; },
+        [&](size_t i, const json& reponse) {
+            parParagraphe[i] = Interprete(reponse, paragraphes[i], i, verificateur, decompte);
+        });
+    for (const Echec& e : echecs) incidents.nonVerifies.push_back({e.indice, "paragraph not checked: " + e.raison});
+    incidents.arret = equipe.Arret();
+    std::vector<Constatation> toutes;
+    for (auto& v : parParagraphe) toutes.insert(toutes.end(), v.begin(), v.end());
+    return toutes;
+}
+
+}  // namespace verification
