@@ -488,11 +488,13 @@ bool Serveur::Verifie(DocumentOuvert& d) {
         Journal(erreur, 1);
         return true;
     }
-    // A part takes its root's language, as check gives it.
-    std::string detectee = a.partie ? a.apport->langue : std::string();
-    if (detectee.empty()) detectee = verification::DetecteLangue(kvo::EncodeUtf8(s.texte));
+    // A part takes its root's language, and its French spacing when it
+    // declares no language itself, as check gives them.
+    const std::string propre = verification::DetecteLangue(kvo::EncodeUtf8(s.texte));
+    const std::string detectee = a.partie && !a.apport->langue.empty() ? a.apport->langue : propre;
     s.langue = !d.reglages.o.langue.empty() ? d.reglages.o.langue : !detectee.empty() ? detectee : "fr";
-    s.espacementFrancais = verification::EspaceLaPonctuation(s.texte);
+    s.espacementFrancais =
+        verification::EspaceLaPonctuation(s.texte) || (verification::EstFrancais(detectee) && propre.empty());
     const std::string cle = std::to_string(generation_) + "\n" + s.langue;
     if (cle != d.cleCache) {
         d.cache.clear();

@@ -298,11 +298,10 @@ class CommeCheck(unittest.TestCase):
             client.change(racine, 2, [{"text": nouvelle}])
             client.notifie("textDocument/didSave", {"textDocument": {"uri": uri(racine)}})
             self.assertEqual(compare(client.diagnostics(uri(chapitre), 2)), ["anothr", "secnd"])
-            # "root": false reads each file alone, as --no-root: in French, without the macro.
-            client.notifie("workspace/didChangeConfiguration", {"settings": {"debounce": 0, "root": False}})
-            mots = compare(client.diagnostics(uri(chapitre), 2), "--no-root")
-            self.assertNotIn("anothr", mots)
-            self.assertIn("chapter", mots)
+            # "root": false reads each file alone, as --no-root: without the root's macro.
+            client.notifie("workspace/didChangeConfiguration",
+                           {"settings": {"debounce": 0, "root": False, "language": "en_US"}})
+            self.assertEqual(compare(client.diagnostics(uri(chapitre), 2), "--no-root", "--lang", "en_US"), ["secnd"])
             self.assertEqual(client.arrete(), 0)
 
     def test_a_worker_that_dies_is_started_again(self):
