@@ -461,7 +461,7 @@ bool Serveur::Verifie(DocumentOuvert& d) {
     }
     const std::string detectee = verification::DetecteLangue(kvo::EncodeUtf8(s.texte));
     s.langue = !d.reglages.o.langue.empty() ? d.reglages.o.langue : !detectee.empty() ? detectee : "fr";
-    s.espacementFrancais = verification::EspaceLaPonctuation(s.texte);
+    s.espacementFrancais = verification::EspacementDeLaSource(s.texte);
     const std::string cle = std::to_string(generation_) + "\n" + s.langue;
     if (cle != d.cleCache) {
         d.cache.clear();
