@@ -493,8 +493,8 @@ bool Serveur::Verifie(DocumentOuvert& d) {
     const std::string propre = verification::DetecteLangue(kvo::EncodeUtf8(s.texte));
     const std::string detectee = a.partie && !a.apport->langue.empty() ? a.apport->langue : propre;
     s.langue = !d.reglages.o.langue.empty() ? d.reglages.o.langue : !detectee.empty() ? detectee : "fr";
-    s.espacementFrancais =
-        verification::EspaceLaPonctuation(s.texte) || (verification::EstFrancais(detectee) && propre.empty());
+    s.espacementFrancais = verification::EspacementDeLaSource(s.texte);
+    if (verification::EstFrancais(detectee) && propre.empty()) s.espacementFrancais.ponctuation = true;
     const std::string cle = std::to_string(generation_) + "\n" + s.langue;
     if (cle != d.cleCache) {
         d.cache.clear();

@@ -8,6 +8,7 @@
 #include "analyser/analyseur_latex.h"
 #include "outils/lecture.h"
 #include "paragraphes.h"
+#include "typographie.h"
 #include "verification.h"
 
 class Vocabulaire;
@@ -39,7 +40,7 @@ struct Source {
     std::string langue;
     std::vector<std::string> langues;  // of each paragraph, from the document's switches
     std::vector<bool> enPhrase;        // each paragraph a piece of a sentence: spelling only
-    bool espacementFrancais = false;  // babel's French adds the spaces before : ; ! ? itself
+    EspacementFrancais espacementFrancais;  // the spaces babel's French adds itself
     const Reglages* reglages = nullptr;
     std::vector<std::string> reglesCoupees;  // by its `% filtre-latex: disable` lines
     std::vector<AnalyseurLatex::Ouverture> nonFermees;  // openings that run to its end

@@ -35,9 +35,9 @@ bool NommeLeFrancais(std::u16string_view liste) {
 
 }  // namespace
 
-bool EspaceLaPonctuation(std::u16string_view source) {
+EspacementFrancais EspacementDeLaSource(std::u16string_view source) {
     LecteurCommandes l(source);
-    bool francais = false;
+    bool francais = false, guillemets = false;
     std::u16string_view options, noms;
     while (l.Suivante()) {
         const std::u16string_view n = l.Nom();
@@ -51,22 +51,26 @@ bool EspaceLaPonctuation(std::u16string_view source) {
             options = {};
             l.Argument(u'[', options);
             if (l.Argument(u'{', noms) && NommeLeFrancais(noms)) {
-                if (CoupeLEspacement(options)) return false;
+                if (CoupeLEspacement(options)) return {};
                 francais = true;
             }
         } else if (Egal(n, "frenchsetup") || Egal(n, "frenchbsetup")) {
-            if (l.Argument(u'{', options) && CoupeLEspacement(options)) return false;
+            if (!l.Argument(u'{', options)) continue;
+            if (CoupeLEspacement(options)) return {};
+            const std::string c = Compacte(options);
+            guillemets = guillemets || (c.find("og=") != std::string::npos && c.find("fg=") != std::string::npos);
         } else if (Egal(n, "NoAutoSpacing") && l.Profondeur() == 0) {
-            return false;
+            return {};
         }
     }
-    return francais;
+    return {francais, francais && guillemets};
 }
 
-bool EstRegleEspacementFrancais(const std::string& regle) {
-    for (const char* r : {"nbsp_avant_double_ponctuation", "nbsp_ajout_avant_double_ponctuation", "nbsp_avant_deux_points",
-                          "nbsp_après_chevrons_ouvrants", "nbsp_avant_chevrons_fermants1", "nbsp_avant_chevrons_fermants2"})
-        if (regle == r) return true;
+bool EstRegleEspacementFrancais(const std::string& regle, const EspacementFrancais& e) {
+    for (const char* r : {"nbsp_avant_double_ponctuation", "nbsp_ajout_avant_double_ponctuation", "nbsp_avant_deux_points"})
+        if (regle == r) return e.ponctuation;
+    for (const char* r : {"nbsp_après_chevrons_ouvrants", "nbsp_avant_chevrons_fermants1", "nbsp_avant_chevrons_fermants2"})
+        if (regle == r) return e.guillemets;
     return false;
 }
 

@@ -56,7 +56,7 @@ bool Nomme(const std::vector<std::string>& regles, const Constatation& c) {
 // and the rule is not enabled.
 bool EstCoupee(const OptionsVerification& o, const Source& s, const Constatation& c) {
     if (Nomme(o.reglesCoupees, c) || Nomme(s.reglesCoupees, c)) return true;
-    return s.espacementFrancais && c.verificateur == "grammalecte" && EstRegleEspacementFrancais(c.regle) &&
+    return c.verificateur == "grammalecte" && EstRegleEspacementFrancais(c.regle, s.espacementFrancais) &&
            !Nomme(o.reglesActivees, c);
 }
 

@@ -98,8 +98,9 @@ std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>&
         const std::string& detectee = lus[i].langue;
         // babel's French spacing: the file's own, else its root's when the
         // root gives the language and the file declares none.
-        s.espacementFrancais = EspaceLaPonctuation(s.texte) ||
-                               (EstFrancais(detectee) && DetecteLangue(kvo::EncodeUtf8(s.texte)).empty());
+        s.espacementFrancais = EspacementDeLaSource(s.texte);
+        if (EstFrancais(detectee) && DetecteLangue(kvo::EncodeUtf8(s.texte)).empty())
+            s.espacementFrancais.ponctuation = true;
         s.langue = !ro.langue.empty() ? ro.langue : !detectee.empty() ? detectee : Devine(s);
         DecoupeParLangue(TrouveRegions(s.texte), s.langue, s.paragraphes, s.langues, s.enPhrase);
         if ((ro.verificateur == "grammalecte" && !EstFrancais(s.langue)) ||

@@ -142,12 +142,13 @@ def grammalecte_present():
 
 @unittest.skipUnless(grammalecte_present(), "python3-grammalecte is not installed (tests/lancer.sh installs it)")
 class EspacementDeBabel(unittest.TestCase):
-    """babel's French puts the no-break spaces before : ; ! ? and inside « »
-    itself: Grammalecte's rules for them are off where it does, on elsewhere
-    or when the document switches that spacing off."""
+    """babel's French puts the no-break spaces before : ; ! ? itself, and
+    inside « » typed as characters when told to (og and fg): Grammalecte's
+    rules for them are off where it does, on elsewhere or when the document
+    switches that spacing off."""
     CORPS = "\\begin{document}\nIl a dit : « oui » ; puis il est parti ! Pourquoi ? Voici: rien.\n\\end{document}\n"
-    TOUTES = {"nbsp_avant_deux_points", "nbsp_après_chevrons_ouvrants", "nbsp_avant_chevrons_fermants1",
-              "nbsp_avant_double_ponctuation"}
+    GUILLEMETS = {"nbsp_après_chevrons_ouvrants", "nbsp_avant_chevrons_fermants1"}
+    TOUTES = {"nbsp_avant_deux_points", "nbsp_avant_double_ponctuation"} | GUILLEMETS
 
     def regles(self, preambule, *args):
         chemin = fichier("\\documentclass{article}\n" + preambule + self.CORPS)
@@ -157,19 +158,22 @@ class EspacementDeBabel(unittest.TestCase):
         return {c["rule"] for c in liste}
 
     def test_avec_et_sans_l_espacement(self):
+        g = self.GUILLEMETS
         cas = [
             ("", set(), self.TOUTES),
-            ("\\usepackage[french]{babel}\n", set(), set()),
-            ("\\usepackage[english,main=french]{babel}\n", set(), set()),
-            ("\\usepackage[english,french]{babel}\n", set(), set()),
-            ("\\usepackage{polyglossia}\n\\setmainlanguage{french}\n", set(), set()),
-            ("\\usepackage[french]{babel}\n% \\frenchsetup{AutoSpacePunctuation=false}\n", set(), set()),
+            ("\\usepackage[french]{babel}\n", set(), g),
+            ("\\usepackage[french]{babel}\n\\frenchsetup{og=«, fg=»}\n", set(), set()),
+            ("\\usepackage[english,main=french]{babel}\n", set(), g),
+            ("\\usepackage[english,french]{babel}\n", set(), g),
+            ("\\usepackage{polyglossia}\n\\setmainlanguage{french}\n", set(), g),
+            ("\\usepackage[french]{babel}\n% \\frenchsetup{AutoSpacePunctuation=false}\n", set(), g),
             ("\\usepackage[french]{babel}\n\\frenchsetup{og=«, AutoSpacePunctuation = false}\n", set(), self.TOUTES),
             ("\\usepackage[french]{babel}\n\\NoAutoSpacing\n", set(), self.TOUTES),
-            ("\\usepackage[french]{babel}\n\\newcommand\\url[1]{{\\NoAutoSpacing #1}}\n", set(), set()),
+            ("\\usepackage[french]{babel}\n\\newcommand\\url[1]{{\\NoAutoSpacing #1}}\n", set(), g),
             ("\\usepackage{polyglossia}\n\\setmainlanguage[autospacepunctuation=false]{french}\n", set(), self.TOUTES),
-            ("\\usepackage[french]{babel}\n", {"nbsp_avant_deux_points"}, {"nbsp_avant_deux_points"}),
-            ("\\usepackage[french]{babel}\n", {"grammalecte/nbsp_après_chevrons_ouvrants"}, {"nbsp_après_chevrons_ouvrants"}),
+            ("\\usepackage[french]{babel}\n", {"nbsp_avant_deux_points"}, {"nbsp_avant_deux_points"} | g),
+            ("\\usepackage[french]{babel}\n\\frenchsetup{og=«, fg=»}\n", {"grammalecte/nbsp_après_chevrons_ouvrants"},
+             {"nbsp_après_chevrons_ouvrants"}),
         ]
         for preambule, activees, attendues in cas:
             args = [a for r in activees for a in ("--enable", r)]
