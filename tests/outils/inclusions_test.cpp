@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,14 @@ TEST(Inclusions, RacineMagique) {
         {"\\input{x} % !TEX root = ../these.tex\n", std::nullopt},
         {"% !TEX root =\n", std::nullopt},
     };
-    for (const auto& [source, attendu] : cas)
-        EXPECT_EQ(outils::RacineMagique(U16(source), "chap/c.tex"), attendu) << source;
+    for (const auto& [source, attendu] : cas) {
+        const std::optional<std::string> racine = outils::RacineMagique(U16(source), "chap/c.tex");
+        // Compared as paths: Windows writes its own separator.
+        EXPECT_EQ(racine.has_value(), attendu.has_value()) << source;
+        if (racine && attendu) {
+            EXPECT_EQ(std::filesystem::path(*racine), std::filesystem::path(*attendu)) << source;
+        }
+    }
 }
 
 }  // namespace
