@@ -173,11 +173,15 @@ std::vector<size_t> DebutsDeLignes(std::u16string_view s) {
     return debuts;
 }
 
-std::string Cle(const fs::path& chemin) {
+}  // namespace
+
+std::string CleDeChemin(const fs::path& chemin) {
     std::error_code ec;
     const fs::path c = fs::weakly_canonical(chemin, ec);
     return (ec ? fs::absolute(chemin, ec).lexically_normal() : c).string();
 }
+
+namespace {
 
 bool EstFichier(const fs::path& p) {
     std::error_code ec;
@@ -210,8 +214,8 @@ public:
         f.nom = racine;
         if (!LisDocument(racine, f.document, erreur, o_.codage)) return false;
         dossierRacine_ = fs::path(racine).parent_path();
-        cleDossierRacine_ = Cle(dossierRacine_.empty() ? fs::path(".") : dossierRacine_);
-        Entre(std::move(f), std::nullopt, Cle(racine));
+        cleDossierRacine_ = CleDeChemin(dossierRacine_.empty() ? fs::path(".") : dossierRacine_);
+        Entre(std::move(f), std::nullopt, CleDeChemin(racine));
         while (!pile_.empty()) Avance();
         return true;
     }
@@ -294,7 +298,7 @@ private:
             return Avertis(c, i, std::string("file not found (").append(premier).append("), not checked"));
         }
         const fs::path chemin = trouve->lexically_normal();
-        std::string cle = Cle(chemin);
+        std::string cle = CleDeChemin(chemin);
         if (ouverts_.count(cle))
             return Avertis(c, i, std::string("a cycle: ").append(chemin.string()).append(" is already being read, "
                                                                                        "not followed again"));
@@ -391,9 +395,9 @@ InclusionsFichier TrouveInclusions(std::u16string_view source, const std::string
 }
 
 std::optional<size_t> DocumentEntier::Indice(const std::string& chemin) const {
-    const std::string cle = Cle(chemin);
+    const std::string cle = CleDeChemin(chemin);
     for (size_t i = 0; i < fichiers.size(); ++i)
-        if (Cle(fichiers[i].nom) == cle) return i;
+        if (CleDeChemin(fichiers[i].nom) == cle) return i;
     return std::nullopt;
 }
 
@@ -437,7 +441,7 @@ std::optional<std::string> RacineMagique(std::u16string_view source, const std::
 bool TrouveRacine(const std::string& fichier, std::u16string_view source, const OptionsInclusions& o,
                   const Projet* projet, DocumentEntier& document, size_t& indice,
                   std::vector<std::string>& avertissements, MemoireRacines& memoire) {
-    const std::string cle = Cle(fichier);
+    const std::string cle = CleDeChemin(fichier);
     const auto essaie = [&](const std::string& racine, bool nomme) {
         std::string erreur;
         if (!LisDocumentEntier(racine, o, projet, document, erreur)) {
@@ -450,7 +454,7 @@ bool TrouveRacine(const std::string& fichier, std::u16string_view source, const 
         return i.has_value() || nomme;
     };
     if (const std::optional<std::string> magique = RacineMagique(source, fichier))
-        return Cle(*magique) != cle && essaie(*magique, true);
+        return CleDeChemin(*magique) != cle && essaie(*magique, true);
     const Preambule preambule = LisPreambule(kvo::EncodeUtf8(source));
     if (preambule.classe.Charge("subfiles") && !preambule.classe.options.empty()) {
         std::string principal = preambule.classe.options.front();
@@ -472,13 +476,13 @@ bool TrouveRacine(const std::string& fichier, std::u16string_view source, const 
         auto [possibles, nouveau] = memoire.possibles.try_emplace(d);
         if (nouveau) possibles->second = RacinesPossibles(d);
         for (const fs::path& racine : possibles->second) {
-            const std::string cleRacine = Cle(racine);
+            const std::string cleRacine = CleDeChemin(racine);
             if (cleRacine == cle) continue;
             const auto atteints = memoire.atteints.find(cleRacine);
             if (atteints != memoire.atteints.end() && !atteints->second.count(cle)) continue;  // walked before
             const bool atteint = essaie((montre / racine.filename()).lexically_normal().string(), false);
             std::set<std::string>& cles = memoire.atteints[cleRacine];
-            for (const FichierInclus& f : document.fichiers) cles.insert(Cle(f.nom));
+            for (const FichierInclus& f : document.fichiers) cles.insert(CleDeChemin(f.nom));
             if (atteint) return true;
         }
         if (!projetDossier || d == *projetDossier || d.parent_path() == d) return false;

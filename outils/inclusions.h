@@ -76,6 +76,10 @@ struct DocumentEntier {
     bool Descend(size_t indice, size_t ancetre) const;
 };
 
+// The identity of the file at chemin: its path made canonical (absolute
+// and normal when it does not exist), as files are compared.
+std::string CleDeChemin(const std::filesystem::path& chemin);
+
 // Reads racine and every file it reaches, with projet's rows (the root's
 // project file). False, with erreur, when racine itself cannot be read.
 bool LisDocumentEntier(const std::string& racine, const OptionsInclusions& o, const Projet* projet,

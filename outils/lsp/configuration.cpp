@@ -77,6 +77,13 @@ bool LisConfiguration(const json& s, Configuration& c, std::string& erreur) {
         }
         n.o.reglesCoupees = d.get<std::vector<std::string>>();
     }
+    if (s.contains("root") && !s["root"].is_null()) {
+        if (!s["root"].is_boolean()) {
+            erreur = "root: true (a part of a document is read with its root) or false (each file alone)";
+            return false;
+        }
+        n.o.sansRacine = !s["root"].get<bool>();
+    }
     for (const auto& [cle, champ, max] : {std::tuple{"jobs", &n.o.travailleurs, 256u},
                                           std::tuple{"debounce", &n.attenteMs, 60000u}}) {
         if (!s.contains(cle) || s[cle].is_null()) continue;

@@ -1,10 +1,11 @@
 // The server's settings, as clients send them (initializationOptions,
 // workspace/didChangeConfiguration, workspace/configuration): the keys of
-// the project file and of check's options, and when to check.
+// the project file and of check's options, and when to check. "root":
+// false reads each file alone, as check's --no-root.
 //
 //   {"language": "fr", "checkers": "all", "disable": ["RULE"], "words": "mots.txt",
 //    "dictionary": "fr_FR", "python": "/usr/bin/python3", "jobs": 2,
-//    "check": "edit" | "save" | "manual", "debounce": 150,
+//    "check": "edit" | "save" | "manual", "debounce": 150, "root": true,
 //    "severity": {"spelling": "warning", "grammar": "warning", "typography": "information", "style": "hint"}}
 #pragma once
 

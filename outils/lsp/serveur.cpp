@@ -290,12 +290,7 @@ void Serveur::Notification(const std::string& methode, const json& params) {
     if (methode == "initialized") return DemandeConfiguration();
     if (methode == "textDocument/didOpen") return Ouvre(params);
     if (methode == "textDocument/didChange") return Change(params);
-    if (methode == "textDocument/didSave") {
-        DocumentOuvert& d = Document(params);
-        Prepare(d);  // the word list or the project file may have been saved
-        if (configuration_.moment == Moment::Enregistrement) Verifie(d);
-        return;
-    }
+    if (methode == "textDocument/didSave") return Enregistre(params);
     if (methode == "textDocument/didClose") {
         const std::string uri = Document(params).uri;
         documents_.erase(uri);
@@ -357,13 +352,15 @@ void Serveur::Configure(const json& settings) {
     std::string erreur;
     if (!LisConfiguration(settings, c, erreur)) return Journal("settings: " + erreur, 1);
     const auto trouvent = [](const verification::OptionsVerification& o) {
-        return std::tie(o.langue, o.verificateur, o.dictionnaire, o.python, o.travailleurs);
+        return std::tie(o.langue, o.verificateur, o.dictionnaire, o.python, o.travailleurs, o.sansRacine);
     };
     const bool aVerifier = trouvent(c.o) != trouvent(configuration_.o);
     configuration_ = std::move(c);
     if (aVerifier) ++generation_;
+    racines_.Oublie();
     for (auto& [uri, d] : documents_) {
         Prepare(d);
+        d.appartenance.reset();
         if (aVerifier && configuration_.moment != Moment::Manuel) Verifie(d);
         else Republie(d);
     }
@@ -438,6 +435,36 @@ std::string Serveur::FichierProjet(const DocumentOuvert& d) const {
     return (dossier / outils::NOM_FICHIER_PROJET).string();
 }
 
+// A file saved may be a file of the documents open: their roots are read
+// again, and the parts of a document checked again, with what it now gives them.
+void Serveur::Enregistre(const json& params) {
+    DocumentOuvert& d = Document(params);
+    Prepare(d);  // the word list or the project file may have been saved
+    racines_.Oublie();
+    for (auto& [uri, autre] : documents_) {
+        const bool duDocument = autre.appartenance && autre.appartenance->apport;
+        autre.appartenance.reset();
+        if (&autre == &d ? configuration_.moment == Moment::Enregistrement
+                         : duDocument && configuration_.moment != Moment::Manuel)
+            Verifie(autre);
+    }
+}
+
+// The document d is part of, as check finds it; looked up once, until a
+// file is saved or the settings change.
+const Appartenance& Serveur::Appartient(DocumentOuvert& d) {
+    if (d.appartenance) return *d.appartenance;
+    d.appartenance.emplace();
+    if (d.chemin.empty() || d.reglages.o.sansRacine) return *d.appartenance;
+    const verification::OptionsVerification& o = d.reglages.o;
+    std::vector<std::string> avertissements;
+    *d.appartenance = racines_.Pour(d.chemin, d.texte.Unites(),
+                                    {o.entrees.codage, o.entrees.vocabulaire, o.entrees.horsDossier},
+                                    d.projets->Pour(NomPourProjet(d)), avertissements);
+    for (const std::string& a : avertissements) Journal(a, 2);
+    return *d.appartenance;
+}
+
 void Serveur::VerifieEchus() {
     const auto maintenant = Horloge::now();
     for (auto& [uri, d] : documents_)
@@ -455,13 +482,19 @@ bool Serveur::Verifie(DocumentOuvert& d) {
     verification::Source s;
     std::string erreur;
     const outils::Projet* projet = d.projets->Pour(NomPourProjet(d));
-    if (!verification::PrepareSource(document.nom, document, d.reglages.o, projet, s, erreur)) {
+    const Appartenance& a = Appartient(d);
+    if (!verification::PrepareSource(document.nom, document, d.reglages.o, projet, s, erreur,
+                                     a.apport ? a.apport->definitions.get() : nullptr)) {
         Journal(erreur, 1);
         return true;
     }
-    const std::string detectee = verification::DetecteLangue(kvo::EncodeUtf8(s.texte));
+    // A part takes its root's language, and its French spacing when it
+    // declares no language itself, as check gives them.
+    const std::string propre = verification::DetecteLangue(kvo::EncodeUtf8(s.texte));
+    const std::string detectee = a.partie && !a.apport->langue.empty() ? a.apport->langue : propre;
     s.langue = !d.reglages.o.langue.empty() ? d.reglages.o.langue : !detectee.empty() ? detectee : "fr";
     s.espacementFrancais = verification::EspacementDeLaSource(s.texte);
+    if (verification::EstFrancais(detectee) && propre.empty()) s.espacementFrancais.ponctuation = true;
     const std::string cle = std::to_string(generation_) + "\n" + s.langue;
     if (cle != d.cleCache) {
         d.cache.clear();

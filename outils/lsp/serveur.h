@@ -22,6 +22,7 @@
 #include "outils/projet.h"
 #include "outils/verification/sources.h"
 #include "outils/verification/verificateurs.h"
+#include "racines.h"
 #include "texte.h"
 
 namespace lsp {
@@ -43,6 +44,7 @@ struct DocumentOuvert {
     std::unique_ptr<outils::Projets> projets;
     verification::Reglages reglages;
     std::set<std::string> mots;
+    std::optional<Appartenance> appartenance;  // looked up at its next check when empty
     // The findings of each paragraph, by its prose, in prose offsets, before
     // the rules disabled and the known words are left out; valid for cleCache
     // (the settings and the language).
@@ -95,6 +97,8 @@ private:
 
     DocumentOuvert& Document(const json& params);
     void Prepare(DocumentOuvert& d);
+    const Appartenance& Appartient(DocumentOuvert& d);
+    void Enregistre(const json& params);
     void VerifieEchus();
     bool Verifie(DocumentOuvert& d);
     enum class Issue { Faite, Depassee, Echec };
@@ -128,6 +132,7 @@ private:
     unsigned generation_ = 0;  // of the settings
     std::map<std::string, DocumentOuvert> documents_;
     std::map<std::string, std::unique_ptr<Groupe>> groupes_;
+    Racines racines_;
     std::set<std::string> masquees_;  // rule + sentence
     int64_t prochainId_ = 1;
     std::map<int64_t, std::function<void(const json&)>> attendues_;

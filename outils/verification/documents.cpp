@@ -2,9 +2,7 @@
 #include "documents.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <set>
-#include <system_error>
 #include <thread>
 
 #include "host/utf.h"
@@ -19,20 +17,13 @@
 namespace verification {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string Cle(const std::string& chemin) {
-    std::error_code ec;
-    const fs::path c = fs::weakly_canonical(chemin, ec);
-    return ec ? chemin : c.string();
-}
+using outils::CleDeChemin;
 
 // A document read whole, with what it gives each of its files.
 struct DocumentLu {
     outils::DocumentEntier entier;
-    std::vector<std::string> cles;                   // of each file
-    std::shared_ptr<const Vocabulaire> definitions;  // null when the root is alone
-    std::string langue;                              // its root's
+    std::vector<std::string> cles;  // of each file
+    Apport apport;
 };
 
 class Rassemblement {
@@ -49,7 +40,7 @@ public:
                 return false;
             Garde(std::move(entier));
         }
-        if (pris_.count(Cle(fichier)) || DansUnDocumentLu(fichier)) return true;
+        if (pris_.count(CleDeChemin(fichier)) || DansUnDocumentLu(fichier)) return true;
         if (o_.racine.empty()) return AvecSaRacine(fichier, erreur);
         std::fprintf(stderr, "filtre-latex: warning: %s is not reached from %s: checked alone, with its root's "
                      "language and definitions\n", fichier.c_str(), o_.racine.c_str());
@@ -59,7 +50,7 @@ public:
 private:
     // Hands fichier out from the document already read that holds it, if any.
     bool DansUnDocumentLu(const std::string& fichier) {
-        const std::string cle = Cle(fichier);
+        const std::string cle = CleDeChemin(fichier);
         for (const auto& d : documents_)
             for (size_t i = 0; i < d->cles.size(); ++i)
                 if (d->cles[i] == cle) {
@@ -90,14 +81,8 @@ private:
         auto d = std::make_unique<DocumentLu>();
         for (const std::string& a : entier.avertissements)
             std::fprintf(stderr, "filtre-latex: warning: %s\n", a.c_str());
-        for (const outils::FichierInclus& f : entier.fichiers) d->cles.push_back(Cle(f.nom));
-        if (entier.fichiers.size() > 1 && !o_.entrees.vocabulaire.aucun) {
-            auto v = std::make_shared<Vocabulaire>();
-            for (const outils::FichierInclus& f : entier.fichiers)
-                outils::AjouteLesDefinitions(f.document.texte.Vue(), outils::VocabulaireFourni(), *v);
-            d->definitions = std::move(v);
-        }
-        d->langue = DetecteLangue(kvo::EncodeUtf8(entier.fichiers.front().document.texte.Vue()));
+        for (const outils::FichierInclus& f : entier.fichiers) d->cles.push_back(CleDeChemin(f.nom));
+        d->apport = ApportDuDocument(entier, o_.entrees.vocabulaire);
         d->entier = std::move(entier);
         documents_.push_back(std::move(d));
         return *documents_.back();
@@ -115,7 +100,7 @@ private:
 
     // fichier read alone, with d's definitions and language when given.
     bool Seul(const std::string& fichier, const DocumentLu* d, std::string& erreur) {
-        if (!pris_.insert(Cle(fichier)).second) return true;
+        if (!pris_.insert(CleDeChemin(fichier)).second) return true;
         outils::Document document;
         if (!outils::LisDocument(fichier, document, erreur, o_.entrees.codage)) return false;
         Remets(fichier, std::move(document), d);
@@ -124,7 +109,8 @@ private:
 
     // Hands a file out to check.
     void Remets(const std::string& nom, outils::Document document, const DocumentLu* d) {
-        FichierDeDocument f{nom, std::move(document), d ? d->definitions : nullptr, d ? d->langue : std::string()};
+        FichierDeDocument f{nom, std::move(document), d ? d->apport.definitions : nullptr,
+                            d ? d->apport.langue : std::string()};
         if (f.langue.empty()) f.langue = DetecteLangue(kvo::EncodeUtf8(f.document.texte.Vue()));
         lus_.push_back(std::move(f));
     }
@@ -139,6 +125,18 @@ private:
 };
 
 }  // namespace
+
+Apport ApportDuDocument(const outils::DocumentEntier& entier, const outils::OptionsVocabulaire& vocabulaire) {
+    Apport a;
+    if (entier.fichiers.size() > 1 && !vocabulaire.aucun) {
+        auto v = std::make_shared<Vocabulaire>();
+        for (const outils::FichierInclus& f : entier.fichiers)
+            outils::AjouteLesDefinitions(f.document.texte.Vue(), outils::VocabulaireFourni(), *v);
+        a.definitions = std::move(v);
+    }
+    a.langue = DetecteLangue(kvo::EncodeUtf8(entier.fichiers.front().document.texte.Vue()));
+    return a;
+}
 
 bool RassembleFichiers(const std::vector<std::string>& fichiers, const OptionsVerification& o,
                        outils::Projets& projets, std::vector<FichierDeDocument>& lus, std::string& erreur) {

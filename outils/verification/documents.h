@@ -14,6 +14,7 @@
 class Vocabulaire;
 namespace outils {
 class Projets;
+struct DocumentEntier;
 }
 
 namespace verification {
@@ -28,6 +29,15 @@ struct FichierDeDocument {
     std::shared_ptr<const Vocabulaire> definitions;
     std::string langue;
 };
+
+// What a document read whole gives each of its files: the rows of the
+// definitions of all its files (null when its root is alone, or with no
+// vocabulary), and the language its root declares (empty when none).
+struct Apport {
+    std::shared_ptr<const Vocabulaire> definitions;
+    std::string langue;
+};
+Apport ApportDuDocument(const outils::DocumentEntier& entier, const outils::OptionsVocabulaire& vocabulaire);
 
 // The files to check for fichiers, in their order, each once: a root and the
 // files it reaches, in the order LaTeX reads them; a part of a document

@@ -4,6 +4,7 @@ on the same files, ranges in UTF-16, incremental edits, the commands, the
 settings, and the answers to malformed or untimely messages."""
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -232,11 +233,13 @@ class Configuration(unittest.TestCase):
 class CommeCheck(unittest.TestCase):
     """The server publishes what check reports, file by file, edit after edit."""
 
-    def resume_check(self, chemin):
-        r = subprocess.run([PROGRAMME, "check", "--format", "json", chemin], capture_output=True, timeout=300)
+    def resume_check(self, chemin, *options):
+        r = subprocess.run([PROGRAMME, "check", "--format", "json", *options, chemin], capture_output=True,
+                           timeout=300)
         self.assertIn(r.returncode, (0, 1), r.stderr)
+        # A root's findings are followed by those of the files it reaches.
         return [(c["offset"], c["offset"] + c["length"], c["checker"], c["rule"], c["message"], c["suggestions"])
-                for c in map(json.loads, r.stdout.decode().splitlines())]
+                for c in map(json.loads, r.stdout.decode().splitlines()) if os.path.samefile(c["file"], chemin)]
 
     def resume_serveur(self, texte, publication):
         return [(offset(texte, d["range"]["start"]), offset(texte, d["range"]["end"]), d["data"]["checker"],
@@ -264,6 +267,41 @@ class CommeCheck(unittest.TestCase):
                     self.assertTrue(attendu)
                     self.assertEqual(self.resume_serveur(nouveau, p), attendu, nom)
                     version += 1
+            self.assertEqual(client.arrete(), 0)
+
+    def test_a_part_is_checked_with_its_root_as_check_checks_it(self):
+        with tempfile.TemporaryDirectory() as dossier:
+            shutil.copytree(os.path.join(os.path.dirname(ICI), "fixtures", "racine"), dossier, dirs_exist_ok=True)
+            racine, chapitre = os.path.join(dossier, "racine.tex"), os.path.join(dossier, "chapitres", "chapitre.tex")
+            client = Client(dossier, {"debounce": 0})
+            self.addCleanup(client.tue)
+
+            def compare(publication, *options):
+                with open(publication["uri"][len("file://"):], encoding="utf-8") as f:
+                    texte = f.read()
+                self.assertEqual(self.resume_serveur(texte, publication), self.resume_check(f.name, *options))
+                return [d["data"]["word"] for d in publication["diagnostics"]]
+
+            # In English, with the root's macro: its word is the one finding.
+            self.assertEqual(compare(client.ouvre(chapitre)), ["wrnog"])
+            with open(chapitre, "a", encoding="utf-8") as f:
+                f.write("\nA secnd paragraph.\n")
+            with open(chapitre, encoding="utf-8") as f:
+                client.change(chapitre, 2, [{"text": f.read()}])
+            self.assertEqual(compare(client.diagnostics(uri(chapitre), 2)), ["wrnog", "secnd"])
+            # The root itself, with its part's definitions; saved with a new macro, its part is checked again.
+            compare(client.ouvre(racine))
+            with open(racine, encoding="utf-8") as f:
+                nouvelle = f.read().replace("{wrnog}", "{anothr}")
+            with open(racine, "w", encoding="utf-8") as f:
+                f.write(nouvelle)
+            client.change(racine, 2, [{"text": nouvelle}])
+            client.notifie("textDocument/didSave", {"textDocument": {"uri": uri(racine)}})
+            self.assertEqual(compare(client.diagnostics(uri(chapitre), 2)), ["anothr", "secnd"])
+            # "root": false reads each file alone, as --no-root: without the root's macro.
+            client.notifie("workspace/didChangeConfiguration",
+                           {"settings": {"debounce": 0, "root": False, "language": "en_US"}})
+            self.assertEqual(compare(client.diagnostics(uri(chapitre), 2), "--no-root", "--lang", "en_US"), ["secnd"])
             self.assertEqual(client.arrete(), 0)
 
     def test_a_worker_that_dies_is_started_again(self):
