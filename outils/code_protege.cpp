@@ -9,23 +9,23 @@ constexpr char16_t NEUTRE = u'x';
 }  // namespace
 
 void CodeProtege::Cache(AnalyseurLatex::Texte& texte) {
-    for (const Definitions::EnLigne& e : enLigne_) {
+    for (const CodeDuTexte::EnLigne& e : code_.enLigne) {
         // With its delimiters, which stay in the text.
         gardees_.append(texte.Unites(), e.debut - 1, e.fin - e.debut + 2);
         texte.MetsCarSurIntervalle(NEUTRE, e.debut, e.fin - e.debut);
     }
-    for (const auto* positions : {&arobases_, &barres_})
+    for (const auto* positions : {&code_.arobases, &code_.barresAvantAccolade})
         for (size_t p : *positions) texte.MetsCarAIndex(NEUTRE, p);
 }
 
 void CodeProtege::Rends(AnalyseurLatex::Texte& filtre) const {
     const std::u16string& unites = filtre.Unites();
-    for (size_t a : arobases_)
+    for (size_t a : code_.arobases)
         if (unites[a] == NEUTRE) filtre.MetsCarAIndex(u'@', a);
-    for (size_t b : barres_)
+    for (size_t b : code_.barresAvantAccolade)
         if (unites[b] == NEUTRE) filtre.MetsCarAIndex(u'\\', b);
     size_t k = 0;
-    for (const Definitions::EnLigne& e : enLigne_) {
+    for (const CodeDuTexte::EnLigne& e : code_.enLigne) {
         const char16_t ouvrant = gardees_[k++];
         for (size_t i = e.debut; i < e.fin; ++i, ++k)
             if (unites[i] == NEUTRE) filtre.MetsCarAIndex(gardees_[k], i);
@@ -38,10 +38,10 @@ void CodeProtege::Rends(AnalyseurLatex::Texte& filtre) const {
         else
             filtre.MetsAttribut(e.debut, e.fin - e.debut, STYLE_HORS_PROSE);
     }
-    for (const auto* etendues : {&dollarsDoubles_, &suitesDeSauts_})
-        for (const Definitions::Etendue& e : *etendues)
+    for (const auto* etendues : {&code_.dollarsDoubles, &code_.suitesDeSauts})
+        for (const CodeDuTexte::Etendue& e : *etendues)
             filtre.MetsCarSurIntervalle(AnalyseurLatex::CAR_MASQUE, e.debut, e.fin - e.debut);
-    for (size_t e : esperluettes_)
+    for (size_t e : code_.esperluettes)
         if (unites[e] == u'&') filtre.MetsCarAIndex(u' ', e);
 }
 

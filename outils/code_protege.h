@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analyser/analyseur_latex.h"
@@ -17,13 +18,7 @@ namespace outils {
 
 class CodeProtege {
 public:
-    explicit CodeProtege(const Definitions& d)
-        : enLigne_(d.enLigne),
-          arobases_(d.arobases),
-          dollarsDoubles_(d.dollarsDoubles),
-          suitesDeSauts_(d.suitesDeSauts),
-          esperluettes_(d.esperluettes),
-          barres_(d.barresAvantAccolade) {}
+    explicit CodeProtege(CodeDuTexte code) : code_(std::move(code)) {}
 
     // Before the filtering: each of them written over with a neutral letter,
     // their code units kept.
@@ -38,12 +33,7 @@ public:
     void Rends(AnalyseurLatex::Texte& filtre) const;
 
 private:
-    std::vector<Definitions::EnLigne> enLigne_;
-    std::vector<size_t> arobases_;
-    std::vector<Definitions::Etendue> dollarsDoubles_;
-    std::vector<Definitions::Etendue> suitesDeSauts_;
-    std::vector<size_t> esperluettes_;
-    std::vector<size_t> barres_;
+    CodeDuTexte code_;
     std::u16string gardees_;  // the insides with their delimiters, one after the other
 };
 

@@ -243,12 +243,7 @@ VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string
     if (herite && !ADesLignes(*herite)) herite = nullptr;
     const Vocabulaire* duProjet = projet_ && ADesLignes(projet_->vocabulaire) ? &projet_->vocabulaire : nullptr;
     Definitions lues = LisLesDefinitions(source, ConnusHorsDocument(duProjet, *fourni_));
-    code_.enLigne = std::move(lues.enLigne);
-    code_.arobases = std::move(lues.arobases);
-    code_.dollarsDoubles = std::move(lues.dollarsDoubles);
-    code_.suitesDeSauts = std::move(lues.suitesDeSauts);
-    code_.esperluettes = std::move(lues.esperluettes);
-    code_.barresAvantAccolade = std::move(lues.barresAvantAccolade);
+    code_ = std::move(lues.code);
     for (const DefinitionLue& d : lues.lues) {
         if (d.fin <= d.position) continue;
         if (!definitionsLues_.empty() && d.position < definitionsLues_.back().fin)

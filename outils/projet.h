@@ -97,7 +97,7 @@ public:
     // `\newcommand\foo[1]` would otherwise be read as an argument of \foo).
     const std::vector<CommentairesMagiques::Region>& DefinitionsLues() const { return definitionsLues_; }
     // What of the document's code the filter must not read (code_protege.h).
-    const Definitions& Code() const { return code_; }
+    const CodeDuTexte& Code() const { return code_; }
 
     // The rows in force in TOML, each group under a comment line that says
     // where it comes from; a row that a later group replaces is left out.
@@ -109,7 +109,7 @@ private:
     const Vocabulaire* fourni_;
     Vocabulaire definitions_;
     std::vector<CommentairesMagiques::Region> definitionsLues_;
-    Definitions code_;  // only its code within lines and its @ in names
+    CodeDuTexte code_;
     std::unique_ptr<Vocabulaire> compose_;  // null: the bundled rows alone are in force
 };
 

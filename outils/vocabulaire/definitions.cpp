@@ -146,12 +146,7 @@ public:
     std::vector<size_t> definitions;  // backslashes of the defining commands
     u16string verbatimsCourts;
     std::vector<DefinitionLue> courts;  // the \MakeShortVerb met
-    std::vector<Definitions::EnLigne> enLigne;
-    std::vector<size_t> arobases;
-    std::vector<Definitions::Etendue> dollarsDoubles;
-    std::vector<Definitions::Etendue> suitesDeSauts;
-    std::vector<size_t> esperluettes;
-    std::vector<size_t> barresAvantAccolade;
+    CodeDuTexte code;
 
 private:
     size_t Dollar(size_t i);
@@ -200,7 +195,7 @@ Reperes::Reperes(u16string_view s) : s_(s) {
             i = Dollar(i);
             break;
         case u'&':
-            esperluettes.push_back(i++);
+            code.esperluettes.push_back(i++);
             break;
         case u'\n':
             // A blank line ends any maths left open.
@@ -267,7 +262,7 @@ size_t Reperes::Dollar(size_t i) {
         if (ouvertureDouble_ == NUL) {
             ouvertureDouble_ = i;
         } else {
-            dollarsDoubles.push_back({ouvertureDouble_, i + 2});
+            code.dollarsDoubles.push_back({ouvertureDouble_, i + 2});
             ouvertureDouble_ = NUL;
         }
         return i + 2;
@@ -281,7 +276,7 @@ size_t Reperes::Dollar(size_t i) {
 size_t Reperes::LisVerbatimEnLigne(size_t i, bool masque) {
     const size_t fin = SauteVerbatimEnLigne(i);
     if (i < s_.size() && fin > i + 2 && s_[fin - 1] == (s_[i] == u'{' ? u'}' : s_[i]))
-        enLigne.push_back({i + 1, fin - 1, masque});
+        code.enLigne.push_back({i + 1, fin - 1, masque});
     return fin;
 }
 
@@ -354,10 +349,10 @@ size_t Reperes::Controle(size_t i) {
     if (j >= n) return n;
     if (s_[j] == u'\\') {  // \\, \\*, \\[2pt]: a line break and its spacing
         size_t k = j + 1;
-        if (k < n && s_[k] == u'}') barresAvantAccolade.push_back(j);
+        if (k < n && s_[k] == u'}') code.barresAvantAccolade.push_back(j);
         if (k < n && s_[k] == u'*') ++k;
         k = SauteCrochetBorne(k);
-        if (k > j + 1) suitesDeSauts.push_back({j + 1, k});
+        if (k > j + 1) code.suitesDeSauts.push_back({j + 1, k});
         return k;
     }
     // A name goes on through an @ that letters follow (\define@key,
@@ -368,7 +363,7 @@ size_t Reperes::Controle(size_t i) {
         size_t a = k;
         while (a < n && s_[a] == u'@') ++a;
         if (a == k || a >= n || !EstLettre(s_[a])) break;
-        for (; k < a; ++k) arobases.push_back(k);
+        for (; k < a; ++k) code.arobases.push_back(k);
     }
     if (k == j) return j + 1;
     const u16string_view nom = s_.substr(j, k - j);
@@ -1981,12 +1976,7 @@ Definitions LisLesDefinitions(u16string_view source, const Connus& connus) {
     Definitions d;
     const Reperes r(source);
     d.verbatimsCourts = r.verbatimsCourts;
-    d.enLigne = r.enLigne;
-    d.arobases = r.arobases;
-    d.dollarsDoubles = r.dollarsDoubles;
-    d.suitesDeSauts = r.suitesDeSauts;
-    d.esperluettes = r.esperluettes;
-    d.barresAvantAccolade = r.barresAvantAccolade;
+    d.code = r.code;
     Lecteur lecteur(source, r, connus, d);
     auto court = r.courts.begin();
     for (size_t position : r.definitions) {

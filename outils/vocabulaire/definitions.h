@@ -72,15 +72,10 @@ struct DefinitionLue {
     size_t fin = 0;
 };
 
-struct Definitions {
-    // One row per name, a later definition replacing an earlier one.
-    std::vector<Vocabulaire::Commande> commandes;
-    std::vector<Vocabulaire::Environnement> environnements;
-    // The characters \MakeShortVerb (or \DefineShortVerb,
-    // \lstMakeShortInline) makes delimit verbatim, in the order met. A row
-    // cannot express them: `|…|` needs its own handling in the filter.
-    std::u16string verbatimsCourts;
-    std::vector<DefinitionLue> lues;  // every definition, in the order of the text
+// What of a document's text the filter must not read as it reads markup,
+// found in the pass that pairs its brackets (code_protege.h hides it from
+// the filter and gives it back).
+struct CodeDuTexte {
     // The code read verbatim within a line, in the order of the text: the
     // insides of \verb|…|, \lstinline|…|, \url|…| and the like, and of
     // `|…|` once a character delimits short verbatim (\MakeShortVerb, or the
@@ -110,6 +105,18 @@ struct Definitions {
     // The second backslash of each \\ a } follows (\newcommand{\x}{\\}):
     // the filter's searches take that brace for an escaped one.
     std::vector<size_t> barresAvantAccolade;
+};
+
+struct Definitions {
+    // One row per name, a later definition replacing an earlier one.
+    std::vector<Vocabulaire::Commande> commandes;
+    std::vector<Vocabulaire::Environnement> environnements;
+    // The characters \MakeShortVerb (or \DefineShortVerb,
+    // \lstMakeShortInline) makes delimit verbatim, in the order met. A row
+    // cannot express them: `|…|` needs its own handling in the filter.
+    std::u16string verbatimsCourts;
+    std::vector<DefinitionLue> lues;  // every definition, in the order of the text
+    CodeDuTexte code;  // found in the same pass as the definitions
 };
 
 // Reads every definition of source (the document as read, UTF-16, before
