@@ -2,6 +2,7 @@
 """The share of check's findings that the filtering causes, against the labels.
 
 Usage: bench/constatations/part.py PROGRAM [--args "OPTIONS OF CHECK"] [-j 8]
+           [--args-fr "OPTIONS"] [--args-en "OPTIONS"]
            [--corpus DIR] [--save run.jsonl] [--add-new]
        bench/constatations/part.py --run run.jsonl      (findings of an earlier run)
 
@@ -49,6 +50,10 @@ def main():
     a.add_argument("programme", nargs="?")
     a.add_argument("--run", help="findings of a run of check (JSON lines) instead of running it")
     a.add_argument("--args", default="", help="more options of check, one string")
+    a.add_argument("--args-fr", default="", help="more options of check for the French documents")
+    a.add_argument("--args-en", default="",
+                   help="more options of check for the English documents (the sample was drawn "
+                        "with Hunspell alone there: --args-en \"--checker hunspell\" compares)")
     a.add_argument("-j", type=int, default=8)
     a.add_argument("--corpus", default=commun.corpus_par_defaut())
     a.add_argument("--sample", default=os.path.join(commun.ICI, "echantillon.jsonl"))
@@ -75,7 +80,9 @@ def main():
         options = entete["args"] + shlex.split(o.args)
         constatations = []
         for langue, docs in documents.items():
-            constatations += commun.lance_check(o.programme, corpus, docs, langue, o.j, options)
+            propres = shlex.split(getattr(o, "args_" + langue, "") or "")
+            constatations += commun.lance_check(o.programme, corpus, docs, langue, o.j,
+                                                options + propres)
     if o.save:
         with open(o.save, "w", encoding="utf-8") as f:
             for c in constatations:
