@@ -271,7 +271,7 @@ VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string
                 if (v && v->TrouveCommande(nom)) return true;
             return definis.count(nom) != 0 || Vocabulaire::EstIntegre(nom) || EstConnuDesDefinitions(nom);
         };
-        devinees_ = DevineLesInconnues(source, connue, lues.lues);
+        devinees_ = DevineLesInconnues(source, connue, lues.lues, code_);
     }
     if (duProjet || herite || ADesLignes(definitions_) || ADesLignes(devinees_)) Compose(source, herite, duProjet);
     const auto sigle = [](const DefinitionLue& d) { return d.issue == Issue::Sigle; };

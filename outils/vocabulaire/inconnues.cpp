@@ -25,19 +25,24 @@ bool EstLettre(char16_t c) {
 
 bool EstBlancDeLigne(char16_t c) { return c == u' ' || c == u'\t'; }
 
-// What a group holds: only words (letters and digits, with spaces,
-// apostrophes, hyphens and ties between them), one or several, or anything
-// else.
+// What a group holds: only words (letters, and digits not followed by
+// letters, with spaces, apostrophes, hyphens and ties between them), one or
+// several, or anything else.
 enum class Contenu : uint8_t { Autre, UnMot, DesMots };
 Contenu Lis(std::u16string_view s) {
     bool lettre = false, blanc = false, plusieurs = false;
+    bool debutDeMot = true, chiffreEnTete = false;  // 3em, 0pt: dimensions
     for (char16_t c : s) {
+        const bool chiffre = c >= u'0' && c <= u'9';
+        if (debutDeMot) chiffreEnTete = chiffre;
+        debutDeMot = EstBlancDeLigne(c) || c == u'~';
         if (EstLettre(c)) {
+            if (chiffreEnTete) return Contenu::Autre;
             plusieurs = plusieurs || blanc;
             lettre = true;
         } else if (EstBlancDeLigne(c) || c == u'~') {
             blanc = lettre;
-        } else if (!((c >= u'0' && c <= u'9') || c == u'\'' || c == u'\u2019' || c == u'-')) {
+        } else if (!(chiffre || c == u'\'' || c == u'\u2019' || c == u'-')) {
             return Contenu::Autre;
         }
     }
@@ -70,15 +75,23 @@ public:
 
     // Whether text stands on the line of i before it (blanks skipped), or
     // on the line of k from it (a comment is no text).
+    // Braces around it are no text: `{\x{a b}}` stands on its own line.
     bool TexteAvant(size_t i) const {
-        while (i > 0 && EstBlancDeLigne(s_[i - 1])) --i;
+        while (i > 0 && (EstBlancDeLigne(s_[i - 1]) || s_[i - 1] == u'{')) --i;
         return i > 0 && s_[i - 1] != u'\n' && s_[i - 1] != u'\r';
     }
     bool TexteApres(size_t k) const {
-        while (k < s_.size() && EstBlancDeLigne(s_[k])) ++k;
+        while (k < s_.size() && (EstBlancDeLigne(s_[k]) || s_[k] == u'}')) ++k;
         return k < s_.size() && s_[k] != u'\n' && s_[k] != u'\r' && s_[k] != u'%';
     }
     size_t FinDeLigne(size_t i) const { return std::min(s_.find(u'\n', i), s_.size()); }
+
+    // Whether the name of a command ends just before i.
+    bool ApresUnNom(size_t i) const {
+        size_t p = i;
+        while (p > 0 && EstLettreASCII(s_[p - 1])) --p;
+        return p < i && p > 0 && s_[p - 1] == u'\\';
+    }
 
     // A word of the text (not a command's name) or punctuation ends just
     // before i, on its line or at the end of the one before.
@@ -114,12 +127,13 @@ public:
         return EstLettre(c) || std::u16string_view(u".,;:!?)\u00BB\u2019'~").find(c) != std::u16string_view::npos;
     }
 
-    // Whether the use [i, k) stands in code: a key or a value of options.
+    // Whether the use [i, k) stands in code: a key or a value of options
+    // (`+=` of TikZ's styles).
     bool EstDansDuCode(size_t i, size_t k) const {
         while (i > 0 && EstBlancDeLigne(s_[i - 1])) --i;
         while (k < s_.size() && EstBlancDeLigne(s_[k])) ++k;
         return (i > 0 && (s_[i - 1] == u'[' || s_[i - 1] == u'=')) ||
-               (k < s_.size() && (s_[k] == u'=' || s_[k] == u']'));
+               (k < s_.size() && (s_[k] == u'=' || s_[k] == u']' || s_[k] == u'+'));
     }
 
     // Notes the use of the command whose backslash is at i and whose name
@@ -201,18 +215,24 @@ bool Devine(const Usages& u, Vocabulaire::Commande& ligne) {
 }  // namespace
 
 Vocabulaire DevineLesInconnues(std::u16string_view s, const std::function<bool(std::u16string_view)>& connue,
-                               const std::vector<DefinitionLue>& definitions) {
+                               const std::vector<DefinitionLue>& definitions, const CodeDuTexte& code) {
     const Lecteur lecteur(s);
     // Each name met: its place among the unknown ones, or CONNUE.
     constexpr size_t CONNUE = SIZE_MAX;
     std::unordered_map<std::u16string_view, size_t> vus;
     std::vector<std::pair<std::u16string_view, Usages>> inconnues;  // in the order first met
     auto definition = definitions.begin();
+    auto enLigne = code.enLigne.begin();
     for (size_t i = DebutDuCorps(s); i < s.size(); ++i) {
         if (s[i] != u'\\' && s[i] != u'%') continue;
         while (definition != definitions.end() && definition->fin <= i) ++definition;
         if (definition != definitions.end() && definition->position <= i && i < definition->fin) {
             i = definition->fin - 1;
+            continue;
+        }
+        while (enLigne != code.enLigne.end() && enLigne->fin <= i) ++enLigne;
+        if (enLigne != code.enLigne.end() && enLigne->debut <= i) {  // |\x|: code
+            i = enLigne->fin;
             continue;
         }
         if (s[i] == u'%') {
@@ -237,7 +257,8 @@ Vocabulaire DevineLesInconnues(std::u16string_view s, const std::function<bool(s
             vu->second = inconnues.size();
             inconnues.emplace_back(nom, Usages{});
         }
-        if (vu->second != CONNUE)
+        // Right after a command's name (\def\x, \setlength\x{…}): its argument.
+        if (vu->second != CONNUE && !lecteur.ApresUnNom(e - nom.size() - 1))
             lecteur.Note(e - nom.size() - 1, e < s.size() && s[e] == u'*' ? e + 1 : e, inconnues[vu->second].second);
     }
     Vocabulaire v;

@@ -30,10 +30,10 @@
 namespace outils {
 
 // The rows guessed for the commands of source for which connue is false,
-// from their uses outside definitions (those of LisLesDefinitions, in the
-// order of the text; the uses in a body are macro code). connue is asked
-// once per distinct name.
+// from their uses outside definitions and code within a line (as
+// LisLesDefinitions finds them: a body and `|\x|` are code, not text).
+// connue is asked once per distinct name.
 Vocabulaire DevineLesInconnues(std::u16string_view source, const std::function<bool(std::u16string_view)>& connue,
-                               const std::vector<DefinitionLue>& definitions);
+                               const std::vector<DefinitionLue>& definitions, const CodeDuTexte& code);
 
 }  // namespace outils

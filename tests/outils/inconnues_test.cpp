@@ -70,6 +70,13 @@ TEST(Inconnues, Devinees) {
         {u"le paquet \\pkg{graphicx} et \\pkg{xcolor}.", nullptr},
         {u"\\idx{a b} et \\idx{sec:x}", nullptr},
         {u"pic [\\RDD{behind path}, scale=3] et \\RDD{on a path}", nullptr},
+        {u"de \\style{every picture}+=[x] et \\style{a b} et", nullptr},
+        // Dimensions, an argument of the command before, a use within code
+        // (`|…|` of ltxdoc), a use alone in its braces on its line.
+        {u"la \\marge{0pt plus 3em} et \\marge{2em plus 1fil}", nullptr},
+        {u"texte \\setlength\\marge{un deux} et", nullptr},
+        {u"\\documentclass{ltxdoc}\\begin{document}Le |\\zz{a b}| et \\zz{c}.", nullptr},
+        {u"{\\couleur{palette primary}}\n{\\couleur{palette secondary}}\n", nullptr},
         // Only the body: a use in the preamble tells nothing.
         {u"\\documentclass{article}\n\\setup de \\zut, la\n\\begin{document}\nLe \\zut\n\\end{document}", nullptr},
         // Known names are not guessed: a built-in, a bundled row, a name the
