@@ -138,4 +138,33 @@ TEST(Inconnues, Sigles) {
     }
 }
 
+// Long lines and deep nesting: each use is read as far as its groups are
+// words, so the guesses cost the length of the text.
+TEST(Inconnues, TextesHostiles) {
+    const size_t n = 100000;
+    std::u16string profond;
+    for (size_t k = 0; k < n; ++k) profond += u"\\x{a ";
+    std::u16string ligne = u"Un";
+    for (size_t k = 0; k < n; ++k) ligne += u" mot \\y, puis";
+    std::u16string noms;
+    for (size_t k = 0; k < n; ++k) {
+        noms += u"de \\z";
+        for (size_t m = k, j = 0; j < 4; ++j, m /= 26) noms.push_back(static_cast<char16_t>(u'a' + m % 26));
+        noms += u", puis ";
+    }
+    const auto devinees = [](const std::u16string& texte) {  // rows in the group of guesses
+        std::ostringstream flux;
+        outils::VocabulaireDocument(texte, "d.tex", nullptr).Ecris(flux);
+        const std::string lignes = flux.str();
+        size_t nombre = 0;
+        for (size_t i = lignes.find("guessed from their uses"); (i = lignes.find("[command.", i)) != std::string::npos;
+             ++i)
+            ++nombre;
+        return nombre;
+    };
+    EXPECT_EQ(devinees(profond), 0u);
+    EXPECT_EQ(devinees(ligne), 1u);
+    EXPECT_EQ(devinees(noms), n);
+}
+
 }  // namespace
