@@ -206,8 +206,9 @@ bool Devine(const Usages& u, Vocabulaire::Commande& ligne) {
     ligne.argumentsFinis = true;
     // A word no dictionary holds, with no gender for the grammar to agree
     // with ("la X" is an error of agreement, "la XYZ" none).
-    ligne.remplacement = u.colles > 0 ? u" XYZ" : u"XYZ";
-    if (ligne.remplacement.size() > ligne.nom.size() + 1) ligne.remplacement = u.colles > 0 ? u" X" : u"X";
+    // By append: GCC 12 at -O3 takes the assignment of a literal for an overlapping copy.
+    if (u.colles > 0) ligne.remplacement.push_back(u' ');
+    ligne.remplacement.append(ligne.remplacement.size() + 3 <= ligne.nom.size() + 1 ? u"XYZ" : u"X");
     ligne.styleRemplacement = STYLE_HORS_PROSE;
     return true;
 }
