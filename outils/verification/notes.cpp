@@ -26,6 +26,13 @@ std::pair<size_t, size_t> Plage(const Paragraphe& p, Etendue e) {
     return {static_cast<size_t>(d - p.origines.begin()), static_cast<size_t>(f - p.origines.begin())};
 }
 
+// Whether the filtered text shows a blank in [debut, fin), masks aside.
+bool MontreUnBlanc(std::u16string_view filtre, size_t debut, size_t fin) {
+    for (size_t i = debut; i < fin && i < filtre.size(); ++i)
+        if (filtre[i] == u' ' || filtre[i] == u'\t' || filtre[i] == u'\n' || filtre[i] == u'\r') return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<Note> TrouveNotes(std::u16string_view source) {
@@ -52,7 +59,7 @@ std::vector<Etendue> DevantLesNotes(const std::vector<Note>& notes) {
     return devant;
 }
 
-void SorsLesNotes(const std::vector<Note>& notes, std::vector<Paragraphe>& paragraphes) {
+void SorsLesNotes(const std::vector<Note>& notes, std::u16string_view filtre, std::vector<Paragraphe>& paragraphes) {
     if (notes.empty()) return;
     std::vector<Paragraphe> sortis;
     auto premiere = notes.begin();  // the first note that does not end before the paragraph
@@ -65,8 +72,12 @@ void SorsLesNotes(const std::vector<Note>& notes, std::vector<Paragraphe>& parag
         for (auto n = premiere; n != notes.end() && n->emprise.debut < fin; ++n) {
             if (n->emprise.debut < finPrise) continue;
             finPrise = n->emprise.fin;
-            const auto [debut, finEmprise] = Plage(p, n->emprise);
+            auto [debut, finEmprise] = Plage(p, n->emprise);
             if (debut == finEmprise) continue;
+            // The one blank of prose that stands for blanks inside the note
+            // and after it (`x\n} suite`) still parts the words around it.
+            const size_t suite = finEmprise < p.prose.size() ? p.origines[finEmprise].debut : n->emprise.fin;
+            if (p.prose[finEmprise - 1] == u' ' && MontreUnBlanc(filtre, n->emprise.fin, suite)) --finEmprise;
             trous.push_back({debut, finEmprise, false});
             const auto [debutTexte, finTexte] = Plage(p, n->texte);
             Paragraphe texte = Morceau(p, debutTexte, finTexte);

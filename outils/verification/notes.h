@@ -29,7 +29,8 @@ std::vector<Etendue> DevantLesNotes(const std::vector<Note>& notes);
 // Each paragraph that holds notes, or part of one, becomes the paragraph
 // without them (a blank doubled at the join made one), followed by the
 // text of each note as a paragraph of its own; a note inside another is
-// part of its text. A paragraph left empty is left out.
-void SorsLesNotes(const std::vector<Note>& notes, std::vector<Paragraphe>& paragraphes);
+// part of its text. A paragraph left empty is left out. filtre: the
+// filtered text, which tells whether a blank follows a note.
+void SorsLesNotes(const std::vector<Note>& notes, std::u16string_view filtre, std::vector<Paragraphe>& paragraphes);
 
 }  // namespace verification

@@ -67,7 +67,7 @@ bool PrepareSource(const std::string& nom, outils::Document& document, const Opt
     source.reglesCoupees = std::move(directives.reglesCoupees);
     const std::vector<Note> notes = TrouveNotes(source.texte);
     source.paragraphes = DecoupeEnParagraphes(source.texte, document.texte, DevantLesNotes(notes));
-    SorsLesNotes(notes, source.paragraphes);
+    SorsLesNotes(notes, document.texte.Vue(), source.paragraphes);
     source.masques = Masques(source.texte, document.texte.Vue());
     return true;
 }

@@ -271,6 +271,9 @@ TEST(Morceaux, NotesEtPassagesDansUnePhrase) {
         {"Fin.\\footnote{Note \\footnote{dedans} longue.}\n\nSuite % \\footnote{non}\nlà.",
          {"Fin.|fr", "Note dedans longue.|fr", "Suite là.|fr"}},
         {"\\footnotetext{Seule.} Suite.", {"Suite.|fr", "Seule.|fr"}},
+        // The blank that ends the note's text, where another follows it, parts the words.
+        {"Un mot\\footnote{Note\n} \\emph{suite}, puis\\footnote{Fin }, là.",
+         {"Un mot suite, puis, là.|fr", "Note|fr", "Fin|fr"}},
         {"Il a dit \\foreignlanguage{english}{hello world} hier.", {"Il a dit 1 hier.|fr", "hello world|en_US|phrase"}},
         {"A \\textenglish{b} c, \\textgerman{d} e.", {"A 1 c, 1 e.|fr", "b|en_US|phrase", "d|de_DE|phrase"}},
         {"Un mot\\footnote{Un \\textenglish{word} ici.} là.", {"Un mot là.|fr", "Un 1 ici.|fr", "word|en_US|phrase"}},
@@ -291,9 +294,9 @@ TEST(Morceaux, NotesEtPassagesDansUnePhrase) {
     for (const auto& [source, attendus] : cas) {
         const std::u16string s = U16(source);
         const std::vector<verification::Note> notes = verification::TrouveNotes(s);
-        std::vector<Paragraphe> ps =
-            verification::DecoupeEnParagraphes(s, aide::Filtre(s, babel), verification::DevantLesNotes(notes));
-        verification::SorsLesNotes(notes, ps);
+        const aide::Texte filtre = aide::Filtre(s, babel);
+        std::vector<Paragraphe> ps = verification::DecoupeEnParagraphes(s, filtre, verification::DevantLesNotes(notes));
+        verification::SorsLesNotes(notes, filtre.Vue(), ps);
         std::vector<std::string> langues;
         std::vector<bool> enPhrase;
         verification::DecoupeParLangue(verification::TrouveRegions(s), "fr", ps, langues, enPhrase);
