@@ -102,7 +102,8 @@ void TrieSansDoublons(std::vector<Constatation>& constatations) {
     std::vector<Constatation> gardees;
     for (Constatation& c : constatations) {
         bool doublon = false;
-        // Paragraphs do not overlap: the findings of one are together.
+        // A paragraph's findings on one word are together: those of a note
+        // inside its sentence lie outside the word.
         for (size_t k = gardees.size(); !doublon && k > 0 && gardees[k - 1].paragraphe == c.paragraphe; --k)
             doublon = EstDoublon(gardees[k - 1], c);
         if (!doublon) gardees.push_back(std::move(c));

@@ -240,5 +240,51 @@ class Melange(unittest.TestCase, Positions):
         self.assertEqual([m for _, _, m, _ in self.resume(liste)], ["playrs", "weathr", "écolle"])
 
 
+@unittest.skipUnless(harper_present(), SANS_HARPER)
+@unittest.skipUnless(grammalecte_present(), "python3-grammalecte is not installed (tests/lancer.sh installs it)")
+@unittest.skipUnless(dictionnaire_present("fr") and dictionnaire_present("en_US"),
+                     "hunspell-fr and hunspell-en-us are not installed (tests/lancer.sh installs them)")
+class PhrasesAvecTrous(unittest.TestCase, Positions):
+    """A note's text is checked as a paragraph of its own, the sentence
+    around it as one sentence without it; a short foreign stretch inside a
+    sentence leaves that sentence whole, a placeholder in its place, and is
+    spelled in its own language. Each case: a document's body, and its
+    findings (line, column, text, checker); the sentences that run on
+    across a note or a stretch give none at the join."""
+    CAS = {
+        "notes_fr": ("french", [
+            "Les enfants\\footnote{Voir la page trois pour les détails.} joue dans le jardin.",
+            "Le chat dort\\footnote{Il dort beaucoup, comme les chat.} sur le canapé du salon.",
+            "Il est parti\\footnote{Voir plus bas.}, puis il est revenu avec une errreur.",
+        ], [(4, 60, "joue", "grammalecte"), (5, 51, "chat", "grammalecte"), (6, 68, "errreur", "grammalecte")]),
+        "notes_en": ("american", [
+            "The pump was fast\\footnote{See the appendx for the the details.} and we has a quiet pump.",
+            "It runs all day\\footnote{Mostly at night.} and it is cheap.",
+        ], [(4, 36, "appendx", "harper"), (4, 48, "the the", "harper"), (4, 73, "has", "harper")]),
+        "passages_fr": ("english,french", [
+            "Les enfant disent \\foreignlanguage{english}{hello} à tout le monde.",
+            "Il a lu \\foreignlanguage{english}{The Old Man and the Sea} hier soir.",
+            "Nous avons vu un \\foreignlanguage{english}{happy endd} très réussi.",
+            "Les \\foreignlanguage{english}{data scientists} sont nombreux ici, comme le \\textenglish{deadline}.",
+        ], [(4, 5, "enfant", "grammalecte"), (6, 50, "endd", "hunspell")]),
+        "passages_en": ("french,english", [
+            "It was a \\foreignlanguage{french}{fait accompli} by then.",
+            "She was the \\foreignlanguage{french}{enfant terrible} of the group, and everyone knew it.",
+            "We are \\foreignlanguage{french}{très contentss} with the the results.",
+        ], [(6, 38, "contentss", "hunspell"), (6, 54, "the the", "harper")]),
+    }
+
+    def test_notes_et_passages(self):
+        for nom, (babel, lignes, attendues) in self.CAS.items():
+            chemin = fichier("\\documentclass{article}\n\\usepackage[%s]{babel}\n\\begin{document}\n%s\n"
+                             "\\end{document}\n" % (babel, "\n".join(lignes)))
+            self.addCleanup(os.unlink, chemin)
+            r, liste = constatations(chemin)
+            source = source_utf16(chemin)
+            self.assertEqual([(c["line"], c["column"], couvert(source, c), c["checker"]) for c in liste], attendues,
+                             (nom, r.stderr))
+            self.verifie_positions(chemin, liste)
+
+
 if __name__ == "__main__":
     unittest.main()

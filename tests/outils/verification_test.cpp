@@ -10,10 +10,12 @@
 #include <fstream>
 
 #include "../aide/vue.h"
+#include "../aide/vue_vocabulaire.h"
 #include "host/utf.h"
 #include "outils/verification/grammalecte.h"
 #include "outils/verification/hunspell.h"
 #include "outils/verification/langue.h"
+#include "outils/verification/notes.h"
 #include "outils/verification/paragraphes.h"
 #include "outils/verification/positions.h"
 #include "outils/verification/regions.h"
@@ -254,6 +256,65 @@ TEST(Regions, ArgumentsDeForeignlanguageEtText) {
     for (const verification::Region& r : verification::TrouveRegions(s))
         obtenues.emplace_back(kvo::EncodeUtf8(std::u16string_view(s).substr(r.debut, r.fin - r.debut)), r.langue);
     EXPECT_EQ(obtenues, (std::vector<std::tuple<std::string, std::string>>{{"B \\textfrench{C} D", "en_GB"}, {"C", "fr"}}));
+}
+
+// The pieces check gives its checkers, as "prose|language", "|phrase" for a
+// piece of a sentence: a note's text and a short foreign stretch each a
+// piece of its own, the sentence around them whole, a placeholder in the
+// stretch's place. Every unit still maps to its source: a letter to itself,
+// the placeholder (not prose) to the whole stretch.
+TEST(Morceaux, NotesEtPassagesDansUnePhrase) {
+    const std::pair<const char*, std::vector<std::string>> cas[] = {
+        {"Le mot\\footnote{Une note.} suite, fin.", {"Le mot suite, fin.|fr", "Une note.|fr"}},
+        {"Il a dit\\footnote[2]{Voir}, puis\\marginnote{marge} \\footnotetext{texte} la suite.",
+         {"Il a dit, puis la suite.|fr", "Voir|fr", "marge|fr", "texte|fr"}},
+        {"Fin.\\footnote{Note \\footnote{dedans} longue.}\n\nSuite % \\footnote{non}\nlà.",
+         {"Fin.|fr", "Note dedans longue.|fr", "Suite là.|fr"}},
+        {"\\footnotetext{Seule.} Suite.", {"Suite.|fr", "Seule.|fr"}},
+        // The blank that ends the note's text, where another follows it, parts the words.
+        {"Un mot\\footnote{Note\n} \\emph{suite}, puis\\footnote{Fin }, là.",
+         {"Un mot suite, puis, là.|fr", "Note|fr", "Fin|fr"}},
+        {"Il a dit \\foreignlanguage{english}{hello world} hier.", {"Il a dit 1 hier.|fr", "hello world|en_US|phrase"}},
+        {"A \\textenglish{b} c, \\textgerman{d} e.", {"A 1 c, 1 e.|fr", "b|en_US|phrase", "d|de_DE|phrase"}},
+        {"Un mot\\footnote{Un \\textenglish{word} ici.} là.", {"Un mot là.|fr", "Un 1 ici.|fr", "word|en_US|phrase"}},
+        // Not inside a sentence: the stretch starts one, or none follows it.
+        {"Un. \\foreignlanguage{english}{Two.} Trois.", {"Un.|fr", "Two.|en_US", "Trois.|fr"}},
+        {"Il a dit \\foreignlanguage{english}{hello}", {"Il a dit|fr|phrase", "hello|en_US|phrase"}},
+    };
+    Vocabulaire babel;  // as the package files have them
+    for (const auto& [nom, arguments] : {std::pair{u"foreignlanguage", std::vector{Vocabulaire::Argument::MASQUE}},
+                                         std::pair{u"textenglish", std::vector<Vocabulaire::Argument>{}},
+                                         std::pair{u"textgerman", std::vector<Vocabulaire::Argument>{}}}) {
+        Vocabulaire::Commande c;
+        c.nom = nom;
+        c.arguments = arguments;
+        c.arguments.push_back(Vocabulaire::Argument::PROSE);
+        babel.Ajoute(std::move(c));
+    }
+    for (const auto& [source, attendus] : cas) {
+        const std::u16string s = U16(source);
+        const std::vector<verification::Note> notes = verification::TrouveNotes(s);
+        const aide::Texte filtre = aide::Filtre(s, babel);
+        std::vector<Paragraphe> ps = verification::DecoupeEnParagraphes(s, filtre, verification::DevantLesNotes(notes));
+        verification::SorsLesNotes(notes, filtre.Vue(), ps);
+        std::vector<std::string> langues;
+        std::vector<bool> enPhrase;
+        verification::DecoupeParLangue(verification::TrouveRegions(s), "fr", ps, langues, enPhrase);
+        std::vector<std::string> obtenus;
+        for (size_t i = 0; i < ps.size(); ++i) {
+            obtenus.push_back(kvo::EncodeUtf8(ps[i].prose) + "|" + langues[i] + (enPhrase[i] ? "|phrase" : ""));
+            for (size_t u = 0; u < ps[i].prose.size(); ++u) {
+                const Etendue o = ps[i].origines[u];
+                const std::u16string_view vient = std::u16string_view(s).substr(o.debut, o.fin - o.debut);
+                if (ps[i].horsProse[u]) {
+                    EXPECT_TRUE(vient == u"hello world" || vient == u"b" || vient == u"d" || vient == u"word") << source;
+                } else if (ps[i].prose[u] != u' ') {
+                    EXPECT_EQ(vient, std::u16string(1, ps[i].prose[u])) << source;
+                }
+            }
+        }
+        EXPECT_EQ(obtenus, attendus) << source;
+    }
 }
 
 size_t DescripteursOuverts() {
