@@ -240,5 +240,52 @@ class Melange(unittest.TestCase, Positions):
         self.assertEqual([m for _, _, m, _ in self.resume(liste)], ["playrs", "weathr", "écolle"])
 
 
+@unittest.skipUnless(grammalecte_present(), "python3-grammalecte is not installed (tests/lancer.sh installs it)")
+@unittest.skipUnless(dictionnaire_present("fr"), "hunspell-fr is not installed (tests/lancer.sh installs it)")
+class MotsEntiers(unittest.TestCase):
+    """Inclusive writing is one word for every checker, and roman numerals
+    are not misspelt words: only the misspelt word is reported, whole and
+    once; Grammalecte's findings on the writing itself stay."""
+    FRANCAIS = ("\\documentclass{article}\n\\usepackage[french]{babel}\n\\begin{document}\n"
+                "Les étudiant·e·s et les acteur·rices sont venu·e·s, tou·te·s, avec l’ami·e de ceux·celles-ci.\n"
+                "Les étudiabt·e·s sont là.\n"
+                "Au XIXe siècle, sous Louis XIV, au XIVᵉ, François Ier, (iv) et iii, page xii, mais Xiv.\n"
+                "\\end{document}\n")
+    ANGLAIS = ("\\documentclass{article}\n\\usepackage[american]{babel}\n\\begin{document}\n"
+               "Chapter XIV, part iii, item (iv), Henry VIII's reign in the XIXth century, the MCMXCIV edition;\n"
+               "but not the IIII one nor the vix.\n\\end{document}\n")
+
+    def orthographe(self, texte, *args):
+        chemin = fichier(texte)
+        self.addCleanup(os.unlink, chemin)
+        r, liste = constatations(*args, chemin)
+        self.assertIn(r.returncode, (0, 1), r.stderr)
+        source = source_utf16(chemin)
+        return [(c["line"], c["column"], couvert(source, c), c["checker"]) for c in liste if c["rule"].lower() == "spelling"], \
+            {c["rule"] for c in liste}
+
+    def test_francais(self):
+        # Hunspell judges a word of inclusive writing whole; Grammalecte
+        # alone keeps its own findings on its pieces.
+        cas = [
+            ("all", [(5, 5, "étudiabt·e·s", "hunspell"), (6, 84, "Xiv", "grammalecte")]),
+            ("hunspell", [(5, 5, "étudiabt·e·s", "hunspell"), (6, 84, "Xiv", "hunspell")]),
+            ("grammalecte", [(4, 32, "rices", "grammalecte"), (4, 53, "tou", "grammalecte"),
+                             (5, 5, "étudiabt", "grammalecte"), (6, 84, "Xiv", "grammalecte")]),
+        ]
+        for verificateur, attendues in cas:
+            trouvees, regles = self.orthographe(self.FRANCAIS, "--checker", verificateur)
+            self.assertEqual(trouvees, attendues, verificateur)
+            if verificateur != "hunspell":  # its rules on inclusive writing and ordinals
+                self.assertIn("eepi_écriture_épicène_pluriel_eur_divers", regles)
+
+    @unittest.skipUnless(harper_present(), SANS_HARPER)
+    @unittest.skipUnless(dictionnaire_present("en_US"), "hunspell-en-us is not installed")
+    def test_anglais(self):
+        for verificateur in ("all", "hunspell", "harper"):
+            trouvees, _ = self.orthographe(self.ANGLAIS, "--checker", verificateur)
+            self.assertEqual([m for _, _, m, _ in trouvees], ["IIII", "vix"], verificateur)
+
+
 if __name__ == "__main__":
     unittest.main()
