@@ -80,6 +80,25 @@ class Harper(unittest.TestCase, Positions):
                 self.assertEqual([couvert(source_utf16(chemin), c) for c in liste if c["rule"] in ("Spelling", "spelling")],
                                  [signale], (option, verificateur))
 
+    def test_harper_dans_le_fichier_de_projet(self):
+        # checkers = "harper" as --checker harper; with hunspell, both.
+        dossier = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, dossier)
+        chemin = os.path.join(dossier, "grammaire_en.tex")
+        shutil.copy(GRAMMAIRE_EN, chemin)
+        projet = os.path.join(dossier, ".filtre-latex.toml")
+        for valeur, verificateurs in (('"harper"', {"harper"}), ('["harper", "hunspell"]', {"harper", "hunspell"})):
+            with open(projet, "w") as f:
+                f.write("checkers = %s\n" % valeur)
+            r, liste = constatations("--disable", "harper/Spelling", chemin)
+            self.assertEqual(r.returncode, 1, r.stderr)
+            self.assertEqual({c["checker"] for c in liste}, verificateurs, valeur)
+        with open(projet, "w") as f:
+            f.write('checkers = "harper"\nlanguage = "fr"\n')
+        r = lance(chemin)
+        self.assertEqual(r.returncode, 2)
+        self.assertIn(b"Harper checks English only", r.stderr)
+
     def test_travailleur_qui_meurt_est_relance(self):
         # The first worker stops at its first request: that paragraph is
         # said not checked, the one started in its place checks the others.
