@@ -222,9 +222,55 @@ class Devine(unittest.TestCase):
             self.assertEqual(r.stderr.count(b"guessed"), 1 if message else 0, r.stderr)
             self.assertIn(message, r.stderr)
 
+    # A French document with an English abstract and no babel; a short
+    # English title inside a French sentence stays French (its words are
+    # unknown French words: \\foreignlanguage would tell).
+    MELANGE = ("Cette thèse étudie la croissance des levures dans les boulangeries, et nous montrons que la "
+               "température est le facteur qui compte le plus pour les boulangers. Elle est aussi celle que nous "
+               "pouvons régler le mieux dans un four, avec une sonde et un peu de soin.\n\n"
+               "This thesis studies the growth of yeast in bakeries, and we show that the temperature is the "
+               "factor that matters most; it is the one they can set with an ovn.\n\n"
+               "Le livre The Art of Computer Programming est cité dans la bibliograpie de cette thèse.\n")
+
+    def test_passage_dans_l_autre_langue(self):
+        chemin = fichier(self.MELANGE)
+        self.addCleanup(os.unlink, chemin)
+        r, liste = constatations("--checker", "hunspell", chemin)
+        self.assertEqual([(c["line"], c["column"], couvert(source_utf16(chemin), c), c["language"]) for c in liste], [
+            (3, 155, "ovn", "en_US"),
+            (5, 10, "The", "fr"), (5, 18, "of", "fr"), (5, 30, "Programming", "fr"),
+            (5, 59, "bibliograpie", "fr"),
+        ])
+        self.assertIn(b"French guessed", r.stderr)
+        self.assertIn(b":3: English guessed from the prose of 1 paragraph", r.stderr)
+        # --lang: no guess, the abstract's words unknown French ones.
+        r, liste = constatations("--checker", "hunspell", "--lang", "fr", chemin)
+        self.assertNotIn(b"guessed", r.stderr)
+        self.assertEqual({c["language"] for c in liste}, {"fr"})
+        self.assertGreater(sum(c["line"] == 3 for c in liste), 10)
+        # The languages as --print-prose shows them.
+        r = lance("--print-prose", chemin)
+        self.assertEqual([l.split("\t")[0] for l in r.stdout.decode().splitlines()], ["fr", "en_US", "fr"])
+        # An English document with a French paragraph: the other way round.
+        francais, abstract, _ = self.MELANGE.split("\n\n")
+        anglais = fichier("\n\n".join([abstract, abstract, abstract, francais]) + "\n")
+        self.addCleanup(os.unlink, anglais)
+        r = lance("--print-prose", anglais)
+        self.assertEqual([l.split("\t")[0] for l in r.stdout.decode().splitlines()], ["en_US"] * 3 + ["fr"], r.stderr)
+        self.assertIn(b":7: French guessed from the prose of 1 paragraph", r.stderr)
+
 
 MELANGE = os.path.join(ICI, "melange_fr_en.tex")
 
+
+class ProseImprimee(unittest.TestCase):
+    def test_chaque_paragraphe_apres_sa_langue(self):
+        # LANGUAGE<TAB>PROSE, a line for each paragraph or piece of one.
+        r = lance("--print-prose", MELANGE)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        lignes = [l.split("\t", 1) for l in r.stdout.decode().splitlines()]
+        self.assertEqual([l[0] for l in lignes], ["en_US", "fr", "en_US", "fr", "en_US", "fr", "de_DE"])
+        self.assertEqual(lignes[2][1], "all the world is a stage, and all the men are playrs")
 
 @unittest.skipUnless(harper_present(), SANS_HARPER)
 @unittest.skipUnless(grammalecte_present(), "python3-grammalecte is not installed (tests/lancer.sh installs it)")
