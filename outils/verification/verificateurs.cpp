@@ -77,9 +77,10 @@ bool SurUneFormeAdmise(const Paragraphe& p, const Constatation& c, bool hunspell
     if (c.mot.empty() || c.finProse > p.prose.size()) return false;
     const std::u16string_view mot = std::u16string_view(p.prose).substr(c.debutProse, c.finProse - c.debutProse);
     if (EstChiffreRomain(mot)) return true;
-    const bool inclusif = mot.find(POINT_MEDIAN) != mot.npos || (c.debutProse > 0 && p.prose[c.debutProse - 1] == POINT_MEDIAN) ||
-                          (c.finProse < p.prose.size() && p.prose[c.finProse] == POINT_MEDIAN);
-    return inclusif && hunspell && c.verificateur != "hunspell";
+    if (!hunspell || c.verificateur == "hunspell") return false;
+    const bool avant = c.debutProse > 0 && p.prose[c.debutProse - 1] == POINT_MEDIAN;
+    const bool apres = c.finProse < p.prose.size() && p.prose[c.finProse] == POINT_MEDIAN;
+    return avant || apres || mot.find(POINT_MEDIAN) != mot.npos;
 }
 
 // Maps the findings back to the source and keeps those to show.

@@ -56,7 +56,8 @@ void DevinePassages(Source& s) {
     };
     for (const Passage& p : DevineLesPassages(s.paragraphes, s.langue, s.enPhrase, s.langues)) {
         const size_t n = p.dernier - p.premier + 1;
-        std::fprintf(stderr, "filtre-latex: check: %s:%zu: %s guessed from the prose of %zu paragraph%s (to line %zu)\n",
+        std::fprintf(stderr,
+                     "filtre-latex: check: %s:%zu: %s guessed from the prose of %zu paragraph%s (to line %zu)\n",
                      s.nom.c_str(), ligne(p.premier), p.langue == "fr" ? "French" : "English", n, n > 1 ? "s" : "",
                      ligne(p.dernier));
     }
@@ -304,8 +305,9 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
     check->add_option("--write-baseline", o.nouvelleBase, "write every finding of the run to FILE as a baseline; exit 0")
         ->type_name("FILE");
     check->add_flag("-q,--quiet", o.silencieux, "no progress line nor summary on standard error");
-    check->add_flag("--print-prose", o.prose, "print each paragraph as the checkers read it, one a line after its language and a tab "
-                    "(fr, en_US…), and stop");
+    check->add_flag("--print-prose", o.prose,
+                    "print each paragraph as the checkers read it, one a line after its language and a tab (fr, "
+                    "en_US…), and stop");
     CLI::Option* racine = check->add_option(
         "--root", o.racine, "the root of every FILE: FILE is read with its preamble (default: % !TEX root, else found)");
     check->add_flag("--no-root", o.sansRacine, "read each FILE alone: no root, no input followed")->excludes(racine);
