@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "../aide/vue.h"
 #include "../aide/vue_vocabulaire.h"
 #include "host/utf.h"
+#include "outils/verification/formes.h"
 #include "outils/verification/grammalecte.h"
 #include "outils/verification/hunspell.h"
 #include "outils/verification/langue.h"
@@ -194,11 +196,41 @@ TEST(Positions, LongueLigneAvecPaires) {
 
 TEST(DecoupeEnMots, LettresApostrophesEtTraitsDUnion) {
     // Raised letters and digits go with the number they follow: 2ⁿᵈ, 10³.
-    const std::u16string prose = U16("L’arc-en-ciel, 1er essai l'été -- x2 ok' 😀 naïve 2ⁿᵈ 10³ 4ᵗʰ");
+    // The middle dot of inclusive writing joins letters only.
+    const std::u16string prose = U16("L’arc-en-ciel, 1er essai l'été -- x2 ok' 😀 naïve 2ⁿᵈ 10³ 4ᵗʰ "
+                                     "étudiant·e·s Paris · Lyon fin· ·e");
     std::vector<std::string> mots;
     for (const Etendue& e : verification::DecoupeEnMots(prose))
         mots.push_back(kvo::EncodeUtf8(std::u16string_view(prose).substr(e.debut, e.fin - e.debut)));
-    EXPECT_EQ(mots, (std::vector<std::string>{"L’arc-en-ciel", "essai", "l'été", "ok", "naïve"}));
+    EXPECT_EQ(mots, (std::vector<std::string>{"L’arc-en-ciel", "essai", "l'été", "ok", "naïve", "étudiant·e·s",
+                                              "Paris", "Lyon", "fin", "e"}));
+}
+
+TEST(Formes, ChiffresRomains) {
+    const std::pair<const char*, bool> cas[] = {
+        {"XIX", true}, {"XIV", true}, {"MCMXCIV", true}, {"MMMCMXCIX", true}, {"XL", true}, {"CD", true},
+        {"IIII", false}, {"IC", false}, {"VX", false}, {"MMMM", false}, {"XIXX", false}, {"", false},
+        {"iii", true}, {"iv", true}, {"xxiv", true}, {"xxxix", true}, {"ix", true},
+        {"mix", false}, {"dix", false}, {"cd", false}, {"vix", false}, {"Xiv", false}, {"iiii", false},
+        {"XIXe", true}, {"Ier", true}, {"Ire", true}, {"Ve", true}, {"XIVᵉ", true}, {"Iᵉʳ", true}, {"XIXth", true},
+        {"Le", false}, {"Ce", false}, {"Mes", false}, {"xixe", false}, {"ive", false}, {"XIXème", false},
+        {"VIII’s", true}, {"XIV'", true}, {"Xs", false},
+    };
+    for (const auto& [mot, attendu] : cas) EXPECT_EQ(verification::EstChiffreRomain(U16(mot)), attendu) << mot;
+}
+
+TEST(Formes, EcritureInclusive) {
+    // A dictionary of a few words, without the inclusive forms.
+    const std::set<std::string> dictionnaire = {"étudiant", "acteur", "toutes", "ceux", "celles", "il", "elle"};
+    const auto connu = [&](const std::string& m) { return dictionnaire.count(m) > 0; };
+    const std::pair<const char*, bool> cas[] = {
+        {"étudiant·e·s", true}, {"étudiant·es", true}, {"acteur·rices", true}, {"acteur·rice·s", true},
+        {"tou·te·s", true},       // toutes
+        {"ceux·celles", true}, {"il·elle", true},
+        {"étudiabt·e·s", false}, {"acteur·z", false}, {"étudiant", false}, {"étudiant··e", false},
+        {"tou·tes·z", false},
+    };
+    for (const auto& [mot, attendu] : cas) EXPECT_EQ(verification::EstEcritureInclusive(mot, connu), attendu) << mot;
 }
 
 TEST(DetecteLangue, BabelEtPolyglossia) {
