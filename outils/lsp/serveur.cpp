@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "fichiers.h"
+#include "publication.h"
 #include "host/utf.h"
 #include "outils/lecture.h"
 #include "outils/verification/langue.h"
@@ -483,11 +484,12 @@ bool Serveur::Verifie(DocumentOuvert& d) {
     std::string erreur;
     const outils::Projet* projet = d.projets->Pour(NomPourProjet(d));
     const Appartenance& a = Appartient(d);
-    if (!verification::PrepareSource(document.nom, document, d.reglages.o, projet, s, erreur,
-                                     a.apport ? a.apport->definitions.get() : nullptr)) {
+    if (!verification::FiltreSource(document.nom, document, d.reglages.o, projet, s, erreur,
+                                    a.apport ? a.apport->definitions.get() : nullptr)) {
         Journal(erreur, 1);
         return true;
     }
+    s.paragraphes = d.decoupe.Decoupe(s.texte, document.texte);
     // A part takes its root's language, and its French spacing when it
     // declares no language itself, as check gives them.
     const std::string propre = verification::DetecteLangue(kvo::EncodeUtf8(s.texte));
@@ -606,23 +608,34 @@ json Serveur::Plage(const DocumentOuvert& d, const verification::Etendue& e) con
             {"end", {{"line", b.ligne}, {"character", b.caractere}}}};
 }
 
-json Serveur::Diagnostic(const DocumentOuvert& d, const Trouvee& t) const {
+void Serveur::EcrisDiagnostic(std::string& sortie, const DocumentOuvert& d, const Trouvee& t) const {
     const Constatation& c = t.c;
-    return {{"range", Plage(d, c.source)},
-            {"severity", EstDuFiltre(c) ? 1 : configuration_.severites.at(GenreDeRegle(c.verificateur, c.regle))},
-            {"source", "filtre-latex"},
-            {"code", c.regle},
-            {"message", c.message},
-            {"data", {{"checker", c.verificateur}, {"rule", c.regle}, {"word", c.mot}, {"suggestions", c.suggestions}}}};
+    const int severite = EstDuFiltre(c) ? 1 : configuration_.severites.at(GenreDeRegle(c.verificateur, c.regle));
+    lsp::EcrisDiagnostic(sortie, c, d.texte.PositionDe(c.source.debut), d.texte.PositionDe(c.source.fin), severite);
 }
 
+json Serveur::Diagnostic(const DocumentOuvert& d, const Trouvee& t) const {
+    std::string texte;
+    EcrisDiagnostic(texte, d, t);
+    return json::parse(texte);
+}
+
+// Written as text: the publication after an edit holds every finding of
+// the document, and building it as a tree cost more than checking the
+// paragraph that changed.
 void Serveur::Publie(const DocumentOuvert& d) {
-    json diagnostics = json::array();
-    for (const Trouvee& t : d.trouvees)
-        if (!EstMasquee(d, t)) diagnostics.push_back(Diagnostic(d, t));
-    Envoie({{"jsonrpc", "2.0"},
-            {"method", "textDocument/publishDiagnostics"},
-            {"params", {{"uri", d.uri}, {"version", d.version}, {"diagnostics", std::move(diagnostics)}}}});
+    std::string corps = "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\",\"params\":{\"diagnostics\":[";
+    bool premier = true;
+    for (const Trouvee& t : d.trouvees) {
+        if (EstMasquee(d, t)) continue;
+        if (!premier) corps.push_back(',');
+        premier = false;
+        EcrisDiagnostic(corps, d, t);
+    }
+    corps.append("],\"uri\":");
+    EcrisChaine(corps, d.uri);
+    corps.append(",\"version\":").append(std::to_string(d.version)).append("}}");
+    if (!ecrivain_.EnvoieTexte(corps)) sortie_ = arret_ ? 0 : 1;  // the client is gone
 }
 
 // After a command: the findings known for the version the client has are

@@ -19,6 +19,7 @@
 
 #include "canal.h"
 #include "configuration.h"
+#include "decoupe.h"
 #include "outils/projet.h"
 #include "outils/verification/sources.h"
 #include "outils/verification/verificateurs.h"
@@ -40,6 +41,7 @@ struct DocumentOuvert {
     std::string chemin;  // the file the URI names; empty for another scheme
     int64_t version = 0;
     TexteOuvert texte;
+    DecoupeSuivie decoupe;  // of the text last checked
     std::optional<Horloge::time_point> echeance;  // when a check is due
     std::unique_ptr<outils::Projets> projets;
     verification::Reglages reglages;
@@ -108,6 +110,7 @@ private:
     void Republie(DocumentOuvert& d);
     void Publie(const DocumentOuvert& d);
     bool EstMasquee(const DocumentOuvert& d, const Trouvee& t) const;
+    void EcrisDiagnostic(std::string& sortie, const DocumentOuvert& d, const Trouvee& t) const;
     json Diagnostic(const DocumentOuvert& d, const Trouvee& t) const;
     json Plage(const DocumentOuvert& d, const verification::Etendue& e) const;
 

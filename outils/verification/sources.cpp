@@ -53,6 +53,14 @@ bool LisSource(const std::string& nom, const OptionsVerification& o, const outil
 
 bool PrepareSource(const std::string& nom, outils::Document& document, const OptionsVerification& o,
                    const outils::Projet* projet, Source& source, std::string& erreur, const Vocabulaire* herite) {
+    if (!FiltreSource(nom, document, o, projet, source, erreur, herite)) return false;
+    source.paragraphes = DecoupeEnParagraphes(source.texte, document.texte);
+    source.masques = Masques(source.texte, document.texte.Vue());
+    return true;
+}
+
+bool FiltreSource(const std::string& nom, outils::Document& document, const OptionsVerification& o,
+                  const outils::Projet* projet, Source& source, std::string& erreur, const Vocabulaire* herite) {
     source.nom = nom;
     source.texte = document.texte.Unites();
     outils::CommentairesMagiques directives;
@@ -64,8 +72,6 @@ bool PrepareSource(const std::string& nom, outils::Document& document, const Opt
     }
     for (const std::string& a : directives.avertissements) std::fprintf(stderr, "filtre-latex: warning: %s\n", a.c_str());
     source.reglesCoupees = std::move(directives.reglesCoupees);
-    source.paragraphes = DecoupeEnParagraphes(source.texte, document.texte);
-    source.masques = Masques(source.texte, document.texte.Vue());
     return true;
 }
 
