@@ -62,13 +62,17 @@ std::vector<Paragraphe> DecoupeSuivie::Decoupe(std::u16string_view source, const
         ancienne = i + n0 - n1;
         return !std::binary_search(coupes_.begin(), coupes_.end(), ancienne);
     };
-    const size_t avant = paragraphes.size();
     const size_t arret = verification::DecoupeDepuis(source, filtre, reprise, continuer, paragraphes, blocs);
-    recoupes_ = paragraphes.size() - avant;
+    recoupes_ = paragraphes.size() - gardes;
+    anciens_.assign(paragraphes.size(), std::string::npos);
+    for (size_t k = 0; k < gardes; ++k) anciens_[k] = k;
+    premierDecale_ = paragraphes.size();
+    decalage_ = n1 - n0;
     if (arret <= n1) {
         const auto decale = [&](size_t x) { return x + n1 - n0; };
         for (size_t k = 0; k < paragraphes_.size(); ++k) {
             if (blocs_[k].debut < ancienne) continue;
+            anciens_.push_back(k);
             Paragraphe p = std::move(paragraphes_[k]);
             for (Etendue& e : p.origines) e = {decale(e.debut), decale(e.fin)};
             paragraphes.push_back(std::move(p));
@@ -78,6 +82,7 @@ std::vector<Paragraphe> DecoupeSuivie::Decoupe(std::u16string_view source, const
             coupes.push_back(decale(*it));
     }
 
+    ++appels_;
     source_.assign(source);
     filtre_.assign(f);
     plages_ = std::move(plages);

@@ -24,6 +24,13 @@ public:
     // How many paragraphs of the last call were cut anew (the others taken
     // from the call before).
     size_t Recoupes() const { return recoupes_; }
+    // For paragraph i of the last call: its index in the call before, or
+    // npos when it was cut anew; and what its offsets moved by (added, modulo
+    // 2^64, to an offset of the call before).
+    size_t Ancien(size_t i) const { return anciens_[i]; }
+    size_t Decalage(size_t i) const { return i >= premierDecale_ ? decalage_ : 0; }
+    // The calls made so far: what a state built on one cut is matched with.
+    size_t Appels() const { return appels_; }
 
 private:
     // The prefix and suffix lengths that source and filtre share with the
@@ -37,6 +44,8 @@ private:
     std::vector<verification::Etendue> blocs_;  // of each paragraph in filtre_, its break after it included
     std::vector<size_t> coupes_;                // every position of filtre_ where a paragraph started, in order
     size_t recoupes_ = 0;
+    std::vector<size_t> anciens_;
+    size_t premierDecale_ = 0, decalage_ = 0, appels_ = 0;
 };
 
 }  // namespace lsp

@@ -54,6 +54,10 @@ struct DocumentOuvert {
     std::string cleCache;
     std::vector<std::string> reglesDocument;  // disabled by its own directives
     std::vector<Trouvee> trouvees;            // of the text of versionVerifiee
+    // Whether the cache held each paragraph of the cut trouvees were mapped
+    // to, the coupeTrouvees-th call of decoupe.
+    std::vector<bool> connus;
+    size_t coupeTrouvees = std::string::npos;
     int64_t versionVerifiee = -1;
 };
 

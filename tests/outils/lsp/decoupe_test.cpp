@@ -81,12 +81,21 @@ TEST(DecoupeSuivie, CutsAgainOnlyTheParagraphALocalEditTouches) {
     std::string texte;
     for (int i = 0; i < 50; ++i) texte.append("Un paragraphe \\emph{numéro} ").append(std::to_string(i)).append(".\n\n");
     lsp::DecoupeSuivie d;
-    EXPECT_EQ(Coupe(d, U16(texte)).size(), 50u);
+    const std::vector<Paragraphe> avant = Coupe(d, U16(texte));
+    EXPECT_EQ(avant.size(), 50u);
     EXPECT_EQ(d.Recoupes(), 50u);
     texte.insert(texte.find("numéro} 20"), "grand ");
     const std::vector<Paragraphe> p = Coupe(d, U16(texte));
+    ASSERT_EQ(p.size(), 50u);
     EXPECT_EQ(kvo::EncodeUtf8(p[20].prose), "Un paragraphe grand numéro 20.");
     EXPECT_EQ(d.Recoupes(), 1u);
+    // Where each paragraph came from, and by how much it moved.
+    EXPECT_EQ(d.Ancien(19), 19u);
+    EXPECT_EQ(d.Ancien(20), std::string::npos);
+    EXPECT_EQ(d.Ancien(21), 21u);
+    EXPECT_EQ(d.Decalage(19), 0u);
+    EXPECT_EQ(p[21].origines[0].debut, avant[21].origines[0].debut + d.Decalage(21));
+    EXPECT_EQ(d.Decalage(21), 6u);
 }
 
 }  // namespace
