@@ -6,12 +6,12 @@
 #include <tuple>
 
 #include "fichiers.h"
-#include "publication.h"
 #include "host/utf.h"
 #include "outils/lecture.h"
 #include "outils/verification/langue.h"
 #include "outils/verification/non_fermees.h"
 #include "outils/verification/typographie.h"
+#include "publication.h"
 
 namespace lsp {
 namespace {
@@ -163,7 +163,8 @@ void Rapproche(DocumentOuvert& d, verification::Source& s, const std::vector<std
     for (size_t i = 0; i < s.paragraphes.size(); ++i) {
         if (reprises[i]) {
             d.connus[i] = true;
-            for (size_t k = reprises[i]->first; k < reprises[i]->second; ++k) d.trouvees.push_back(std::move(gardees[k]));
+            for (size_t k = reprises[i]->first; k < reprises[i]->second; ++k)
+                d.trouvees.push_back(std::move(gardees[k]));
             continue;
         }
         const verification::Paragraphe& p = s.paragraphes[i];
@@ -669,7 +670,8 @@ json Serveur::Diagnostic(const DocumentOuvert& d, const Trouvee& t) const {
 // the document, and building it as a tree cost more than checking the
 // paragraph that changed.
 void Serveur::Publie(const DocumentOuvert& d) {
-    std::string corps = "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\",\"params\":{\"diagnostics\":[";
+    std::string corps = "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\",";
+    corps.append("\"params\":{\"diagnostics\":[");
     bool premier = true;
     for (const Trouvee& t : d.trouvees) {
         if (EstMasquee(d, t)) continue;

@@ -79,7 +79,8 @@ TEST(DecoupeSuivie, GivesTheParagraphsOfAWholeCutAfterEachEdit) {
 
 TEST(DecoupeSuivie, CutsAgainOnlyTheParagraphALocalEditTouches) {
     std::string texte;
-    for (int i = 0; i < 50; ++i) texte.append("Un paragraphe \\emph{numéro} ").append(std::to_string(i)).append(".\n\n");
+    for (int i = 0; i < 50; ++i)
+        texte.append("Un paragraphe \\emph{numéro} ").append(std::to_string(i)).append(".\n\n");
     lsp::DecoupeSuivie d;
     const std::vector<Paragraphe> avant = Coupe(d, U16(texte));
     EXPECT_EQ(avant.size(), 50u);
