@@ -39,7 +39,8 @@ std::pair<size_t, size_t> DecoupeSuivie::Communs(std::u16string_view source, std
 std::vector<Paragraphe> DecoupeSuivie::Decoupe(std::u16string_view source, const Filtre& filtre) {
     const std::u16string_view f = filtre.Vue();
     std::vector<kvo::PlageAttribut> plages = filtre.DonnePlagesAttributs();
-    const auto [debut, fin] = Communs(source, f, plages);
+    const std::pair<size_t, size_t> communs = Communs(source, f, plages);
+    const size_t debut = communs.first, fin = communs.second;  // not bound: the lambda below captures fin
     const size_t n0 = filtre_.size(), n1 = f.size();
 
     // The paragraphs wholly before the change, with what a break is read
