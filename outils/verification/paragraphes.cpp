@@ -155,21 +155,24 @@ Paragraphe ConstruisProse(std::u16string_view source, const kvo::ChaineTemplateA
 }  // namespace
 
 std::vector<Paragraphe> DecoupeEnParagraphes(std::u16string_view source,
-                                             const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre) {
+                                             const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
+                                             const std::vector<Etendue>& sansCoupure) {
     std::vector<Paragraphe> paragraphes;
     std::vector<Etendue> blocs;
-    DecoupeDepuis(source, filtre, 0, [](size_t) { return true; }, paragraphes, blocs);
+    DecoupeDepuis(source, filtre, sansCoupure, 0, [](size_t) { return true; }, paragraphes, blocs);
     return paragraphes;
 }
 
 size_t DecoupeDepuis(std::u16string_view source, const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
-                     size_t debut, const std::function<bool(size_t)>& continuer, std::vector<Paragraphe>& paragraphes,
-                     std::vector<Etendue>& blocs) {
+                     const std::vector<Etendue>& sansCoupure, size_t debut, const std::function<bool(size_t)>& continuer,
+                     std::vector<Paragraphe>& paragraphes, std::vector<Etendue>& blocs) {
     const std::u16string_view f = filtre.Vue();
+    auto garde = sansCoupure.begin();  // the first span that does not end before i
     for (size_t i = debut; i <= f.size();) {
         const size_t saut = i < f.size() ? LongueurSaut(f, i) : 1;
-        if (saut == 0) {
-            ++i;
+        while (garde != sansCoupure.end() && garde->fin <= i) ++garde;
+        if (saut == 0 || (i < f.size() && garde != sansCoupure.end() && garde->debut <= i)) {
+            i += std::max<size_t>(saut, 1);
             continue;
         }
         Paragraphe p = ConstruisProse(source, filtre, debut, i);

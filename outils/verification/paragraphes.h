@@ -32,9 +32,12 @@ struct Paragraphe {
 // builds each paragraph's prose: masks dropped, runs of whitespace made one
 // space, the ends trimmed. A character the filter wrote in place of a LaTeX
 // spelling stands for the whole spelling. source is the text before
-// filtering (same length). Empty paragraphs are left out.
+// filtering (same length). Empty paragraphs are left out. A break that
+// starts inside one of the source spans sansCoupure (in order) does not
+// cut: it is a blank.
 std::vector<Paragraphe> DecoupeEnParagraphes(std::u16string_view source,
-                                             const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre);
+                                             const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
+                                             const std::vector<Etendue>& sansCoupure = {});
 
 // The same cut from debut, a position where a paragraph starts (0, or the
 // end of a break), the paragraphs appended to paragraphes and the span of
@@ -43,8 +46,8 @@ std::vector<Paragraphe> DecoupeEnParagraphes(std::u16string_view source,
 // tells whether to go on. Gives where it stopped: the start of the paragraph
 // not cut, or past the end of the text.
 size_t DecoupeDepuis(std::u16string_view source, const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
-                     size_t debut, const std::function<bool(size_t)>& continuer, std::vector<Paragraphe>& paragraphes,
-                     std::vector<Etendue>& blocs);
+                     const std::vector<Etendue>& sansCoupure, size_t debut, const std::function<bool(size_t)>& continuer,
+                     std::vector<Paragraphe>& paragraphes, std::vector<Etendue>& blocs);
 
 // The source span of the prose range [debut, fin). False when the range
 // lies wholly on text marked not-prose, or outside the prose.

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "analyser/analyseur_latex.h"
+#include "notes.h"
 #include "outils/commentaires_magiques.h"
 #include "outils/projet.h"
 
@@ -54,7 +55,9 @@ bool LisSource(const std::string& nom, const OptionsVerification& o, const outil
 bool PrepareSource(const std::string& nom, outils::Document& document, const OptionsVerification& o,
                    const outils::Projet* projet, Source& source, std::string& erreur, const Vocabulaire* herite) {
     if (!FiltreSource(nom, document, o, projet, source, erreur, herite)) return false;
-    source.paragraphes = DecoupeEnParagraphes(source.texte, document.texte);
+    const std::vector<Note> notes = TrouveNotes(source.texte);
+    source.paragraphes = DecoupeEnParagraphes(source.texte, document.texte, DevantLesNotes(notes));
+    SorsLesNotes(notes, document.texte.Vue(), source.paragraphes);
     source.masques = Masques(source.texte, document.texte.Vue());
     return true;
 }

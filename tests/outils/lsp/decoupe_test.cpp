@@ -24,6 +24,15 @@ std::vector<Paragraphe> Coupe(lsp::DecoupeSuivie& d, const std::u16string& texte
     return d.Decoupe(texte, aide::Filtre(texte));
 }
 
+// A whole new cut, as check makes it: the notes taken out of their paragraphs.
+std::vector<Paragraphe> Entiere(const std::u16string& texte) {
+    const auto filtre = aide::Filtre(texte);
+    const std::vector<verification::Note> notes = verification::TrouveNotes(texte);
+    std::vector<Paragraphe> p = verification::DecoupeEnParagraphes(texte, filtre, verification::DevantLesNotes(notes));
+    verification::SorsLesNotes(notes, filtre.Vue(), p);
+    return p;
+}
+
 void ExpectMemes(const std::vector<Paragraphe>& a, const std::vector<Paragraphe>& b, const std::string& cas) {
     ASSERT_EQ(a.size(), b.size()) << cas;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -39,7 +48,8 @@ const char* const TEXTE =
     "Deuxième paragraphe % un commentaire\nsur deux lignes.\r\n\r\n"
     "Troisième, $x^2$ et \\textbf{gras}.\n\n\n\n"
     "Quatrième paragraphe 😀 ici.\n\n"
-    "Cinquième\\footnote{Une note.} et fin.\n\\end{document}\n";
+    "Cinquième\\footnote{Une note.} et fin.\n\n"
+    "Sixième\\footnote{Une note\n\nsur deux paragraphes.} puis la suite.\n\\end{document}\n";
 
 struct Edition {
     const char* nom;
@@ -63,6 +73,10 @@ TEST(DecoupeSuivie, GivesTheParagraphsOfAWholeCutAfterEachEdit) {
         {"an accent command's letter replaced", "\\'el", 3, "\\'a"},
         {"everything erased", "\\documentclass", std::string(TEXTE).size(), ""},
         {"a character outside the BMP erased", "😀", 4, ""},
+        {"a word in a note", "Une note.", 0, "Voici "},
+        {"a note's closing brace erased", "} et fin", 1, ""},
+        {"a note put in a paragraph", "Troisième,", 10, "Troisième\\footnote{Ajoutée.},"},
+        {"the break inside a note erased", "\n\nsur deux", 2, " "},
     };
     for (const Edition& e : cas) {
         const std::u16string avant = U16(TEXTE);
@@ -70,10 +84,10 @@ TEST(DecoupeSuivie, GivesTheParagraphsOfAWholeCutAfterEachEdit) {
         apres8.replace(apres8.find(e.avant), e.efface, e.insere);
         const std::u16string apres = U16(apres8);
         lsp::DecoupeSuivie d;
-        ExpectMemes(Coupe(d, avant), verification::DecoupeEnParagraphes(avant, aide::Filtre(avant)), e.nom);
-        ExpectMemes(Coupe(d, apres), verification::DecoupeEnParagraphes(apres, aide::Filtre(apres)), e.nom);
+        ExpectMemes(Coupe(d, avant), Entiere(avant), e.nom);
+        ExpectMemes(Coupe(d, apres), Entiere(apres), e.nom);
         // And back: the state kept after a shifted cut is right too.
-        ExpectMemes(Coupe(d, avant), verification::DecoupeEnParagraphes(avant, aide::Filtre(avant)), e.nom);
+        ExpectMemes(Coupe(d, avant), Entiere(avant), e.nom);
     }
 }
 
