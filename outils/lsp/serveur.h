@@ -19,6 +19,7 @@
 
 #include "canal.h"
 #include "configuration.h"
+#include "decoupe.h"
 #include "outils/projet.h"
 #include "outils/verification/sources.h"
 #include "outils/verification/verificateurs.h"
@@ -40,6 +41,7 @@ struct DocumentOuvert {
     std::string chemin;  // the file the URI names; empty for another scheme
     int64_t version = 0;
     TexteOuvert texte;
+    DecoupeSuivie decoupe;  // of the text last checked
     std::optional<Horloge::time_point> echeance;  // when a check is due
     std::unique_ptr<outils::Projets> projets;
     verification::Reglages reglages;
@@ -52,6 +54,10 @@ struct DocumentOuvert {
     std::string cleCache;
     std::vector<std::string> reglesDocument;  // disabled by its own directives
     std::vector<Trouvee> trouvees;            // of the text of versionVerifiee
+    // Whether the cache held each paragraph of the cut trouvees were mapped
+    // to, the coupeTrouvees-th call of decoupe.
+    std::vector<bool> connus;
+    size_t coupeTrouvees = std::string::npos;
     int64_t versionVerifiee = -1;
 };
 
@@ -108,6 +114,7 @@ private:
     void Republie(DocumentOuvert& d);
     void Publie(const DocumentOuvert& d);
     bool EstMasquee(const DocumentOuvert& d, const Trouvee& t) const;
+    void EcrisDiagnostic(std::string& sortie, const DocumentOuvert& d, const Trouvee& t) const;
     json Diagnostic(const DocumentOuvert& d, const Trouvee& t) const;
     json Plage(const DocumentOuvert& d, const verification::Etendue& e) const;
 

@@ -254,8 +254,15 @@ class CommeCheck(unittest.TestCase):
                     texte = f.read()
                 chemin = os.path.join(dossier, os.path.basename(nom))
                 version = 1
-                # As opened, then with a paragraph changed and one added.
-                for nouveau in (texte, texte.replace("jardin", "parc", 1) + "\n\nLes enfant sont partis.\n"):
+                # As opened, then with a paragraph changed and one added;
+                # then each line a paragraph, a word put in the first (the
+                # others move) and the first two joined again.
+                debut, fin = texte.index("\\section"), texte.index("\\end{document}")
+                coupe = texte[:debut] + texte[debut:fin].replace("\n", "\n\n") + texte[fin:]
+                suivant = coupe.index("\n\n", debut) + 2
+                avec = coupe[:suivant] + "Voici " + coupe[suivant:]
+                for nouveau in (texte, texte.replace("jardin", "parc", 1) + "\n\nLes enfant sont partis.\n", coupe, avec,
+                                avec[:suivant - 1] + avec[suivant:]):
                     with open(chemin, "w", encoding="utf-8") as f:
                         f.write(nouveau)
                     if version == 1:
