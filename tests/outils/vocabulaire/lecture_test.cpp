@@ -36,6 +36,8 @@ const CasLigne CAS_LIGNES[] = {
     {"groupes suivants masques", "[command.x]\nargs = [\"prose\"]\nmore = \"hidden\"", "x args=[prose] more=hidden\n"},
     {"groupes suivants: none", "[command.x]\nmore = \"none\"", "x args=[] more=none\n"},
     {"options et paragraphe", "[command.x]\noptions = \"prose\"\nparagraph = true", "x args=[] more=none options paragraph\n"},
+    {"arguments apres des blancs", "[command.x]\nargs = [\"hidden\"]\nspaced_args = true",
+     "x args=[hidden] more=none spaced\n"},
     {"options masquees, pas de paragraphe", "[command.x]\noptions = \"hidden\"\nparagraph = false", "x args=[] more=none\n"},
     {"styles, seul ou en liste", "[command.x]\nstyle = \"italic\"\ndeclaration = [\"bold\", \"superscript\", \"subscript\"]",
      "x args=[] more=none style=1 declaration=14\n"},
@@ -179,6 +181,7 @@ TEST(EcritureToml, RelueDonneLesMemesLignes) {
     c.arguments = {Argument::MASQUE, Argument::MASQUE};
     c.suivants = Argument::HORS_PROSE;
     c.optionsVisibles = true;
+    c.blancsAvantArguments = true;
     c.paragraphe = true;
     c.style = 1 | 2 | 4 | 8 | 16;
     c.declaration = 2;
