@@ -1,12 +1,11 @@
 // Lists of key=value settings in a document's groups (cles_valeurs.h).
 #include "cles_valeurs.h"
 
-#include <cstdint>
+#include <algorithm>
 
 namespace outils {
 namespace {
 
-constexpr size_t NUL = std::u16string_view::npos;
 constexpr size_t PROFONDEUR_MAX = 256;  // groups within groups followed
 constexpr uint8_t MOTS_DE_CLE = 2;
 constexpr uint8_t MOTS_DE_VALEUR = 3;
@@ -175,11 +174,11 @@ bool Groupe::EstUneListe(bool imbriquee) const {
 
 }  // namespace
 
-std::vector<CodeDuTexte::Etendue> TrouveListesDeCles(std::u16string_view s,
-                                                     const std::function<size_t(size_t)>& fermant) {
+std::vector<CodeDuTexte::Etendue> TrouveListesDeCles(std::u16string_view s, const std::vector<uint32_t>& fermants) {
     std::vector<CodeDuTexte::Etendue> listes;
     std::vector<Groupe> pile;
-    const size_t n = s.size();
+    const size_t n = std::min(s.size(), fermants.size());
+    const auto ouvre = [&](size_t i) { return s[i] == u'{' && fermants[i] != SANS_FERMANT && fermants[i] > i; };
     for (size_t i = 0; i < n;) {
         // The groups that close here; one a comment or verbatim passed over
         // is no list.
@@ -199,18 +198,18 @@ std::vector<CodeDuTexte::Etendue> TrouveListesDeCles(std::u16string_view s,
             ++i;
             continue;
         }
-        const char16_t c = s[i];
-        if (c == u'{') {
-            if (const size_t f = fermant(i); f != NUL && f > i) {
-                if (!pile.empty()) pile.back().OuvreGroupe();
-                if (pile.size() < PROFONDEUR_MAX) pile.emplace_back(i, f);
-                else pile.back().Invalide();
-                ++i;
-                continue;
-            }
-        }
-        // Outside any group, or in one that is no list: only groups matter.
+        // Outside any group, or in one that is no list: only the next group
+        // matters, or the closing of the innermost.
         if (pile.empty() || pile.back().EstInvalide()) {
+            const size_t borne = pile.empty() ? n : std::min(n, pile.back().Fermant());
+            while (i < borne && !ouvre(i)) ++i;
+            if (i >= borne) continue;
+        }
+        const char16_t c = s[i];
+        if (ouvre(i)) {
+            if (!pile.empty()) pile.back().OuvreGroupe();
+            if (pile.size() < PROFONDEUR_MAX) pile.emplace_back(i, fermants[i]);
+            else pile.back().Invalide();
             ++i;
             continue;
         }

@@ -233,7 +233,8 @@ Reperes::Reperes(u16string_view s) : s_(s) {
             ++i;
         }
     }
-    code.listesDeCles = TrouveListesDeCles(s, [this](size_t k) { return Fermant(k); });
+    static_assert(AUCUN == SANS_FERMANT);
+    code.listesDeCles = TrouveListesDeCles(s, fermant_);
 }
 
 size_t Reperes::SauteBlancs(size_t i) const {
