@@ -195,6 +195,8 @@ private:
     bool EnvironnementDuVocabulaire(size_t& pos, size_t finNom, const Commande*& ligne);
     bool ArgumentsFinis(const SuiteCommande& suite) const;
     bool EstUnCalque(const SuiteCommande& suite, size_t pos) const;
+    size_t DebutApresBlancs(const SuiteCommande& suite, size_t pos) const;
+    void SauteBlancsDArgument(const SuiteCommande& suite, size_t& pos);
     void MasqueCalque(size_t& pos);
     void TermineCommande(const SuiteCommande& suite, size_t pos);
     void ConvertisRemplacement(const Commande& ligne, size_t& pos, size_t finNom, unsigned style);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "analyser/analyseur_latex.h"
+#include "vocabulaire/cles_valeurs.h"
 
 namespace outils {
 
@@ -232,6 +233,8 @@ Reperes::Reperes(u16string_view s) : s_(s) {
             ++i;
         }
     }
+    static_assert(AUCUN == SANS_FERMANT);
+    code.listesDeCles = TrouveListesDeCles(s, fermant_);
 }
 
 size_t Reperes::SauteBlancs(size_t i) const {
@@ -1579,6 +1582,8 @@ void Lecteur::DefinisCommande(const u16string& nom, const std::vector<Role>& rol
     ligne.declaration = a.declaration & STYLES_PROSE;
     const bool avecArguments = !ligne.arguments.empty() || ligne.verbatim || !ligne.argumentsFinis;
     if (avecArguments) {
+        // TeX reads a macro's parameters past blanks and one line end.
+        ligne.blancsAvantArguments = !ligne.verbatim;
         bool visible = ligne.verbatim ? ligne.argumentVerbatim != Argument::MASQUE
                                       : !ligne.argumentsFinis && ligne.suivants != Argument::MASQUE;
         for (Argument g : ligne.arguments) visible = visible || g != Argument::MASQUE;
