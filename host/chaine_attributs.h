@@ -256,14 +256,16 @@ public:
 
 private:
     // Spans at equal intervals: nombre of them, the k-th from debut + k * pas,
-    // of longueur + k * ecart code units (ecart as a signed 32-bit step).
+    // of longueur + k * ecart code units. Twenty-four bytes, as one span
+    // alone took: a run's steps are short.
     struct Etendue {
         size_t debut;
-        uint32_t longueur, pas;
-        int32_t ecart;
+        uint32_t longueur;
         unsigned bits;
+        uint16_t pas;
+        int16_t ecart;
         uint32_t nombre;
-        size_t Debut(size_t k) const { return debut + k * pas; }
+        size_t Debut(size_t k) const { return debut + k * size_t{pas}; }
         size_t Longueur(size_t k) const { return longueur + k * static_cast<size_t>(static_cast<int64_t>(ecart)); }
     };
     static constexpr size_t LONGUEUR_MAX = size_t{1} << 31;
@@ -279,9 +281,9 @@ private:
             Etendue& e = poses_.back();
             if (e.bits == bits && pos >= e.debut && e.nombre < UINT32_MAX) {
                 const auto ecart = static_cast<int64_t>(len) - static_cast<int64_t>(e.longueur);
-                if (e.nombre == 1 && pos - e.debut <= UINT32_MAX && ecart >= INT32_MIN && ecart <= INT32_MAX) {
-                    e.pas = static_cast<uint32_t>(pos - e.debut);
-                    e.ecart = static_cast<int32_t>(ecart);
+                if (e.nombre == 1 && pos - e.debut <= UINT16_MAX && ecart >= INT16_MIN && ecart <= INT16_MAX) {
+                    e.pas = static_cast<uint16_t>(pos - e.debut);
+                    e.ecart = static_cast<int16_t>(ecart);
                     e.nombre = 2;
                     NoteOrdre(pos);
                     return;
@@ -293,7 +295,7 @@ private:
                 }
             }
         }
-        poses_.push_back({pos, static_cast<uint32_t>(len), 0, 0, bits, 1});
+        poses_.push_back({pos, static_cast<uint32_t>(len), bits, 0, 0, 1});
         NoteOrdre(pos);
     }
     // The sweep as the spans are read needs them in increasing order of
@@ -353,6 +355,7 @@ private:
         aJour_ = true;
     }
 
+    static_assert(sizeof(Etendue) <= 24);
     std::vector<Etendue> poses_;
     std::vector<std::vector<Pose>> lots_;  // from MetsAttributs
     bool triees_ = true;                   // every span starts at or after the one set before it

@@ -263,8 +263,10 @@ Reperes::Reperes(u16string_view s) : s_(s) {
             ++i;
         }
     }
-    // Braces close innermost first, and the brackets after them.
-    std::sort(paires_.begin(), paires_.end(), [](const Paire& a, const Paire& b) { return a.ouvrant < b.ouvrant; });
+    // Braces close innermost first, and the brackets after them: pairs one
+    // after the other, the most common, come in order already.
+    const auto avant = [](const Paire& a, const Paire& b) { return a.ouvrant < b.ouvrant; };
+    if (!std::is_sorted(paires_.begin(), paires_.end(), avant)) std::sort(paires_.begin(), paires_.end(), avant);
 }
 
 size_t Reperes::SauteBlancs(size_t i) const {
