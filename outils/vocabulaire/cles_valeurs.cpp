@@ -174,11 +174,16 @@ bool Groupe::EstUneListe(bool imbriquee) const {
 
 }  // namespace
 
-std::vector<CodeDuTexte::Etendue> TrouveListesDeCles(std::u16string_view s, const std::vector<uint32_t>& fermants) {
+std::vector<CodeDuTexte::Etendue> TrouveListesDeCles(std::u16string_view s,
+                                                     const std::function<size_t(size_t)>& fermant) {
     std::vector<CodeDuTexte::Etendue> listes;
     std::vector<Groupe> pile;
-    const size_t n = std::min(s.size(), fermants.size());
-    const auto ouvre = [&](size_t i) { return s[i] == u'{' && fermants[i] != SANS_FERMANT && fermants[i] > i; };
+    const size_t n = s.size();
+    const auto ouvre = [&](size_t i) {
+        if (s[i] != u'{') return false;
+        const size_t f = fermant(i);
+        return f != std::u16string_view::npos && f > i;
+    };
     for (size_t i = 0; i < n;) {
         // The groups that close here; one a comment or verbatim passed over
         // is no list.
@@ -208,7 +213,7 @@ std::vector<CodeDuTexte::Etendue> TrouveListesDeCles(std::u16string_view s, cons
         const char16_t c = s[i];
         if (ouvre(i)) {
             if (!pile.empty()) pile.back().OuvreGroupe();
-            if (pile.size() < PROFONDEUR_MAX) pile.emplace_back(i, fermants[i]);
+            if (pile.size() < PROFONDEUR_MAX) pile.emplace_back(i, fermant(i));
             else pile.back().Invalide();
             ++i;
             continue;

@@ -18,7 +18,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -27,13 +27,12 @@
 namespace outils {
 
 // The outermost brace groups of source that are lists, braces included, in
-// the order of the text. fermants[i] is the closing of the `{` at i, or
-// SANS_FERMANT when it opens no group (escaped, in a comment or in
-// verbatim). Brackets are left alone: an option is hidden already, and a
+// the order of the text. fermant(i) is the closing of the `{` at i, or
+// npos when it opens no group (escaped, in a comment or in verbatim). Brackets are left alone: an option is hidden already, and a
 // list in brackets shown as text (`A [B=7, C=12]`) is data whose commas
 // would be left dangling. One pass over source; nesting deeper than a bound
 // is read as no list.
-constexpr uint32_t SANS_FERMANT = UINT32_MAX;
-std::vector<CodeDuTexte::Etendue> TrouveListesDeCles(std::u16string_view source, const std::vector<uint32_t>& fermants);
+std::vector<CodeDuTexte::Etendue> TrouveListesDeCles(std::u16string_view source,
+                                                     const std::function<size_t(size_t)>& fermant);
 
 }  // namespace outils
