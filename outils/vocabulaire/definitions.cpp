@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "analyser/analyseur_latex.h"
+#include "vocabulaire/barres.h"
 
 namespace outils {
 
@@ -177,6 +178,8 @@ Reperes::Reperes(u16string_view s) : s_(s) {
         size_t accolade;  // its `{`
         size_t crochets;  // where its waiting brackets start in crochets
     };
+    // Short verbatim set up outside the text, by a manual's class (barres.h).
+    if (EcritDuCodeEntreBarres(s)) MarqueCourt(u'|', true);
     std::vector<Niveau> niveaux;
     std::vector<size_t> crochets;
     const size_t n = s.size();
