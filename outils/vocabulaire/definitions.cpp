@@ -28,6 +28,9 @@ bool EstLettre(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c 
 bool EstLettreDeNom(char16_t c) { return EstLettre(c) || c == u'@'; }
 bool EstBlanc(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 bool EstFinDeLigne(char16_t c) { return c == u'\n' || c == u'\r'; }
+bool EstDansUnNomDeFichier(char16_t c) {
+    return EstLettre(c) || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'_' || c == u'/';
+}
 
 // ---------------------------------------------------------------------------
 // The defining commands, and what reads each.
@@ -383,6 +386,15 @@ size_t Reperes::Controle(size_t i) {
     }
     // \url|…|: any delimiter but a brace.
     if (nom == u"url" && k < n && s_[k] != u'{' && !EstBlanc(s_[k]) && s_[k] != u'\\') return LisVerbatimEnLigne(k, true);
+    // TeX's \input name, which a blank ends (\input fmacros): a file name.
+    if (nom == u"input" && k < n && (s_[k] == u' ' || s_[k] == u'\t')) {
+        size_t d = k;
+        while (d < n && (s_[d] == u' ' || s_[d] == u'\t')) ++d;
+        size_t f = d;
+        while (f < n && EstDansUnNomDeFichier(s_[f])) ++f;
+        if (f > d) code.fichiers.push_back({d, f});
+        return f;
+    }
     if (nom == u"documentclass") {
         size_t m = SauteCrochetBorne(SauteBlancs(k));
         u16string classe;

@@ -101,6 +101,8 @@ struct CodeDuTexte {
     // The star and the spacing of a line break (\\*, \\[2pt]), after its
     // backslashes; and the positions of the alignment tabs & of tables.
     std::vector<Etendue> suitesDeSauts;
+    // The file name of TeX's `\input name`, which a blank ends: no word.
+    std::vector<Etendue> fichiers;
     std::vector<size_t> esperluettes;
     // The second backslash of each \\ a } follows (\newcommand{\x}{\\}):
     // the filter's searches take that brace for an escaped one.
