@@ -7,6 +7,7 @@
 
 #include "analyser/analyseur_latex.h"
 #include "vocabulaire/barres.h"
+#include "vocabulaire/donnees.h"
 
 namespace outils {
 
@@ -183,6 +184,7 @@ Reperes::Reperes(u16string_view s) : s_(s) {
     };
     // Short verbatim set up outside the text, by a manual's class (barres.h).
     if (EcritDuCodeEntreBarres(s)) MarqueCourt(u'|', true);
+    MetsLesLignesDeDonnees(s, code.masquees);
     std::vector<Niveau> niveaux;
     std::vector<size_t> crochets;
     const size_t n = s.size();
@@ -392,7 +394,7 @@ size_t Reperes::Controle(size_t i) {
         while (d < n && (s_[d] == u' ' || s_[d] == u'\t')) ++d;
         size_t f = d;
         while (f < n && EstDansUnNomDeFichier(s_[f])) ++f;
-        if (f > d) code.fichiers.push_back({d, f});
+        if (f > d) code.masquees.push_back({d, f});
         return f;
     }
     if (nom == u"documentclass") {

@@ -101,8 +101,10 @@ struct CodeDuTexte {
     // The star and the spacing of a line break (\\*, \\[2pt]), after its
     // backslashes; and the positions of the alignment tabs & of tables.
     std::vector<Etendue> suitesDeSauts;
-    // The file name of TeX's `\input name`, which a blank ends: no word.
-    std::vector<Etendue> fichiers;
+    // What the filter would read as words and is none, masked after it: the
+    // file name of TeX's `\input name`, which a blank ends, and the lines of
+    // a table of data (donnees.h).
+    std::vector<Etendue> masquees;
     std::vector<size_t> esperluettes;
     // The second backslash of each \\ a } follows (\newcommand{\x}{\\}):
     // the filter's searches take that brace for an escaped one.
