@@ -394,7 +394,7 @@ size_t Reperes::Controle(size_t i) {
         while (d < n && (s_[d] == u' ' || s_[d] == u'\t')) ++d;
         size_t f = d;
         while (f < n && EstDansUnNomDeFichier(s_[f])) ++f;
-        if (f > d) code.masquees.push_back({d, f});
+        if (f > d) code.fichiers.push_back({d, f});
         return f;
     }
     if (nom == u"documentclass") {
