@@ -159,6 +159,7 @@ private:
     size_t LisVerbatimEnLigne(size_t i, bool masque = false);
     size_t SauteVerbatimEnLigne(size_t i) const;
     size_t SauteBlancs(size_t i) const;
+    size_t FinDeQuantite(size_t i) const;
     size_t SauteCrochetBorne(size_t i) const;
     bool NomBorne(size_t& i, u16string& nom) const;
     bool CaractereCourt(size_t& i, bool listings, char16_t& c) const;
@@ -240,6 +241,32 @@ Reperes::Reperes(u16string_view s) : s_(s) {
             ++i;
         }
     }
+}
+
+// Past a quantity of TeX at i, after blanks: a number, then a unit or
+// nothing (`1cm`, `-.5 pt`, `3`), or a register (`\yunit`); i itself when
+// there is none.
+size_t Reperes::FinDeQuantite(size_t i) const {
+    const size_t n = s_.size();
+    size_t k = i;
+    while (k < n && (s_[k] == u' ' || s_[k] == u'\t')) ++k;
+    if (k < n && s_[k] == u'\\') {
+        const size_t d = k + 1;
+        for (++k; k < n && EstLettre(s_[k]);) ++k;
+        return k > d ? k : i;
+    }
+    if (k < n && (s_[k] == u'-' || s_[k] == u'+')) ++k;
+    const size_t chiffres = k;
+    while (k < n && ((s_[k] >= u'0' && s_[k] <= u'9') || s_[k] == u'.' || s_[k] == u',')) ++k;
+    if (k == chiffres) return i;
+    size_t u = k;
+    while (u < n && s_[u] == u' ') ++u;
+    if (s_.substr(u, 4) == u"true") u += 4;  // 6.3truein
+    static constexpr std::u16string_view UNITES[] = {u"pt", u"cm", u"mm", u"in", u"ex", u"em", u"bp",
+                                                     u"pc", u"dd", u"cc", u"sp", u"mu"};
+    for (u16string_view unite : UNITES)
+        if (s_.substr(u, 2) == unite && (u + 2 >= n || !EstLettre(s_[u + 2]))) return u + 2;
+    return k;
 }
 
 size_t Reperes::SauteBlancs(size_t i) const {
@@ -412,6 +439,14 @@ size_t Reperes::Controle(size_t i) {
         const u16string fin = u"\\end{" + env + u"}";
         const size_t f = s_.find(fin, m);
         return f == NUL ? n : f + fin.size();
+    }
+    // A register set in the text (\xunit=1cm, \parindent=0pt): the value is
+    // code, as the assignment is.
+    size_t egal = k;
+    while (egal < n && s_[egal] == u' ') ++egal;
+    if (egal < n && s_[egal] == u'=') {
+        const size_t f = FinDeQuantite(egal + 1);
+        if (f > egal + 1) code.masquees.push_back({k, f});
     }
     const auto it = Definisseurs().find(nom);
     if (it == Definisseurs().end()) return k;

@@ -102,8 +102,9 @@ struct CodeDuTexte {
     // backslashes; and the positions of the alignment tabs & of tables.
     std::vector<Etendue> suitesDeSauts;
     // What the filter would read as words and is none, masked after it: the
-    // lines of a table of data (donnees.h), and the file name of TeX's
-    // `\input name`, which a blank ends.
+    // lines of a table of data (donnees.h) and the values of registers set
+    // in the text (`\xunit=1cm`); and the file name of TeX's `\input name`,
+    // which a blank ends.
     std::vector<Etendue> masquees;
     std::vector<Etendue> fichiers;
     std::vector<size_t> esperluettes;
