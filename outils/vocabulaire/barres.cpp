@@ -1,6 +1,7 @@
 // EcritDuCodeEntreBarres (barres.h): one pass over the text.
 #include "barres.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace outils {
@@ -14,6 +15,40 @@ bool OuvreUnMot(char16_t c) { return c == u' ' || c == u'\t' || c == u'(' || c =
 bool FermeUnMot(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'.' || c == u',' || c == u';' || c == u':' || c == u'!' || c == u'?' ||
            c == u')' || c == u'\'' || c == u'~' || c == u'\\' || EstFinDeLigne(c);
+}
+
+// The longest inside of a pair, delimiters included.
+constexpr size_t LONGUEUR_MAX = 200;
+
+// Whether the bars at a and i, on one line, close to each other, are the
+// ends of a word-like pair: a blank or an opening before a, no blank just
+// inside, a blank or a punctuation mark after i.
+bool FormentUnePaire(std::u16string_view s, size_t a, size_t i) {
+    return i > a + 1 && i - a < LONGUEUR_MAX && s[a + 1] != u' ' && s[i - 1] != u' ' &&
+           (a == 0 || OuvreUnMot(s[a - 1]) || EstFinDeLigne(s[a - 1])) && (i + 1 >= s.size() || FermeUnMot(s[i + 1])) &&
+           s.substr(a, i - a).find(u'\n') == std::u16string_view::npos;
+}
+
+// As many pairs as the text can hold, comments and maths read as text: at
+// least the pairs Compte finds.
+size_t PairesAuPlus(std::u16string_view s) {
+    constexpr size_t BLOC = 256;  // a block with no bar is passed at once (the count is vectorised)
+    size_t paires = 0;
+    size_t a = AUCUNE;
+    for (size_t b = 0; b < s.size(); b += BLOC) {
+        const size_t f = std::min(s.size(), b + BLOC);
+        if (std::count(s.begin() + b, s.begin() + f, u'|') == 0) continue;
+        for (size_t i = b; i < f; ++i) {
+            if (s[i] != u'|') continue;
+            if (a != AUCUNE && FormentUnePaire(s, a, i)) {
+                ++paires;
+                a = AUCUNE;
+            } else {
+                a = i;
+            }
+        }
+    }
+    return paires;
 }
 
 // The maths environments whose inside is not counted.
@@ -88,10 +123,7 @@ private:
     // line when both are set apart as a word's ends.
     void Barre(size_t i) {
         ++barres_;
-        const size_t a = enAttente_;
-        if (a != AUCUNE && i > a + 1 && s_[a + 1] != u' ' && s_[i - 1] != u' ' &&
-            (a == 0 || OuvreUnMot(s_[a - 1]) || EstFinDeLigne(s_[a - 1])) &&
-            (i + 1 >= s_.size() || FermeUnMot(s_[i + 1]))) {
+        if (enAttente_ != AUCUNE && FormentUnePaire(s_, enAttente_, i)) {
             ++paires_;
             enAttente_ = AUCUNE;
             return;
@@ -110,6 +142,10 @@ private:
 
 }  // namespace
 
-bool EcritDuCodeEntreBarres(std::u16string_view source) { return Compte(source).Verdict(); }
+bool EcritDuCodeEntreBarres(std::u16string_view source) {
+    // Most texts cannot hold four pairs, and are not read further.
+    if (PairesAuPlus(source) < 4) return false;
+    return Compte(source).Verdict();
+}
 
 }  // namespace outils

@@ -40,6 +40,9 @@ void MetsLesLignesDeDonnees(std::u16string_view s, std::vector<CodeDuTexte::Eten
         if (premier < c) {
             ++lignesDeCode;
             if (c < f && EstUneLigneDeDonnees(s, d, c)) donnees.push_back({premier, c});
+            // Three in four all along, a few lines aside: a text of prose
+            // is left after its first lines.
+            if (3 * (lignesDeCode - donnees.size()) > donnees.size() + 9) return;
         }
         d = f + 1;
     }

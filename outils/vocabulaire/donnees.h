@@ -9,7 +9,8 @@
 namespace outils {
 
 // A table of data is a text whose lines of code are, three in four at least
-// and ten at least, a line of data: a first column of one item, two blanks
+// (and so all along the text, a few lines aside) and ten at least, a line of
+// data: a first column of one item, two blanks
 // or more, a second column, and a `%` right after it that ends the line
 // (`appendice           append.%`), as a table read by a definition body
 // is written (a list of abbreviations for a macro that looks them up). In

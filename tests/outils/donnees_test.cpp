@@ -32,6 +32,7 @@ TEST(Donnees, LignesDUneTable) {
         {"neuf ne suffisent pas", Table(9), 0},
         {"trois lignes de code sur quatre", Table(10, u"Une phrase.\nDeux.\nTrois.\n% commentaire\n\n"), 10},
         {"moins de trois sur quatre", Table(10, u"Une phrase.\nDeux.\nTrois.\nQuatre.\n"), 0},
+        {"trois sur quatre tout du long", u"Une.\nDeux.\nTrois.\nQuatre.\n" + Table(30), 0},
         {"une seule espace n'est pas deux colonnes", Table(10, u"Code civil          C.civ.%\n"), 10},
         {"un blanc avant le %, un % echappe: pas des donnees",
          Table(10, u"mot      m. %\nmot      50\\%\nmot      m.\n"), 10},
