@@ -99,6 +99,10 @@ bool Analyseur::MasqueChemin(const Vocabulaire::Commande& regle, size_t debut, s
         f = TrouveFermant(k, L'{', false);
         if (Lis(f) != L'}') return false;
     } else {
+        // A path starts with a coordinate, a node's text, a keyword or a
+        // command (`\path|…|` of url is none).
+        const wchar_t c = Lis(k);
+        if (c != L'(' && c != L'{' && c != L'\\' && !EstUneLettreASCII(c)) return false;
         f = TrouvePointVirgule(k, options);
         if (f == SIZE_MAX) return false;
     }

@@ -76,6 +76,7 @@ const CasPaquet CAS_PAQUETS[] = {
     {"tikz: tikz puis chemin sur deux lignes", u"\\tikz \\draw\n(0,0) pic {d};", M(26), ""},
     {"tikz: noeud et son texte", u"\\node at (1,0) {Texte}; b", M(23) + " b", ""},
     {"tikz: path d'url, nom de fichier", u"\\path{/usr/bin} x", M(15) + " x", ""},
+    {"tikz: path d'url entre barres, pas un chemin", u"\\path|/usr| (vu); x", M(5) + "|/usr| (vu); x", ""},
     {"tikz: un nom seul dans une phrase", u"\\fill remplit; x", M(5) + " remplit; x", ""},
     {"base: option d'une commande sans argument", u"\\tableofcontents[currentsection] Suite", M(32) + " Suite", ""},
     {"tikz: axis", u"\\begin{axis}x\\end{axis}", M(21) + "\n\n", ""},
