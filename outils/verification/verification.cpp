@@ -46,6 +46,23 @@ std::string Devine(const Source& s) {
     return devinee;
 }
 
+// The long stretches of a document guessed in one language that are in the
+// other, each said on standard error at its first line.
+void DevinePassages(Source& s) {
+    const Positions positions(s.texte);
+    const auto ligne = [&](size_t p) {
+        const Paragraphe& q = s.paragraphes[p];
+        return positions.Donne(q.origines.empty() ? 0 : q.origines.front().debut).ligne;
+    };
+    for (const Passage& p : DevineLesPassages(s.paragraphes, s.langue, s.enPhrase, s.langues)) {
+        const size_t n = p.dernier - p.premier + 1;
+        std::fprintf(stderr,
+                     "filtre-latex: check: %s:%zu: %s guessed from the prose of %zu paragraph%s (to line %zu)\n",
+                     s.nom.c_str(), ligne(p.premier), p.langue == "fr" ? "French" : "English", n, n > 1 ? "s" : "",
+                     ligne(p.dernier));
+    }
+}
+
 // The languages of s's paragraphs, its main one when it has none.
 std::vector<std::string> LanguesDe(const Source& s) {
     std::vector<std::string> langues;
@@ -101,8 +118,10 @@ std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>&
         s.espacementFrancais = EspacementDeLaSource(s.texte);
         if (EstFrancais(detectee) && DetecteLangue(kvo::EncodeUtf8(s.texte)).empty())
             s.espacementFrancais.ponctuation = true;
+        const bool devinee = ro.langue.empty() && detectee.empty();
         s.langue = !ro.langue.empty() ? ro.langue : !detectee.empty() ? detectee : Devine(s);
         DecoupeParLangue(TrouveRegions(s.texte), s.langue, s.paragraphes, s.langues, s.enPhrase);
+        if (devinee) DevinePassages(s);
         if ((ro.verificateur == "grammalecte" && !EstFrancais(s.langue)) ||
             (ro.verificateur == "harper" && !EstAnglais(s.langue))) {
             std::fprintf(stderr, "filtre-latex: check: %s: %s checks %s only, not %s\n", s.nom.c_str(),
@@ -168,6 +187,16 @@ size_t Rapporte(const std::vector<Source>& sources, Rapport& rapport, Bilan& bil
     return total;
 }
 
+// Each paragraph of s as the checkers read it, one a line, after its
+// language and a tab: "en_US\tThe cat sleeps."
+void EcrisProse(const Source& s) {
+    for (size_t i = 0; i < s.paragraphes.size(); ++i) {
+        std::string ligne = i < s.langues.size() ? s.langues[i] : s.langue;
+        ligne.append("\t").append(kvo::EncodeUtf8(s.paragraphes[i].prose)).append("\n");
+        Ecris(ligne);
+    }
+}
+
 // LanceVerification, its errors of resources aside.
 int Lance(const OptionsVerification& o) {
     if (outils::SortieStandardFermee()) {  // the findings would be lost, or go to a worker's pipe
@@ -179,8 +208,7 @@ int Lance(const OptionsVerification& o) {
     std::vector<Source> sources;
     if (auto code = LisSources(o, reglages, sources)) return *code;
     if (o.prose) {
-        for (const Source& s : sources)
-            for (const Paragraphe& p : s.paragraphes) Ecris(kvo::EncodeUtf8(p.prose) + "\n");
+        for (const Source& s : sources) EcrisProse(s);
         return std::fflush(stdout) == 0 ? 0 : 2;
     }
     size_t paragraphes = 0;
@@ -277,7 +305,9 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
     check->add_option("--write-baseline", o.nouvelleBase, "write every finding of the run to FILE as a baseline; exit 0")
         ->type_name("FILE");
     check->add_flag("-q,--quiet", o.silencieux, "no progress line nor summary on standard error");
-    check->add_flag("--print-prose", o.prose, "print each paragraph as the checkers read it, one a line, and stop");
+    check->add_flag("--print-prose", o.prose,
+                    "print each paragraph as the checkers read it, one a line after its language and a tab (fr, "
+                    "en_US…), and stop");
     CLI::Option* racine = check->add_option(
         "--root", o.racine, "the root of every FILE: FILE is read with its preamble (default: % !TEX root, else found)");
     check->add_flag("--no-root", o.sansRacine, "read each FILE alone: no root, no input followed")->excludes(racine);
