@@ -104,6 +104,7 @@ TEST(Projet, Erreurs) {
         {"disable = \"regle\"\n", "p.toml:1:11: disable:"},
         {"disable = [\"a\", 2]\n", "p.toml:1:17: disable:"},
         {"words = \"\"\n", "p.toml:1:9: words:"},
+        {"guess_commands = \"no\"\n", "p.toml:1:18: guess_commands:"},
         {"\n\nlanguage = \"fr\n", "p.toml:3:"},  // a string not closed: toml++'s own message
         {"language = \"fr\"\nlanguage = \"en\"\n", "p.toml:2:"},
     };
@@ -179,7 +180,8 @@ TEST_F(RechercheProjet, ProjetsDesDocuments) {
     outils::Projets faux({.config = (racine_ / "faux.toml").string()});
     EXPECT_FALSE(faux.Charge(documents, erreur));
     EXPECT_EQ(erreur, (racine_ / "faux.toml").string() + ":2:1: unknown key 'languge' (known: language, checkers, "
-                                                         "disable, words, [command.NAME], [environment.NAME])");
+                                                         "disable, words, guess_commands, [command.NAME], "
+                                                         "[environment.NAME])");
     outils::Projets absent({.config = (racine_ / "absent.toml").string()});
     EXPECT_FALSE(absent.Charge(documents, erreur));
     EXPECT_NE(erreur.find("absent.toml"), std::string::npos) << erreur;
