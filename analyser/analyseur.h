@@ -227,6 +227,9 @@ private:
     void TermineCommande(const SuiteCommande& suite, size_t pos);
     void ConvertisRemplacement(const Commande& ligne, size_t& pos, size_t finNom, unsigned style);
     void TraiteVerbatim(const Commande& ligne, size_t& pos);
+    bool MasqueChemin(const Vocabulaire::Commande& regle, size_t debut, size_t finNom, size_t& pos);
+    size_t TrouvePointVirgule(size_t k, bool code);
+    size_t SauteOptionsEtBlancs(size_t k, bool& options);
     static bool EstUneLettreASCII(wchar_t c);
 
     // Accents and letters of a vocabulary (accents.cpp).

@@ -95,11 +95,20 @@ void Analyseur::TraiteCommande(size_t& pos, unsigned style) {
         pos = finSymbole;
         return;
     }
+    if (regle != nullptr && regle->chemin && MasqueChemin(*regle, b, e, pos)) [[unlikely]]
+        return;
     // With no argument and no declaration: a text, a paragraph break or
-    // nothing, the spaces after the name left as they are.
+    // nothing, the spaces after the name left as they are. An option right
+    // after the name is hidden all the same (`\tableofcontents[hideall]`),
+    // unless the row shows options.
     if (regle != nullptr && regle->argumentsFinis && regle->arguments.empty() && !regle->verbatim &&
         regle->declaration == 0 && !regle->calques) {
         ConvertisRemplacement(*ligne, pos, e, style);
+        if (pos < fin && Lis(pos) == L'[' && !regle->optionsVisibles)
+            if (const size_t f = TrouveFinDOption(pos); f != SIZE_MAX) {
+                MasqueIntervalle(pos, f + 1);
+                pos = f + 1;
+            }
         return;
     }
     size_t t = e;

@@ -60,6 +60,13 @@ public:
         // line, it runs to the end of that line.
         bool verbatim = false;
         Argument argumentVerbatim = Argument::MASQUE;
+        // A path of TikZ (`\draw (0,0) -- (1,1);`, `\tikz \node {A};`): the
+        // name, its options and all that follows up to the first `;` outside
+        // braces, hidden whole. With arguments in its row, a brace group met
+        // after the options is the command's whole text (`\tikz[x=1cm]{…}`).
+        // With no `;` before a paragraph break, a `\\`, the end of the group
+        // or of the line's code, the row is read as without this field.
+        bool chemin = false;
         // A letter of a word (`\o`, `\ss`, `\AA`): its replacement is written
         // over its name, and the spaces after the name are masked, as LaTeX
         // drops them (`\AA ngstr\"om` is one word). Inside inline maths

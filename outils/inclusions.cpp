@@ -369,7 +369,10 @@ InclusionsFichier TrouveInclusions(std::u16string_view source, const std::string
         const VocabulaireDocument duDocument(source, nom, projet);
         v = duDocument.EnVigueur();
         definitions = duDocument.DefinitionsLues();
-        code.emplace(duDocument.Code());
+        // The names of `\input name` stay to be seen.
+        CodeDuTexte protege = duDocument.Code();
+        protege.fichiers.clear();
+        code.emplace(std::move(protege));
         code->Cache(sonde);
     }
     AjouteLignesSonde(v);

@@ -8,6 +8,8 @@
 
 #include "analyser/analyseur_latex.h"
 #include "vocabulaire/cles_valeurs.h"
+#include "vocabulaire/barres.h"
+#include "vocabulaire/donnees.h"
 
 namespace outils {
 
@@ -29,6 +31,9 @@ bool EstLettre(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c 
 bool EstLettreDeNom(char16_t c) { return EstLettre(c) || c == u'@'; }
 bool EstBlanc(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 bool EstFinDeLigne(char16_t c) { return c == u'\n' || c == u'\r'; }
+bool EstDansUnNomDeFichier(char16_t c) {
+    return EstLettre(c) || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'_' || c == u'/';
+}
 
 // ---------------------------------------------------------------------------
 // The defining commands, and what reads each.
@@ -160,6 +165,7 @@ private:
     size_t LisVerbatimEnLigne(size_t i, bool masque = false);
     size_t SauteVerbatimEnLigne(size_t i) const;
     size_t SauteBlancs(size_t i) const;
+    size_t FinDeQuantite(size_t i) const;
     size_t SauteCrochetBorne(size_t i) const;
     bool NomBorne(size_t& i, u16string& nom) const;
     bool CaractereCourt(size_t& i, bool listings, char16_t& c) const;
@@ -209,6 +215,9 @@ Reperes::Reperes(u16string_view s) : s_(s) {
     verbatims_ = {u"verbatim", u"verbatim*", u"Verbatim", u"Verbatim*", u"BVerbatim", u"LVerbatim",
                   u"lstlisting", u"minted", u"comment", u"filecontents", u"filecontents*", u"tcblisting",
                   u"spverbatim"};
+    // Short verbatim set up outside the text, by a manual's class (barres.h).
+    if (EcritDuCodeEntreBarres(s)) MarqueCourt(u'|', true);
+    MetsLesLignesDeDonnees(s, code.masquees);
     Niveaux niveaux;
     std::vector<uint32_t> crochets;
     const size_t n = s.size();
@@ -269,6 +278,32 @@ Reperes::Reperes(u16string_view s) : s_(s) {
     const auto avant = [](const Paire& a, const Paire& b) { return a.ouvrant < b.ouvrant; };
     if (!std::is_sorted(paires_.begin(), paires_.end(), avant)) std::sort(paires_.begin(), paires_.end(), avant);
     code.listesDeCles = TrouveListesDeCles(s, [this](size_t i) { return Fermant(i); });
+}
+
+// Past a quantity of TeX at i, after blanks: a number, then a unit or
+// nothing (`1cm`, `-.5 pt`, `3`), or a register (`\yunit`); i itself when
+// there is none.
+size_t Reperes::FinDeQuantite(size_t i) const {
+    const size_t n = s_.size();
+    size_t k = i;
+    while (k < n && (s_[k] == u' ' || s_[k] == u'\t')) ++k;
+    if (k < n && s_[k] == u'\\') {
+        const size_t d = k + 1;
+        for (++k; k < n && EstLettre(s_[k]);) ++k;
+        return k > d ? k : i;
+    }
+    if (k < n && (s_[k] == u'-' || s_[k] == u'+')) ++k;
+    const size_t chiffres = k;
+    while (k < n && ((s_[k] >= u'0' && s_[k] <= u'9') || s_[k] == u'.' || s_[k] == u',')) ++k;
+    if (k == chiffres) return i;
+    size_t u = k;
+    while (u < n && s_[u] == u' ') ++u;
+    if (s_.substr(u, 4) == u"true") u += 4;  // 6.3truein
+    static constexpr std::u16string_view UNITES[] = {u"pt", u"cm", u"mm", u"in", u"ex", u"em", u"bp",
+                                                     u"pc", u"dd", u"cc", u"sp", u"mu"};
+    for (u16string_view unite : UNITES)
+        if (s_.substr(u, 2) == unite && (u + 2 >= n || !EstLettre(s_[u + 2]))) return u + 2;
+    return k;
 }
 
 size_t Reperes::SauteBlancs(size_t i) const {
@@ -417,6 +452,15 @@ size_t Reperes::Controle(size_t i) {
     }
     // \url|…|: any delimiter but a brace.
     if (nom == u"url" && k < n && s_[k] != u'{' && !EstBlanc(s_[k]) && s_[k] != u'\\') return LisVerbatimEnLigne(k, true);
+    // TeX's \input name, which a blank ends (\input fmacros): a file name.
+    if (nom == u"input" && k < n && (s_[k] == u' ' || s_[k] == u'\t')) {
+        size_t d = k;
+        while (d < n && (s_[d] == u' ' || s_[d] == u'\t')) ++d;
+        size_t f = d;
+        while (f < n && EstDansUnNomDeFichier(s_[f])) ++f;
+        if (f > d) code.fichiers.push_back({d, f});
+        return f;
+    }
     if (nom == u"documentclass") {
         size_t m = SauteCrochetBorne(SauteBlancs(k));
         u16string classe;
@@ -432,6 +476,14 @@ size_t Reperes::Controle(size_t i) {
         const u16string fin = u"\\end{" + env + u"}";
         const size_t f = s_.find(fin, m);
         return f == NUL ? n : f + fin.size();
+    }
+    // A register set in the text (\xunit=1cm, \parindent=0pt): the value is
+    // code, as the assignment is.
+    size_t egal = k;
+    while (egal < n && s_[egal] == u' ') ++egal;
+    if (egal < n && s_[egal] == u'=') {
+        const size_t f = FinDeQuantite(egal + 1);
+        if (f > egal + 1) code.masquees.push_back({k, f});
     }
     const auto it = Definisseurs().find(nom);
     if (it == Definisseurs().end()) return k;

@@ -104,6 +104,12 @@ struct CodeDuTexte {
     // The star and the spacing of a line break (\\*, \\[2pt]), after its
     // backslashes; and the positions of the alignment tabs & of tables.
     std::vector<Etendue> suitesDeSauts;
+    // What the filter would read as words and is none, masked after it: the
+    // lines of a table of data (donnees.h) and the values of registers set
+    // in the text (`\xunit=1cm`); and the file name of TeX's `\input name`,
+    // which a blank ends.
+    std::vector<Etendue> masquees;
+    std::vector<Etendue> fichiers;
     std::vector<size_t> esperluettes;
     // The second backslash of each \\ a } follows (\newcommand{\x}{\\}):
     // the filter's searches take that brace for an escaped one.

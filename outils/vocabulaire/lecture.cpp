@@ -251,6 +251,8 @@ private:
                 } else if (ok) {
                     ok = Faute(v->source(), ici, EnChaine(s) + " is not \"not-prose\" or \"hidden\"");
                 }
+            } else if (k == "to_semicolon") {
+                ok = Booleen(*v, ici, c.chemin);
             } else if (k == "letter") {
                 ok = Booleen(*v, ici, c.lettre);
             } else if (k == "accent") {
@@ -261,7 +263,7 @@ private:
             } else {
                 ok = Inconnue(*cle, chemin,
                               "args, more, options, spaced_args, overlays, paragraph, style, declaration, replacement, "
-                              "replacement_style, verbatim, letter, accent, compose");
+                              "replacement_style, verbatim, to_semicolon, letter, accent, compose");
             }
             if (!ok) return false;
         }
@@ -488,6 +490,7 @@ void EcrisVocabulaire(const Vocabulaire& vocabulaire, std::ostream& flux) {
         EcrisStyle(flux, "replacement_style", c.styleRemplacement);
         if (c.verbatim)
             flux << "verbatim = \"" << (c.argumentVerbatim == Argument::MASQUE ? "hidden" : "not-prose") << "\"\n";
+        if (c.chemin) flux << "to_semicolon = true\n";
         if (c.lettre) flux << "letter = true\n";
         if (!c.accent.empty()) flux << "accent = " << EnEchappes(c.accent) << '\n';
         if (!c.compositions.empty()) {

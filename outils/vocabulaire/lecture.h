@@ -11,6 +11,7 @@
 //                  them: "italic", "bold", "superscript", "subscript", "not-prose"
 //                replacement = "text"
 //                verbatim = "not-prose" | "hidden"
+//                to_semicolon = false (a TikZ path: hidden up to its `;`)
 //                letter = false
 //                accent = "combining mark", compose = "aá eé …"
 //   environment: hidden = false

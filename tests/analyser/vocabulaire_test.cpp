@@ -99,10 +99,24 @@ Vocabulaire Exemple() {
     chapitre.blancsAvantArguments = true;
     chapitre.paragraphe = true;
     v.Ajoute(chapitre);
+    // Paths of TikZ: one row with no argument, one whose brace group can
+    // stand for the path.
+    Vocabulaire::Commande draw = Ligne(u"draw", {});
+    draw.chemin = true;
+    v.Ajoute(draw);
+    Vocabulaire::Commande tikz = Ligne(u"tikz", {Argument::MASQUE});
+    tikz.chemin = true;
+    v.Ajoute(tikz);
     v.Ajoute(Vocabulaire::Environnement{u"verbatim", true, 0});
     v.Ajoute(Vocabulaire::Environnement{u"tabular", false, 1});
     v.Ajoute(Vocabulaire::Environnement{u"minipage", false, 1});
     return v;
+}
+
+std::string M(size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += "▪";
+    return s;
 }
 
 struct CasVocabulaire {
@@ -159,6 +173,16 @@ const CasVocabulaire CAS[] = {
     {"paragraphe garde avant un argument espace", u"\\chapitre {Titre}", "▪▪▪▪▪▪▪▪\n\n▪Titre▪", ""},
     {"environnement: arguments a la ligne", u"\\begin{tabular}\n  {lcr}a", "▪▪▪▪\n\n▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪a", ""},
     {"inconnu: comme sans vocabulaire", u"\\foo{a} \\begin{itemize}", "▪▪▪▪▪▪▪ ▪▪▪▪\n\n▪▪▪▪▪▪▪▪▪", ""},
+    {"option d'une commande sans argument cachee", u"\\hfill[x] y \\hfill [z]", "▪▪▪▪▪▪▪▪▪ y ▪▪▪▪▪▪ [z]", ""},
+    {"chemin jusqu'au point-virgule", u"a \\draw[->] (0,0) to [out=10] (1,1); b", "a " + M(34) + " b", ""},
+    {"chemin: accolades et lignes franchies", u"\\draw (0,0) node {x;y}\npic {d}; b", M(31) + " b", ""},
+    {"chemin: un echappement n'est pas la fin", u"\\draw (0,0) node {a} \\; (1,1); b", M(30) + " b", ""},
+    {"chemin sans code avant le point-virgule: un nom", u"le \\draw trace; ici", "le ▪▪▪▪▪ trace; ici", ""},
+    {"chemin arrete par un paragraphe", u"\\draw (0,0)\n\nSuite; x", "▪▪▪▪▪ (0,0)\n\nSuite; x", ""},
+    {"chemin arrete par la fin du groupe", u"\\emph{\\draw (0,0)} b; c", "▪▪▪▪▪▪▪▪▪▪▪ (0,0)▪ b; c", "      22222222222      "},
+    {"chemin arrete par un saut de ligne force", u"\\draw (a) \\\\ b; c", "▪▪▪▪▪ (a) ▪\\ b; c", ""},
+    {"tikz: forme en groupe apres les options", u"\\tikz [x=1cm] {\\draw (0,0);} b; c", M(28) + " b; c", ""},
+    {"tikz: forme jusqu'au point-virgule", u"\\tikz \\draw (0,0) circle (1pt); b", M(31) + " b", ""},
 };
 
 class AvecVocabulaire : public testing::TestWithParam<CasVocabulaire> {};
@@ -246,6 +270,26 @@ TEST(Vocabulaire, UneLigneDeMemeNomRemplaceLaPremiere) {
     EXPECT_EQ(VueAvec(v, u"\\unecommandeaunomlong{x}").texte, "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪x▪");
     ASSERT_NE(v.TrouveEnvironnement(u"environnementaunomlong"), nullptr);
     EXPECT_FALSE(v.TrouveEnvironnement(u"environnementaunomlong")->masque);
+}
+
+// Paths searched for their `;` across the cuts of parts give what the plain
+// scan gives.
+TEST(Vocabulaire, LesCheminsEnPartiesCommeDunTrait) {
+    static const std::u16string_view JETONS[] = {u"\\draw", u"\\tikz", u" (0,0)", u"[a]", u";", u"{", u"}",
+                                                 u"\n", u"\n\n", u" x", u"\\\\", u"%", u"\\;", u"$"};
+    const Vocabulaire v = Exemple();
+    std::mt19937 gen(17);
+    std::uniform_int_distribution<size_t> choix(0, std::size(JETONS) - 1);
+    for (int i = 0; i < 2000; ++i) {
+        std::u16string source;
+        for (size_t n = std::uniform_int_distribution<size_t>(1, 120)(gen); n > 0; --n) source += JETONS[choix(gen)];
+        Texte plein{ChaineN(source)}, enParties{ChaineN(source)};
+        ASSERT_TRUE(AnalyseurLatex::Filtrer(plein, v));
+        std::vector<size_t> coupes;
+        for (size_t c = 5; c < source.size(); c += source.size() / 4 + 1) coupes.push_back(c);
+        ASSERT_TRUE(Analyseur::FiltrerEnParties(enParties, coupes, &v.DonneIndex()));
+        ASSERT_EQ(aide::DonneVue(enParties), aide::DonneVue(plein)) << kvo::EncodeUtf8(source);
+    }
 }
 
 // Many rows: each name still finds its own.

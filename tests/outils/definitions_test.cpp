@@ -362,6 +362,11 @@ TEST(Definitions, VerbatimCourt) {
     EXPECT_EQ(Lis(u"\\MakeShortVerb*\\+ \\DefineShortVerb{\\!}\\lstMakeShortInline[style=x]@").verbatimsCourts,
               u"+!@");
     EXPECT_EQ(Lis(u"\\MakeShortVerb{|}").verbatimsCourts, u"");
+    // Bars used as short verbatim that a class sets up: code stepped over.
+    const outils::Definitions barres = Lis(u"the |a| and |b|, |\\newcommand{\\x}{| or |d|.");
+    EXPECT_EQ(barres.verbatimsCourts, u"|");
+    EXPECT_TRUE(barres.commandes.empty());
+    EXPECT_EQ(barres.code.enLigne.size(), 4u);
 }
 
 // A later definition replaces an earlier one; a body's commands resolve to the

@@ -307,6 +307,13 @@ TEST(VocabulaireDocument, CodeProtege) {
         // The classes whose `|` is short verbatim.
         {u"\\documentclass{ltxdoc}|\\emph{%}|.", "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪________▪."},
         {u"\\documentclass{article}|a|.", "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪|a|."},
+        // Bars the text plainly uses as short verbatim, set up elsewhere.
+        {u"the |a| and |b|, |c{| or |d|.", "the ▪_▪ and ▪_▪, ▪__▪ or ▪_▪."},
+        // TeX's \input name: the name is no word.
+        {u"\\input fmacros\nUn \\input{b} c", "▪▪▪▪▪▪▪▪▪▪▪▪▪▪ Un ▪▪▪▪▪▪▪▪▪ c"},
+        // A register set in the text: its value is code; a `=` in prose is not.
+        {u"\\xunit=1cm \\yunit = -.5 pt\\z=\\xunit, a=2 et \\x=y\\h=6.3truein",
+         "▪▪▪▪▪▪▪▪▪▪ ▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪, a=2 et ▪▪=y▪▪▪▪▪▪▪▪▪▪▪▪"},
         // \url|…| hides its address as \url{…} does ("URL", not prose).
         {u"\\url|a%b| c", "▪___▪▪▪▪▪ c"},
         // Macro code: \inter@space and \@ifundefined are whole names; \@

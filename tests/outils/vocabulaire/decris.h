@@ -38,6 +38,7 @@ inline std::string Decris(const Vocabulaire::Commande& c) {
         s.append(" replacement=").append(kvo::EncodeUtf8(c.remplacement)).append("/").append(
             std::to_string(c.styleRemplacement));
     if (c.verbatim) s.append(" verbatim=").append(Nom(c.argumentVerbatim));
+    if (c.chemin) s.append(" to_semicolon");
     if (c.lettre) s.append(" letter");
     if (!c.accent.empty() || !c.compositions.empty())
         s.append(" accent=").append(kvo::EncodeUtf8(c.accent)).append("/").append(kvo::EncodeUtf8(c.compositions));

@@ -57,6 +57,7 @@ const CasLigne CAS_LIGNES[] = {
      "env verbatim* hidden args=0\nenv tabular args=1\nenv quote args=0\n"},
     {"les deux sortes, commentaires", "# header\n[environment.a] # e\nhidden_args = 9\n[command.b]\nargs = [] # none\n",
      "b args=[] more=none\nenv a args=9\n"},
+    {"chemin jusqu'au point-virgule", "[command.draw]\nto_semicolon = true", "draw args=[] more=none to_semicolon\n"},
     {"lettre", "[command.o]\nreplacement = \"ø\"\nletter = true", "o args=[] more=none replacement=ø/0 letter\n"},
     {"accent et compositions, espaces en trop", "[command.v]\naccent = \"\\u030C\"\ncompose = \" cč  sš \"",
      "v args=[] more=none accent=\u030C/cčsš\n"},
@@ -75,7 +76,7 @@ struct CasErreur {
 const CasErreur CAS_ERREURS[] = {
     {"[command.x]\nargz = []",
      "f.toml:2:1: command.x: unknown key \"argz\" (known: args, more, options, spaced_args, overlays, paragraph, style, declaration, "
-     "replacement, replacement_style, verbatim, letter, accent, compose)"},
+     "replacement, replacement_style, verbatim, to_semicolon, letter, accent, compose)"},
     {"[command.x]\nargs = [\"prose\", \"prosee\"]",
      "f.toml:2:18: command.x.args[1]: \"prosee\" is not \"prose\", \"not-prose\" or \"hidden\""},
     {"[command.x]\nargs = \"prose\"", "f.toml:2:8: command.x.args: is a string, not an array such as [\"prose\"]"},
@@ -91,6 +92,7 @@ const CasErreur CAS_ERREURS[] = {
     {"[command.x]\nreplacement = 3", "f.toml:2:15: command.x.replacement: is an integer, not a string"},
     {"[command.x]\nreplacement = \"a\\u0007\"", "f.toml:2:15: command.x.replacement: holds a control character"},
     {"[command.x]\nverbatim = \"prose\"", "f.toml:2:12: command.x.verbatim: \"prose\" is not \"not-prose\" or \"hidden\""},
+    {"[command.x]\nto_semicolon = 1", "f.toml:2:16: command.x.to_semicolon: is an integer, not true or false"},
     {"[command.x]\nletter = \"yes\"", "f.toml:2:10: command.x.letter: is a string, not true or false"},
     {"[command.x]\naccent = \"\"", "f.toml:2:10: command.x.accent: is empty (the combining mark of the accent)"},
     {"[command.x]\ncompose = \"aá eé\\u0301\"",
@@ -99,7 +101,7 @@ const CasErreur CAS_ERREURS[] = {
     {"[command.x]\ncompose = \"a𝔸\"",
      "f.toml:2:11: command.x.compose: \"a𝔸\" is not a base letter then the letter it makes, one UTF-16 code unit each"},
     {"[command.x.y]", "f.toml:1:12: command.x: unknown key \"y\" (known: args, more, options, spaced_args, overlays, paragraph, style, "
-                      "declaration, replacement, replacement_style, verbatim, letter, accent, compose)"},
+                      "declaration, replacement, replacement_style, verbatim, to_semicolon, letter, accent, compose)"},
     {"[command]\nx = 1", "f.toml:2:5: command.x: is an integer, not a table"},
     {"command = 3", "f.toml:1:11: command: is an integer, not a table"},
     {"[command.\"\\\\cite\"]",
@@ -115,7 +117,7 @@ const CasErreur CAS_ERREURS[] = {
     {"[environment.x]\nargs = []", "f.toml:2:1: environment.x: unknown key \"args\" (known: hidden, hidden_args)"},
     {"[command.a]\n\ntitle = \"x\"",
      "f.toml:3:1: command.a: unknown key \"title\" (known: args, more, options, spaced_args, overlays, paragraph, style, declaration, "
-     "replacement, replacement_style, verbatim, letter, accent, compose)"},
+     "replacement, replacement_style, verbatim, to_semicolon, letter, accent, compose)"},
     {"title = \"x\"\n[command.a]",
      "f.toml:1:1: title: unknown key (a vocabulary has only [command.NAME] and [environment.NAME] tables)"},
 };
@@ -192,6 +194,12 @@ TEST(EcritureToml, RelueDonneLesMemesLignes) {
     c.argumentsFinis = true;
     c.verbatim = true;
     c.argumentVerbatim = Argument::HORS_PROSE;
+    v.Ajoute(c);
+    c = {};
+    c.nom = u"tikz";
+    c.arguments = {Argument::MASQUE};
+    c.argumentsFinis = true;
+    c.chemin = true;
     v.Ajoute(c);
     c = {};
     c.nom = u"oe";
