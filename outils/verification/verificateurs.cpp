@@ -11,6 +11,7 @@
 #include "harper.h"
 #include "hunspell.h"
 #include "langue.h"
+#include "masquees.h"
 #include "non_fermees.h"
 #include "typographie.h"
 
@@ -77,6 +78,9 @@ std::vector<Constatation> Garde(const OptionsVerification& o, const std::set<std
         if (SurUneAdresse(adresses, c)) continue;
         if (!RameneALaSource(s.paragraphes[c.paragraphe], c.debutProse, c.finProse, c.source)) continue;
         if (EstCoupee(o, s, c) || (!c.mot.empty() && mots.count(c.mot))) continue;
+        if (!o.masquees.empty() &&
+            EstMasquee(o.masquees, c, PhraseDe(s.paragraphes[c.paragraphe].prose, c.debutProse, c.finProse)))
+            continue;
         gardees.push_back(std::move(c));
     }
     return gardees;
@@ -93,8 +97,8 @@ bool EstDoublon(const Constatation& deja, const Constatation& c) {
     return !deja.mot.empty() && deja.verificateur != c.verificateur && SeChevauchent(deja.source, c.source);
 }
 
-// Sorted by position; a word that two checkers report is shown once, as
-// the first checker reports it.
+}  // namespace
+
 void TrieSansDoublons(std::vector<Constatation>& constatations) {
     std::stable_sort(constatations.begin(), constatations.end(), [](const Constatation& a, const Constatation& b) {
         return std::tie(a.source.debut, a.source.fin) < std::tie(b.source.debut, b.source.fin);
@@ -109,8 +113,6 @@ void TrieSansDoublons(std::vector<Constatation>& constatations) {
     }
     constatations = std::move(gardees);
 }
-
-}  // namespace
 
 bool EstFrancais(const std::string& langue) { return langue == "fr" || langue.rfind("fr_", 0) == 0; }
 

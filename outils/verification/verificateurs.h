@@ -36,6 +36,10 @@ private:
     std::map<std::string, std::vector<std::unique_ptr<Verificateur>>> parLangue_;
 };
 
+// Sorted by position; a word that two checkers report is shown once, as
+// the first of them in constatations reports it.
+void TrieSansDoublons(std::vector<Constatation>& constatations);
+
 // Every finding of s to show, sorted by position: checked by each of
 // verificateurs, mapped back to the source, the disabled rules and the
 // known words left out, a word two checkers find unknown shown once.

@@ -15,18 +15,15 @@
 #include <system_error>
 
 #include "bilan.h"
-#include "devine.h"
 #include "documents.h"
 #include "host/utf.h"
-#include "langue.h"
+#include "langues_source.h"
 #include "outils/lecture.h"
 #include "outils/lot.h"
 #include "outils/projet.h"
 #include "parlangue.h"
 #include "rapport.h"
-#include "regions.h"
 #include "sources.h"
-#include "typographie.h"
 #include "verificateurs.h"
 
 namespace verification {
@@ -35,16 +32,6 @@ namespace {
 using Options = OptionsVerification;
 
 bool Ecris(std::string_view s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }
-
-// The language of a document that declares none, said on standard error;
-// French when its prose is too short to tell.
-std::string Devine(const Source& s) {
-    const std::string devinee = DevineLangue(s.paragraphes);
-    if (devinee.empty()) return "fr";
-    std::fprintf(stderr, "filtre-latex: check: %s: no language declared, %s guessed from its prose (--lang sets it)\n",
-                 s.nom.c_str(), devinee == "fr" ? "French" : "English");
-    return devinee;
-}
 
 // The languages of s's paragraphs, its main one when it has none.
 std::vector<std::string> LanguesDe(const Source& s) {
@@ -95,14 +82,10 @@ std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>&
     for (size_t i = 0; i < lus.size(); ++i) {
         Source& s = sources[i];
         const Options& ro = s.reglages->o;
-        const std::string& detectee = lus[i].langue;
-        // babel's French spacing: the file's own, else its root's when the
-        // root gives the language and the file declares none.
-        s.espacementFrancais = EspacementDeLaSource(s.texte);
-        if (EstFrancais(detectee) && DetecteLangue(kvo::EncodeUtf8(s.texte)).empty())
-            s.espacementFrancais.ponctuation = true;
-        s.langue = !ro.langue.empty() ? ro.langue : !detectee.empty() ? detectee : Devine(s);
-        DecoupeParLangue(TrouveRegions(s.texte), s.langue, s.paragraphes, s.langues, s.enPhrase);
+        const std::string devinee = AttribueLangues(s, ro.langue, lus[i].langue);
+        if (!devinee.empty())
+            std::fprintf(stderr, "filtre-latex: check: %s: no language declared, %s guessed from its prose (--lang "
+                         "sets it)\n", s.nom.c_str(), devinee == "fr" ? "French" : "English");
         if ((ro.verificateur == "grammalecte" && !EstFrancais(s.langue)) ||
             (ro.verificateur == "harper" && !EstAnglais(s.langue))) {
             std::fprintf(stderr, "filtre-latex: check: %s: %s checks %s only, not %s\n", s.nom.c_str(),
@@ -148,7 +131,8 @@ size_t Rapporte(const std::vector<Source>& sources, Rapport& rapport, Bilan& bil
         }
         const auto nb = [&](const std::string& l) { return paragraphesParLangue[{s.reglages, l}]; };
         Incidents incidents;
-        std::vector<Constatation> trouvees = VerifieChaqueLangue(o, ensembleMots, s, *verificateurs, nb, signalees, incidents);
+        const auto pour = [&](const std::string& l) { return verificateurs->Pour(l, nb(l)); };
+        std::vector<Constatation> trouvees = VerifieChaqueLangue(o, ensembleMots, s, pour, signalees, incidents);
         bilan.Passe(s.nom, s.texte, s.paragraphes.size(), trouvees);
         total += trouvees.size();
         std::vector<std::string> noms;

@@ -1,0 +1,22 @@
+#include "langues_source.h"
+
+#include "devine.h"
+#include "host/utf.h"
+#include "langue.h"
+#include "regions.h"
+#include "typographie.h"
+#include "verificateurs.h"
+
+namespace verification {
+
+std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee) {
+    s.espacementFrancais = EspacementDeLaSource(s.texte);
+    if (EstFrancais(detectee) && DetecteLangue(kvo::EncodeUtf8(s.texte)).empty()) s.espacementFrancais.ponctuation = true;
+    std::string devinee;
+    if (forcee.empty() && detectee.empty()) devinee = DevineLangue(s.paragraphes);
+    s.langue = !forcee.empty() ? forcee : !detectee.empty() ? detectee : !devinee.empty() ? devinee : "fr";
+    DecoupeParLangue(TrouveRegions(s.texte), s.langue, s.paragraphes, s.langues, s.enPhrase);
+    return devinee;
+}
+
+}  // namespace verification
