@@ -1,7 +1,10 @@
 // The paragraphs of a document the cache does not hold, checked in two
-// phases: Hunspell's findings first, published at once when a grammar
-// checker is to read the paragraphs too, then the grammar checkers', which
-// the next publication holds with Hunspell's.
+// phases: Hunspell's findings first, without their suggestions, published
+// at once when a grammar checker is to read the paragraphs too; then the
+// grammar checkers', and the suggestions of the words Hunspell alone finds
+// (as check asks them: only for the findings shown), which the next
+// publication holds with Hunspell's findings.
+#include <map>
 #include <set>
 #include <string_view>
 
@@ -38,8 +41,8 @@ Serveur::Issue Serveur::CompleteCache(DocumentOuvert& d, const verification::Sou
     for (size_t i = 0; i < cles.size(); ++i)
         if (!d.cache.count(cles[i]) && !d.provisoire.count(cles[i]) && vus.insert(cles[i]).second)
             manquants.push_back(i);
-    Issue issue = CompletePhase(d, s, manquants, Phase::Orthographe, [&](size_t i, std::vector<Constatation> c) {
-        d.provisoire[cles[i]] = std::move(c);
+    Issue issue = CompletePhase(d, s, manquants, Phase::Orthographe, [&](Lot& lot) {
+        for (auto& [i, c] : lot) d.provisoire[cles[i]] = std::move(c);
     });
     if (issue != Issue::Faite) return issue;
     manquants.clear();
@@ -49,19 +52,39 @@ Serveur::Issue Serveur::CompleteCache(DocumentOuvert& d, const verification::Sou
             manquants.push_back(i);
     if (manquants.empty()) return Issue::Faite;
     if (ALire(d, s, manquants, Phase::Orthographe) && ALire(d, s, manquants, Phase::Grammaire)) publieProvisoire();
-    return CompletePhase(d, s, manquants, Phase::Grammaire, [&](size_t i, std::vector<Constatation> c) {
-        const auto orthographe = d.provisoire.find(cles[i]);
-        d.cache[cles[i]] = Reunis(s.paragraphes[i], std::move(c), orthographe->second);
-        d.provisoire.erase(orthographe);
+    return CompletePhase(d, s, manquants, Phase::Grammaire, [&](Lot& lot) {
+        for (auto& [i, c] : lot) c = Reunis(s.paragraphes[i], std::move(c), d.provisoire.at(cles[i]));
+        Suggere(d, lot);
+        for (auto& [i, c] : lot) {
+            d.provisoire.erase(cles[i]);
+            d.cache[cles[i]] = std::move(c);
+        }
     });
 }
 
+// Hunspell's suggestions for the unknown words of lot no grammar checker
+// gave, each word asked once for the session.
+void Serveur::Suggere(DocumentOuvert& d, Lot& lot) {
+    std::map<std::string, std::vector<Constatation*>> parLangue;
+    for (auto& [i, trouvees] : lot)
+        for (Constatation& c : trouvees)
+            if (c.verificateur == "hunspell" && !c.mot.empty() && c.suggestions.empty()) parLangue[c.langue].push_back(&c);
+    const verification::ChoixVerificateurs pour = Choix(GroupeDe(d), Phase::Suggestions);
+    for (auto& [langue, constatations] : parLangue) {
+        try {
+            for (verification::Verificateur* v : pour(langue)) v->Suggere(constatations);
+        } catch (const verification::ErreurVerificateur& e) {  // its findings were made: they stay, without suggestions
+            Journal(e.what(), 2);
+        }
+    }
+}
+
 // Checks the paragraphs manquants of s by the checkers of phase, a batch at
-// a time, and hands garde the findings of each paragraph checked whole,
-// batch by batch.
+// a time, and hands garde, batch by batch, the findings of each paragraph
+// checked whole, by its index in s.
 Serveur::Issue Serveur::CompletePhase(DocumentOuvert& d, const verification::Source& s,
                                       const std::vector<size_t>& manquants, Phase phase,
-                                      const std::function<void(size_t, std::vector<Constatation>)>& garde) {
+                                      const std::function<void(Lot&)>& garde) {
     for (size_t debut = 0; debut < manquants.size(); debut += PARAGRAPHES_PAR_LOT) {
         if (Depasse(d.uri)) return Issue::Depassee;
         const size_t fin = std::min(manquants.size(), debut + PARAGRAPHES_PAR_LOT);
@@ -79,8 +102,10 @@ Serveur::Issue Serveur::CompletePhase(DocumentOuvert& d, const verification::Sou
         if (!VerifieLot(d, lot, phase, trouvees, verifies)) return Issue::Echec;
         std::vector<std::vector<Constatation>> parParagraphe(fin - debut);
         for (Constatation& c : trouvees) parParagraphe[c.paragraphe].push_back(std::move(c));
+        Lot faits;
         for (size_t j = debut; j < fin; ++j)
-            if (verifies[j - debut]) garde(manquants[j], std::move(parParagraphe[j - debut]));
+            if (verifies[j - debut]) faits.emplace_back(manquants[j], std::move(parParagraphe[j - debut]));
+        garde(faits);
     }
     return Issue::Faite;
 }

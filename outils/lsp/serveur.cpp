@@ -112,6 +112,23 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> connues_;
 };
 
+// A checker whose suggestions are left for later: asked for after the
+// grammar checkers, only for the words they do not find as well.
+class SuggestionsDifferees : public verification::Verificateur {
+public:
+    explicit SuggestionsDifferees(verification::Verificateur& v) : v_(v) {}
+    const char* Nom() const override { return v_.Nom(); }
+    std::vector<Constatation> Verifie(const std::vector<verification::Paragraphe>& p) override {
+        std::vector<Constatation> c = v_.Verifie(p);
+        incidents_ = v_.DonneIncidents();
+        return c;
+    }
+    void Suggere(std::vector<Constatation*>&) override {}
+
+private:
+    verification::Verificateur& v_;
+};
+
 using Resultats = decltype(DocumentOuvert::cache);
 
 // The findings of cle, moved from depuis to garde; null when neither holds them.
@@ -539,22 +556,26 @@ Serveur::Groupe& Serveur::GroupeDe(const DocumentOuvert& d) {
     return *g;
 }
 
-// The checkers of a language in g for phase, each behind its memory; they
-// are started when first asked for.
+// The checkers of a language in g for phase, each behind its memory: Hunspell
+// for the spelling and the suggestions, the others for the grammar. They are
+// started when first asked for.
 verification::ChoixVerificateurs Serveur::Choix(Groupe& g, Phase phase) {
     return [&g, phase](const std::string& langue) {
         if (!g.verificateurs) {
             g.verificateurs = std::make_unique<verification::Verificateurs>(g.o, g.mots);
+            g.sansSuggestions.clear();
             g.memoires.clear();
         }
         // One Grammalecte worker unless asked: each costs some 70 MB resident.
         const unsigned travailleurs = g.o.travailleurs ? g.o.travailleurs : 1;
         std::vector<verification::Verificateur*> v;
         for (verification::Verificateur* brut : g.verificateurs->Pour(langue, travailleurs)) {
-            if ((std::string_view(brut->Nom()) == "hunspell") != (phase == Phase::Orthographe)) continue;
+            if ((std::string_view(brut->Nom()) == "hunspell") == (phase == Phase::Grammaire)) continue;
             auto& m = g.memoires[brut];
             if (!m) m = std::make_unique<SuggestionsRetenues>(*brut);
-            v.push_back(m.get());
+            auto& sans = g.sansSuggestions[brut];
+            if (!sans) sans = std::make_unique<SuggestionsDifferees>(*m);
+            v.push_back(phase == Phase::Orthographe ? sans.get() : m.get());
         }
         return v;
     };

@@ -78,6 +78,7 @@ private:
         std::vector<std::string> mots;
         std::unique_ptr<verification::Verificateurs> verificateurs;
         std::map<verification::Verificateur*, std::unique_ptr<verification::Verificateur>> memoires;
+        std::map<verification::Verificateur*, std::unique_ptr<verification::Verificateur>> sansSuggestions;
         std::string derniereErreur;
     };
     struct ErreurRpc {
@@ -106,12 +107,16 @@ private:
     void VerifieEchus();
     bool Verifie(DocumentOuvert& d);
     enum class Issue { Faite, Depassee, Echec };
-    // Hunspell first, the grammar checkers after it.
-    enum class Phase { Orthographe, Grammaire };
+    // Hunspell first, its suggestions left for later; the grammar checkers
+    // after it; then Hunspell's suggestions.
+    enum class Phase { Orthographe, Grammaire, Suggestions };
+    // The findings of some paragraphs, each by its index in the source.
+    using Lot = std::vector<std::pair<size_t, std::vector<verification::Constatation>>>;
     Issue CompleteCache(DocumentOuvert& d, const verification::Source& s, const std::vector<std::u16string>& cles,
                         const std::function<void()>& publieProvisoire);
     Issue CompletePhase(DocumentOuvert& d, const verification::Source& s, const std::vector<size_t>& manquants,
-                        Phase phase, const std::function<void(size_t, std::vector<verification::Constatation>)>& garde);
+                        Phase phase, const std::function<void(Lot&)>& garde);
+    void Suggere(DocumentOuvert& d, Lot& lot);
     bool ALire(DocumentOuvert& d, const verification::Source& s, const std::vector<size_t>& manquants, Phase phase);
     Groupe& GroupeDe(const DocumentOuvert& d);
     verification::ChoixVerificateurs Choix(Groupe& g, Phase phase);

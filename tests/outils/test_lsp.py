@@ -215,8 +215,10 @@ class Documents(unittest.TestCase):
         self.assertEqual(resume(client.diagnostics(uri(self.chemin), 1, 20), texte),
                          [("hunspell", "fôte"), ("hunspell", "fôte")])
         libere()
-        self.assertEqual(resume(client.publie(self.chemin, 1), texte),
+        complete = client.publie(self.chemin, 1)
+        self.assertEqual(resume(complete, texte),
                          [("grammalecte", "Une"), ("hunspell", "fôte"), ("grammalecte", "BLOQUE"), ("hunspell", "fôte")])
+        self.assertIn("côte", complete["diagnostics"][1]["data"]["suggestions"])  # asked once the grammar is known
         nouveau = texte.replace("autre", "seconde")
         client.change(self.chemin, 2, [{"text": nouveau}])
         self.assertEqual(resume(client.diagnostics(uri(self.chemin), 2, 20), nouveau),
