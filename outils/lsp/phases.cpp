@@ -68,7 +68,8 @@ void Serveur::Suggere(DocumentOuvert& d, Lot& lot) {
     std::map<std::string, std::vector<Constatation*>> parLangue;
     for (auto& [i, trouvees] : lot)
         for (Constatation& c : trouvees)
-            if (c.verificateur == "hunspell" && !c.mot.empty() && c.suggestions.empty()) parLangue[c.langue].push_back(&c);
+            if (c.verificateur == "hunspell" && !c.mot.empty() && c.suggestions.empty())
+                parLangue[c.langue].push_back(&c);
     const verification::ChoixVerificateurs pour = Choix(GroupeDe(d), Phase::Suggestions);
     for (auto& [langue, constatations] : parLangue) {
         try {

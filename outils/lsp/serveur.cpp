@@ -12,7 +12,6 @@
 #include "outils/verification/langues_source.h"
 #include "outils/verification/masquees.h"
 #include "outils/verification/non_fermees.h"
-#include "outils/verification/typographie.h"
 
 namespace lsp {
 namespace {
@@ -128,6 +127,21 @@ public:
 private:
     verification::Verificateur& v_;
 };
+
+// The language of the prose as DevineLangue gives it, each paragraph's
+// words counted once while its prose stays.
+std::string DevineAvecMemoire(std::unordered_map<std::u16string, verification::MotsCourts>& memoire,
+                              const std::vector<verification::Paragraphe>& paragraphes) {
+    if (memoire.size() > 2 * paragraphes.size() + 64) memoire.clear();  // the prose of edits long gone
+    verification::MotsCourts total;
+    for (const verification::Paragraphe& p : paragraphes) {
+        auto it = memoire.find(p.prose);
+        if (it == memoire.end()) it = memoire.emplace(p.prose, verification::CompteMotsCourts(p)).first;
+        total.francais += it->second.francais;
+        total.anglais += it->second.anglais;
+    }
+    return verification::LangueDesMotsCourts(total);
+}
 
 using Resultats = decltype(DocumentOuvert::cache);
 
@@ -514,7 +528,9 @@ bool Serveur::Verifie(DocumentOuvert& d) {
     const std::string detectee = a.partie && !a.apport->langue.empty()
                                      ? a.apport->langue
                                      : verification::DetecteLangue(kvo::EncodeUtf8(s.texte));
-    const std::string devinee = verification::AttribueLangues(s, d.reglages.o.langue, detectee);
+    const std::string devinee = verification::AttribueLangues(s, d.reglages.o.langue, detectee, [&](const auto& ps) {
+        return DevineAvecMemoire(d.motsCourts, ps);
+    });
     if (!devinee.empty() && devinee != d.devinee)
         Journal(d.uri + ": no language declared, " + (devinee == "fr" ? "French" : "English") +
                 " guessed from its prose (the setting language sets it)", 3);
@@ -527,7 +543,8 @@ bool Serveur::Verifie(DocumentOuvert& d) {
         d.cleCache = cle;
     }
     std::vector<std::u16string> cles;
-    for (size_t i = 0; i < s.paragraphes.size(); ++i) cles.push_back(Cle(s.paragraphes[i], s.langues[i], s.enPhrase[i]));
+    for (size_t i = 0; i < s.paragraphes.size(); ++i)
+        cles.push_back(Cle(s.paragraphes[i], s.langues[i], s.enPhrase[i]));
     d.reglesDocument = s.reglesCoupees;
     const auto publieProvisoire = [&] {
         Rapproche(d, s, cles);
@@ -619,7 +636,8 @@ bool Serveur::VerifieLot(DocumentOuvert& d, const verification::Source& lot, Pha
 bool Serveur::EstMasquee(const DocumentOuvert& d, const Trouvee& t) const {
     if (EstDuFiltre(t.c)) return false;
     return EstCoupee(d.reglages.o.reglesCoupees, t.c) || EstCoupee(d.reglesDocument, t.c) ||
-           (!t.c.mot.empty() && d.mots.count(t.c.mot)) || verification::EstMasquee(d.reglages.o.masquees, t.c, t.phrase);
+           (!t.c.mot.empty() && d.mots.count(t.c.mot)) ||
+           verification::EstMasquee(d.reglages.o.masquees, t.c, t.phrase);
 }
 
 json Serveur::Plage(const DocumentOuvert& d, const verification::Etendue& e) const {

@@ -20,6 +20,7 @@
 #include "canal.h"
 #include "configuration.h"
 #include "outils/projet.h"
+#include "outils/verification/devine.h"
 #include "outils/verification/parlangue.h"
 #include "outils/verification/sources.h"
 #include "outils/verification/verificateurs.h"
@@ -54,6 +55,7 @@ struct DocumentOuvert {
     std::unordered_map<std::u16string, std::vector<verification::Constatation>> provisoire;
     std::string cleCache;
     std::string devinee;  // the language its prose gave, said once in the log
+    std::unordered_map<std::u16string, verification::MotsCourts> motsCourts;  // by prose, for the guess
     std::vector<std::string> reglesDocument;  // disabled by its own directives
     std::vector<Trouvee> trouvees;            // of the text of versionVerifiee
     int64_t versionVerifiee = -1;

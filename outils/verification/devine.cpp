@@ -23,20 +23,33 @@ bool Dans(std::u16string_view mot, const auto& liste) { return std::find(std::be
 
 }  // namespace
 
-std::string DevineLangue(const std::vector<Paragraphe>& paragraphes) {
-    size_t francais = 0, anglais = 0;
+MotsCourts CompteMotsCourts(const Paragraphe& p) {
+    MotsCourts n;
     std::u16string mot;
-    for (const Paragraphe& p : paragraphes)
-        for (const Etendue& e : DecoupeEnMots(p.prose)) {
-            if (e.fin - e.debut > 5) continue;
-            mot.assign(p.prose, e.debut, e.fin - e.debut);
-            for (char16_t& c : mot)
-                if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c | 0x20);
-            francais += Dans(mot, FRANCAIS);
-            anglais += Dans(mot, ANGLAIS);
-        }
-    if (francais + anglais < MINIMUM) return {};
-    return francais >= anglais ? "fr" : "en_US";
+    for (const Etendue& e : DecoupeEnMots(p.prose)) {
+        if (e.fin - e.debut > 5) continue;
+        mot.assign(p.prose, e.debut, e.fin - e.debut);
+        for (char16_t& c : mot)
+            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c | 0x20);
+        n.francais += Dans(mot, FRANCAIS);
+        n.anglais += Dans(mot, ANGLAIS);
+    }
+    return n;
+}
+
+std::string LangueDesMotsCourts(const MotsCourts& total) {
+    if (total.francais + total.anglais < MINIMUM) return {};
+    return total.francais >= total.anglais ? "fr" : "en_US";
+}
+
+std::string DevineLangue(const std::vector<Paragraphe>& paragraphes) {
+    MotsCourts total;
+    for (const Paragraphe& p : paragraphes) {
+        const MotsCourts n = CompteMotsCourts(p);
+        total.francais += n.francais;
+        total.anglais += n.anglais;
+    }
+    return LangueDesMotsCourts(total);
 }
 
 }  // namespace verification

@@ -13,4 +13,13 @@ namespace verification {
 // too few of either to tell.
 std::string DevineLangue(const std::vector<Paragraphe>& paragraphes);
 
+// The same in two steps, for a caller that keeps each paragraph's count:
+// the short words of each language in p, then the language of the sums.
+struct MotsCourts {
+    size_t francais = 0;
+    size_t anglais = 0;
+};
+MotsCourts CompteMotsCourts(const Paragraphe& p);
+std::string LangueDesMotsCourts(const MotsCourts& total);
+
 }  // namespace verification

@@ -1,6 +1,5 @@
 #include "langues_source.h"
 
-#include "devine.h"
 #include "host/utf.h"
 #include "langue.h"
 #include "regions.h"
@@ -9,11 +8,12 @@
 
 namespace verification {
 
-std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee) {
+std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee, const Devin& devine) {
     s.espacementFrancais = EspacementDeLaSource(s.texte);
-    if (EstFrancais(detectee) && DetecteLangue(kvo::EncodeUtf8(s.texte)).empty()) s.espacementFrancais.ponctuation = true;
+    if (EstFrancais(detectee) && DetecteLangue(kvo::EncodeUtf8(s.texte)).empty())
+        s.espacementFrancais.ponctuation = true;
     std::string devinee;
-    if (forcee.empty() && detectee.empty()) devinee = DevineLangue(s.paragraphes);
+    if (forcee.empty() && detectee.empty()) devinee = devine(s.paragraphes);
     s.langue = !forcee.empty() ? forcee : !detectee.empty() ? detectee : !devinee.empty() ? devinee : "fr";
     DecoupeParLangue(TrouveRegions(s.texte), s.langue, s.paragraphes, s.langues, s.enPhrase);
     return devinee;

@@ -3,8 +3,11 @@
 // the French spacing babel adds itself.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "devine.h"
 #include "sources.h"
 
 namespace verification {
@@ -13,7 +16,9 @@ namespace verification {
 // root declares, else the one its prose gives, else French), the language
 // of each paragraph (cut where a switch changes it) and its French spacing
 // (its own, else its root's when detectee is French and s declares none).
-// Gives the language guessed from the prose, empty when none was.
-std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee);
+// Gives the language guessed from the prose (by devine), empty when none was.
+using Devin = std::function<std::string(const std::vector<Paragraphe>&)>;
+std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee,
+                            const Devin& devine = DevineLangue);
 
 }  // namespace verification

@@ -109,6 +109,19 @@ std::vector<Region> Aplatis(const std::vector<Region>& regions) {
     return plates;
 }
 
+// The language of the whole of p when one run of plates (or the stretch
+// between two) holds every offset its prose comes from; null otherwise.
+const std::string* LangueDuTout(const std::vector<Region>& plates, const std::string& principale, const Paragraphe& p) {
+    if (p.origines.empty()) return nullptr;
+    size_t debut = p.origines.front().debut, fin = debut;
+    for (const Etendue& o : p.origines) debut = std::min(debut, o.debut), fin = std::max(fin, o.debut);
+    const auto apres = std::upper_bound(plates.begin(), plates.end(), debut,
+                                        [](size_t o, const Region& r) { return o < r.debut; });
+    if (apres != plates.begin() && debut < std::prev(apres)->fin)
+        return fin < std::prev(apres)->fin ? &std::prev(apres)->langue : nullptr;
+    return apres == plates.end() || fin < apres->debut ? &principale : nullptr;
+}
+
 }  // namespace
 
 std::vector<Region> TrouveRegions(Vue source) {
@@ -162,7 +175,15 @@ void DecoupeParLangue(const std::vector<Region>& regions, const std::string& pri
         return it != plates.begin() && offset < std::prev(it)->fin ? std::prev(it)->langue : principale;
     };
     std::vector<Paragraphe> morceaux;
-    for (const Paragraphe& p : paragraphes) {
+    for (Paragraphe& p : paragraphes) {
+        // Most paragraphs lie in one language: kept whole, as the cutting
+        // below would give them (their prose is trimmed already).
+        if (const std::string* l = LangueDuTout(plates, principale, p)) {
+            morceaux.push_back(std::move(p));
+            langues.push_back(*l);
+            enPhrase.push_back(false);
+            continue;
+        }
         const size_t premier = morceaux.size();
         for (size_t debut = 0, i = 1; i <= p.prose.size(); ++i) {
             const std::string& l = langueEn(p.origines[debut].debut);
