@@ -101,8 +101,7 @@ def main():
         "uri": lsp.uri(o.fichier), "languageId": "latex", "version": 1, "text": texte}})
     p = client.diagnostics(lsp.uri(o.fichier), 1, delai=3600)  # Hunspell's, the grammar checker's to follow
     ouverture = time.monotonic() - debut
-    if o.checkers != "hunspell":
-        p = client.publie(o.fichier, 1, delai=3600)
+    p = client.publie(o.fichier, 1, delai=3600, deja=p)
     ouverture_complete = time.monotonic() - debut
     memoire_ouvert = resident_mo(client.processus.pid)
     print("%s, %d kB, checkers %s, %d Grammalecte workers" % (os.path.basename(o.fichier), len(texte.encode()) // 1000,
@@ -119,10 +118,10 @@ def main():
         debut = time.monotonic()
         client.change(o.fichier, k + 2, [{"range": {"start": {"line": ligne, "character": 0},
                                                      "end": {"line": ligne, "character": 0}}, "text": "Voici "}])
-        client.diagnostics(lsp.uri(o.fichier), k + 2)
+        premiere = client.diagnostics(lsp.uri(o.fichier), k + 2)
         delais.append(1000 * (time.monotonic() - debut))
         if grammalecte:
-            client.publie(o.fichier, k + 2)  # with Grammalecte's
+            client.publie(o.fichier, k + 2, deja=premiere)  # with Grammalecte's
             complets.append(1000 * (time.monotonic() - debut))
             # Grammalecte alone on the paragraph the edit changed.
             decoupe = texte.split("\n")

@@ -73,7 +73,7 @@ void Serveur::Suggere(DocumentOuvert& d, Lot& lot) {
     const verification::ChoixVerificateurs pour = Choix(GroupeDe(d), Phase::Suggestions);
     for (auto& [langue, constatations] : parLangue) {
         try {
-            for (verification::Verificateur* v : pour(langue)) v->Suggere(constatations);
+            for (verification::Verificateur* v : pour(langue, true)) v->Suggere(constatations);
         } catch (const verification::ErreurVerificateur& e) {  // its findings were made: they stay, without suggestions
             Journal(e.what(), 2);
         }
@@ -112,17 +112,15 @@ Serveur::Issue Serveur::CompletePhase(DocumentOuvert& d, const verification::Sou
 }
 
 // Whether a checker of phase is to read some of the paragraphs manquants
-// of s: a grammar checker reads no piece of a sentence. One that cannot
-// start is found out by the check itself.
+// of s. One that cannot start is found out by the check itself.
 bool Serveur::ALire(DocumentOuvert& d, const verification::Source& s, const std::vector<size_t>& manquants,
                     Phase phase) {
     const verification::ChoixVerificateurs pour = Choix(GroupeDe(d), phase);
     std::set<std::pair<std::string_view, bool>> vues;
     for (size_t i : manquants) {
-        const bool enPhrase = s.enPhrase[i] && phase == Phase::Grammaire;
-        if (enPhrase || !vues.emplace(s.langues[i], enPhrase).second) continue;
+        if (!vues.emplace(s.langues[i], s.enPhrase[i]).second) continue;
         try {
-            if (!pour(s.langues[i]).empty()) return true;
+            if (!pour(s.langues[i], s.enPhrase[i]).empty()) return true;
         } catch (const verification::ErreurVerificateur&) {
             return true;
         }

@@ -82,18 +82,27 @@ std::string CleGroupe(const verification::OptionsVerification& o) {
     return cle.append("\n").append(std::to_string(o.travailleurs));
 }
 
-// A checker whose suggestions are asked once per word for the session:
-// checking a paragraph again after an edit asks none for the words it
-// already had.
-class SuggestionsRetenues : public verification::Verificateur {
+// A checker that hands its work to v.
+class Relais : public verification::Verificateur {
 public:
-    explicit SuggestionsRetenues(verification::Verificateur& v) : v_(v) {}
+    explicit Relais(verification::Verificateur& v) : v_(v) {}
     const char* Nom() const override { return v_.Nom(); }
     std::vector<Constatation> Verifie(const std::vector<verification::Paragraphe>& p) override {
         std::vector<Constatation> c = v_.Verifie(p);
         incidents_ = v_.DonneIncidents();
         return c;
     }
+
+protected:
+    verification::Verificateur& v_;
+};
+
+// A checker whose suggestions are asked once per word for the session:
+// checking a paragraph again after an edit asks none for the words it
+// already had.
+class SuggestionsRetenues : public Relais {
+public:
+    using Relais::Relais;
     void Suggere(std::vector<Constatation*>& constatations) override {
         std::vector<Constatation*> nouvelles;
         for (Constatation* c : constatations) {
@@ -107,25 +116,15 @@ public:
     }
 
 private:
-    verification::Verificateur& v_;
     std::unordered_map<std::string, std::vector<std::string>> connues_;
 };
 
 // A checker whose suggestions are left for later: asked for after the
 // grammar checkers, only for the words they do not find as well.
-class SuggestionsDifferees : public verification::Verificateur {
+class SuggestionsDifferees : public Relais {
 public:
-    explicit SuggestionsDifferees(verification::Verificateur& v) : v_(v) {}
-    const char* Nom() const override { return v_.Nom(); }
-    std::vector<Constatation> Verifie(const std::vector<verification::Paragraphe>& p) override {
-        std::vector<Constatation> c = v_.Verifie(p);
-        incidents_ = v_.DonneIncidents();
-        return c;
-    }
+    using Relais::Relais;
     void Suggere(std::vector<Constatation*>&) override {}
-
-private:
-    verification::Verificateur& v_;
 };
 
 // The language of the prose as DevineLangue gives it, each paragraph's
@@ -574,10 +573,11 @@ Serveur::Groupe& Serveur::GroupeDe(const DocumentOuvert& d) {
 }
 
 // The checkers of a language in g for phase, each behind its memory: Hunspell
-// for the spelling and the suggestions, the others for the grammar. They are
-// started when first asked for.
+// for the spelling and the suggestions, the others for the grammar, but for
+// a piece of a sentence. They are started when first asked for: a grammar
+// checker only for the grammar.
 verification::ChoixVerificateurs Serveur::Choix(Groupe& g, Phase phase) {
-    return [&g, phase](const std::string& langue) {
+    return [&g, phase](const std::string& langue, bool enPhrase) {
         if (!g.verificateurs) {
             g.verificateurs = std::make_unique<verification::Verificateurs>(g.o, g.mots);
             g.sansSuggestions.clear();
@@ -586,7 +586,9 @@ verification::ChoixVerificateurs Serveur::Choix(Groupe& g, Phase phase) {
         // One Grammalecte worker unless asked: each costs some 70 MB resident.
         const unsigned travailleurs = g.o.travailleurs ? g.o.travailleurs : 1;
         std::vector<verification::Verificateur*> v;
-        for (verification::Verificateur* brut : g.verificateurs->Pour(langue, travailleurs)) {
+        if (phase == Phase::Grammaire && enPhrase) return v;
+        for (verification::Verificateur* brut : phase == Phase::Grammaire ? g.verificateurs->Pour(langue, travailleurs)
+                                                                          : g.verificateurs->PourOrthographe(langue)) {
             if ((std::string_view(brut->Nom()) == "hunspell") == (phase == Phase::Grammaire)) continue;
             auto& m = g.memoires[brut];
             if (!m) m = std::make_unique<SuggestionsRetenues>(*brut);

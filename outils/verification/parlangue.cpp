@@ -39,7 +39,7 @@ std::vector<Constatation> VerifieChaqueLangue(const OptionsVerification& o, cons
             parties.emplace_back(s.langues[i], s.enPhrase[i]);
     if (parties.size() <= 1 && (parties.empty() || !parties.front().second)) {
         const std::string& l = parties.empty() ? s.langue : parties.front().first;
-        std::vector<Constatation> toutes = VerifieSource(o, mots, s, pour(l), &incidents);
+        std::vector<Constatation> toutes = VerifieSource(o, mots, s, pour(l, false), &incidents);
         for (Constatation& c : toutes) c.langue = l;
         return toutes;
     }
@@ -48,7 +48,7 @@ std::vector<Constatation> VerifieChaqueLangue(const OptionsVerification& o, cons
     for (const auto& [l, enPhrase] : parties) {
         std::vector<Verificateur*> v;
         try {
-            v = pour(l);
+            v = pour(l, enPhrase);
         } catch (const ErreurVerificateur& e) {
             if (l == s.langue) throw;
             if (signalees.insert(l).second)

@@ -113,15 +113,17 @@ class Client:
                     and (version is None or p.get("version") == version))
         return self.attends(voulu, delai)["params"]
 
-    def publie(self, chemin, version, delai=60):
+    def publie(self, chemin, version, delai=60, deja=None):
         """The last diagnostics of this version of chemin once it is checked (Hunspell's may come first, then
         with the grammar checkers'): the server answers a request only after the checks of the messages before
-        it. With no debounce."""
+        it. With no debounce. deja: the publication of that version already read, if any."""
         self.reponse(self.demande("textDocument/codeAction", {
             "textDocument": {"uri": uri(chemin)},
             "range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 0}}}), delai)
         voulues = [i for i, n in enumerate(self.notifications) if n["method"] == "textDocument/publishDiagnostics"
                    and n["params"]["uri"] == uri(chemin) and n["params"].get("version") == version]
+        if not voulues and deja:
+            return deja
         if not voulues:
             raise AssertionError("no diagnostics published for version %d of %s" % (version, chemin))
         derniere = self.notifications[voulues[-1]]
