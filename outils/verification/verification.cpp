@@ -42,6 +42,18 @@ std::vector<std::string> LanguesDe(const Source& s) {
     return langues;
 }
 
+// Whether every paragraph of s in langue is a piece of a sentence, which
+// Hunspell alone reads.
+bool EnMorceauxSeulement(const Source& s, const std::string& langue) {
+    bool aucun = true;
+    for (size_t i = 0; i < s.langues.size(); ++i)
+        if (s.langues[i] == langue) {
+            if (!s.enPhrase[i]) return false;
+            aucun = false;
+        }
+    return !aucun;
+}
+
 // Reads every file first, so that the workers are started once for all.
 // Gives the exit status of a run that must stop, nothing otherwise.
 std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>& reglages,
@@ -141,7 +153,7 @@ size_t Rapporte(const std::vector<Source>& sources, Rapport& rapport, Bilan& bil
         for (const std::string& l : LanguesDe(s)) {
             std::vector<Verificateur*> v;
             try {
-                v = verificateurs->Pour(l, nb(l));
+                v = EnMorceauxSeulement(s, l) ? verificateurs->PourOrthographe(l) : verificateurs->Pour(l, nb(l));
             } catch (const ErreurVerificateur&) {  // a language left unchecked, said already
             }
             for (const Verificateur* u : v)
