@@ -42,6 +42,7 @@ def main():
         prose = os.path.join(dossier, "prose.txt")
         script = os.path.join(dossier, "seule.mjs")
         _, texte = chrono([o.programme, "check", "--lang", "en_US", "--print-prose", *o.fichiers])
+        texte = b"".join(l.split(b"\t", 1)[-1] for l in texte.splitlines(keepends=True))  # without the languages
         with open(prose, "wb") as f:
             f.write(texte)
         with open(script, "w") as f:

@@ -56,9 +56,9 @@ def lignes_de_prose(texte):
 
 
 def proses(programme, texte):
-    """The paragraphs as the checkers read them, one a line."""
+    """The paragraphs as the checkers read them, one a line (without the language before each)."""
     r = subprocess.run([programme, "check", "--print-prose", "-"], input=texte.encode(), capture_output=True)
-    return r.stdout.decode().splitlines()
+    return [l.split("\t", 1)[-1] for l in r.stdout.decode().splitlines()]
 
 
 class Grammalecte:

@@ -73,6 +73,7 @@ def main():
         with open(tex, "w", encoding="utf-8") as f:
             f.write(document(o.pages))
         _, texte = chrono([o.programme, "check", "--print-prose", tex])
+        texte = b"".join(l.split(b"\t", 1)[-1] for l in texte.splitlines(keepends=True))  # without the languages
         with open(prose, "wb") as f:
             f.write(texte)
         print("document: %d pages, %d bytes of LaTeX, %d paragraphs, %d bytes of prose"

@@ -6,6 +6,7 @@
 
 #include "analyser/analyseur.h"
 #include "host/utf.h"
+#include "outils/verification/notes.h"
 #include "outils/verification/paragraphes.h"
 #include "outils/verification/positions.h"
 #include "verification.h"
@@ -52,7 +53,10 @@ size_t Nombre16(std::string_view octets, size_t i) {
 std::string VerifiePositions(std::u16string_view source, std::string_view constatations) {
     ChaineTemplateAvecAttributs<ChaineN> filtre{ChaineN(source)};
     AnalyseurLatex::Filtrer(filtre);
-    const std::vector<Paragraphe> paragraphes = DecoupeEnParagraphes(source, filtre);
+    // As check cuts them: each note's text apart from its sentence.
+    const std::vector<Note> notes = TrouveNotes(source);
+    std::vector<Paragraphe> paragraphes = DecoupeEnParagraphes(source, filtre, DevantLesNotes(notes));
+    SorsLesNotes(notes, filtre.Vue(), paragraphes);
     const Positions positions(source);
     const auto verifie = [&](const char* quoi, size_t offset) {
         const LigneColonne lc = positions.Donne(offset), attendue = PositionReference(source, offset);

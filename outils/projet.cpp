@@ -29,11 +29,16 @@ bool Echoue(std::string& erreur, const std::string& fichier, const toml::source_
     return false;
 }
 
-bool EstVerificateur(std::string_view s) { return s == "grammalecte" || s == "hunspell" || s == "all"; }
+bool EstVerificateur(std::string_view s) {
+    return s == "grammalecte" || s == "harper" || s == "hunspell" || s == "all";
+}
 
-// "grammalecte", "hunspell" or "all", from a string or a list of them.
+// "grammalecte", "harper", "hunspell" or "all", from a string or a list of
+// them: a grammar checker with Hunspell is "all" (the grammar checker of
+// each language, and Hunspell), the two grammar checkers without it cannot
+// be chosen.
 bool LisVerificateurs(const toml::node& n, const std::string& fichier, std::string& choix, std::string& erreur) {
-    constexpr const char* ATTENDU = "checkers: \"grammalecte\", \"hunspell\", \"all\" or a list of them";
+    constexpr const char* ATTENDU = "checkers: \"grammalecte\", \"harper\", \"hunspell\", \"all\" or a list of them";
     if (const auto* s = n.as_string()) {
         if (!EstVerificateur(s->get())) return Echoue(erreur, fichier, n.source(), ATTENDU);
         choix = s->get();
@@ -41,14 +46,18 @@ bool LisVerificateurs(const toml::node& n, const std::string& fichier, std::stri
     }
     const auto* liste = n.as_array();
     if (!liste || liste->empty()) return Echoue(erreur, fichier, n.source(), ATTENDU);
-    bool grammalecte = false, hunspell = false;
+    bool grammalecte = false, harper = false, hunspell = false;
     for (const toml::node& e : *liste) {
         const auto* s = e.as_string();
         if (!s || !EstVerificateur(s->get())) return Echoue(erreur, fichier, e.source(), ATTENDU);
-        grammalecte = grammalecte || s->get() != "hunspell";
-        hunspell = hunspell || s->get() != "grammalecte";
+        const bool tous = s->get() == "all";
+        grammalecte = grammalecte || tous || s->get() == "grammalecte";
+        harper = harper || tous || s->get() == "harper";
+        hunspell = hunspell || tous || s->get() == "hunspell";
     }
-    choix = grammalecte && hunspell ? "all" : grammalecte ? "grammalecte" : "hunspell";
+    if (grammalecte && harper && !hunspell)
+        return Echoue(erreur, fichier, n.source(), "checkers: grammalecte and harper go with hunspell (or \"all\")");
+    choix = hunspell ? (grammalecte || harper ? "all" : "hunspell") : grammalecte ? "grammalecte" : "harper";
     return true;
 }
 

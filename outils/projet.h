@@ -2,7 +2,7 @@
 // vocabulary shared by the documents of a folder and of the folders below.
 //
 //   language = "fr"                    # as check's --lang
-//   checkers = ["grammalecte", "hunspell"]   # or "grammalecte", "hunspell", "all"
+//   checkers = ["grammalecte", "hunspell"]   # or "grammalecte", "harper", "hunspell", "all"
 //   disable = ["nbsp_avant_deux_points"]     # as check's --disable
 //   words = "mots.txt"                 # as check's --words, relative to this file's folder
 //   [[hide]]                           # one finding hidden: that rule in that sentence

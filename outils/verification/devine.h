@@ -1,4 +1,5 @@
-// The language of a document that names none, guessed from its prose.
+// The language of a document that names none, guessed from its prose, for
+// the whole and for its long stretches in the other language.
 #pragma once
 
 #include <string>
@@ -10,7 +11,8 @@ namespace verification {
 
 // "fr" or "en_US", by which language's most frequent short words (le, de,
 // est… against the, of, is…) the prose holds more of; empty when it holds
-// too few of either to tell.
+// too few of either to tell. Paragraphs that are mostly not letters (code,
+// coordinates, tables of numbers) are not read.
 std::string DevineLangue(const std::vector<Paragraphe>& paragraphes);
 
 // The same in two steps, for a caller that keeps each paragraph's count:
@@ -21,5 +23,21 @@ struct MotsCourts {
 };
 MotsCourts CompteMotsCourts(const Paragraphe& p);
 std::string LangueDesMotsCourts(const MotsCourts& total);
+
+// Paragraphs [premier, dernier] guessed in langue.
+struct Passage {
+    size_t premier = 0;
+    size_t dernier = 0;
+    std::string langue;
+};
+
+// In a document guessed in principale, the paragraphs whose prose is
+// clearly of the other language (a long sentence or more of its short
+// words, few of principale's: an English abstract in a French thesis) are
+// given that language in langues; pieces of a sentence (enPhrase) and
+// paragraphs whose language the document set stay. Gives the runs of
+// paragraphs so changed, in order.
+std::vector<Passage> DevineLesPassages(const std::vector<Paragraphe>& paragraphes, const std::string& principale,
+                                       const std::vector<bool>& enPhrase, std::vector<std::string>& langues);
 
 }  // namespace verification

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "formes.h"
 #include "host/utf.h"
 
 namespace verification {
@@ -38,7 +39,7 @@ bool EstChiffre(char32_t c) {
     return (c >= '0' && c <= '9') || c == 0xB2 || c == 0xB3 || c == 0xB9 || (c >= 0x2070 && c <= 0x2079);
 }
 
-bool EstLiaison(char16_t c) { return c == u'\'' || c == u'\u2019' || c == u'-'; }
+bool EstLiaison(char16_t c) { return c == u'\'' || c == u'\u2019' || c == u'-' || c == POINT_MEDIAN; }
 
 // Hunspell bounds the time of each suggestion with clock(), the CPU time of
 // the whole process: threads would share one budget and cut each other's
@@ -206,10 +207,13 @@ public:
     }
 
 private:
+    // A word of inclusive writing is known by its parts.
     bool EstConnu(const std::string& mot) {
         auto it = connus_.find(mot);
-        if (it == connus_.end()) it = connus_.emplace(mot, hunspell_.spell(mot)).first;
-        return it->second;
+        if (it != connus_.end()) return it->second;
+        const bool connu = hunspell_.spell(mot) ||
+                           EstEcritureInclusive(mot, [this](const std::string& partie) { return EstConnu(partie); });
+        return connus_.emplace(mot, connu).first->second;
     }
 
     // A word the dictionary does not know as a whole is looked up in its

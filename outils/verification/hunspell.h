@@ -16,7 +16,8 @@ bool TrouveDictionnaire(const std::string& nom, const std::vector<std::string>& 
                         std::string& dic, std::string& erreur);
 
 // The words of a prose text that a spelling checker looks up: runs of
-// letters, with apostrophes and hyphens kept inside a word. Ranges in UTF-16.
+// letters, with apostrophes, hyphens and the middle dot of inclusive
+// writing kept inside a word. Ranges in UTF-16.
 std::vector<Etendue> DecoupeEnMots(std::u16string_view prose);
 
 // Builds the Hunspell checker on that dictionary; motsPersonnels are added

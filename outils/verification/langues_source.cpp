@@ -8,7 +8,8 @@
 
 namespace verification {
 
-std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee, const Devin& devine) {
+std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee, const Devin& devine,
+                            std::vector<Passage>* passages) {
     s.espacementFrancais = EspacementDeLaSource(s.texte);
     if (EstFrancais(detectee) && DetecteLangue(kvo::EncodeUtf8(s.texte)).empty())
         s.espacementFrancais.ponctuation = true;
@@ -16,6 +17,10 @@ std::string AttribueLangues(Source& s, const std::string& forcee, const std::str
     if (forcee.empty() && detectee.empty()) devinee = devine(s.paragraphes);
     s.langue = !forcee.empty() ? forcee : !detectee.empty() ? detectee : !devinee.empty() ? devinee : "fr";
     DecoupeParLangue(TrouveRegions(s.texte), s.langue, s.paragraphes, s.langues, s.enPhrase);
+    if (forcee.empty() && detectee.empty()) {
+        std::vector<Passage> trouves = DevineLesPassages(s.paragraphes, s.langue, s.enPhrase, s.langues);
+        if (passages) *passages = std::move(trouves);
+    }
     return devinee;
 }
 

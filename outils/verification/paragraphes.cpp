@@ -155,14 +155,17 @@ Paragraphe ConstruisProse(std::u16string_view source, const kvo::ChaineTemplateA
 }  // namespace
 
 std::vector<Paragraphe> DecoupeEnParagraphes(std::u16string_view source,
-                                             const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre) {
+                                             const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
+                                             const std::vector<Etendue>& sansCoupure) {
     const std::u16string_view f = filtre.Vue();
     std::vector<Paragraphe> paragraphes;
     size_t debut = 0;
+    auto garde = sansCoupure.begin();  // the first span that does not end before i
     for (size_t i = 0; i <= f.size();) {
         const size_t saut = i < f.size() ? LongueurSaut(f, i) : 1;
-        if (saut == 0) {
-            ++i;
+        while (garde != sansCoupure.end() && garde->fin <= i) ++garde;
+        if (saut == 0 || (i < f.size() && garde != sansCoupure.end() && garde->debut <= i)) {
+            i += std::max<size_t>(saut, 1);
             continue;
         }
         Paragraphe p = ConstruisProse(source, filtre, debut, i);

@@ -31,9 +31,12 @@ struct Paragraphe {
 // builds each paragraph's prose: masks dropped, runs of whitespace made one
 // space, the ends trimmed. A character the filter wrote in place of a LaTeX
 // spelling stands for the whole spelling. source is the text before
-// filtering (same length). Empty paragraphs are left out.
+// filtering (same length). Empty paragraphs are left out. A break that
+// starts inside one of the source spans sansCoupure (in order) does not
+// cut: it is a blank.
 std::vector<Paragraphe> DecoupeEnParagraphes(std::u16string_view source,
-                                             const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre);
+                                             const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
+                                             const std::vector<Etendue>& sansCoupure = {});
 
 // The source span of the prose range [debut, fin). False when the range
 // lies wholly on text marked not-prose, or outside the prose.

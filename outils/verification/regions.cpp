@@ -5,6 +5,7 @@
 #include "commandes.h"
 #include "host/utf.h"
 #include "langue.h"
+#include "trous.h"
 
 namespace verification {
 namespace {
@@ -77,16 +78,6 @@ bool FinitUnePhrase(std::u16string_view prose) {
     return fin > 0 && Vue(u".!?\u2026").find(prose[fin - 1]) != Vue::npos;
 }
 
-Paragraphe Morceau(const Paragraphe& p, size_t debut, size_t fin) {
-    while (debut < fin && p.prose[debut] == u' ') ++debut;
-    while (fin > debut && p.prose[fin - 1] == u' ') --fin;
-    Paragraphe m;
-    m.prose = p.prose.substr(debut, fin - debut);
-    m.origines.assign(p.origines.begin() + static_cast<std::ptrdiff_t>(debut), p.origines.begin() + static_cast<std::ptrdiff_t>(fin));
-    m.horsProse.assign(p.horsProse.begin() + static_cast<std::ptrdiff_t>(debut), p.horsProse.begin() + static_cast<std::ptrdiff_t>(fin));
-    return m;
-}
-
 // The language at each source offset, as runs [debut, fin) that do not
 // overlap: at each offset, the region that started last among those that
 // hold it.
@@ -120,6 +111,36 @@ const std::string* LangueDuTout(const std::vector<Region>& plates, const std::st
     if (apres != plates.begin() && debut < std::prev(apres)->fin)
         return fin < std::prev(apres)->fin ? &std::prev(apres)->langue : nullptr;
     return apres == plates.end() || fin < apres->debut ? &principale : nullptr;
+}
+
+// A stretch [debut, fin) of a paragraph's prose in one language.
+struct Passage {
+    size_t debut = 0;
+    size_t fin = 0;
+    const std::string* langue = nullptr;
+};
+
+// The passages of p, cut where the language changes; a blank goes with
+// the passage before it.
+template <typename LangueEn>
+std::vector<Passage> Passages(const Paragraphe& p, const LangueEn& langueEn) {
+    std::vector<Passage> passages;
+    for (size_t debut = 0, i = 1; i <= p.prose.size(); ++i) {
+        const std::string& l = langueEn(p.origines[debut].debut);
+        if (i < p.prose.size() && (p.prose[i] == u' ' || langueEn(p.origines[i].debut) == l)) continue;
+        passages.push_back({debut, i, &l});
+        debut = i;
+    }
+    return passages;
+}
+
+// Passage k stands inside a sentence of another language, which goes on
+// after it: a quotation of a few words, a name.
+bool EstEnclave(const Paragraphe& p, const std::vector<Passage>& passages, size_t k) {
+    if (k == 0 || k + 1 >= passages.size()) return false;
+    const Passage& avant = passages[k - 1];
+    return *avant.langue == *passages[k + 1].langue && *avant.langue != *passages[k].langue &&
+           !FinitUnePhrase(std::u16string_view(p.prose).substr(avant.debut, avant.fin - avant.debut));
 }
 
 }  // namespace
@@ -175,29 +196,37 @@ void DecoupeParLangue(const std::vector<Region>& regions, const std::string& pri
         return it != plates.begin() && offset < std::prev(it)->fin ? std::prev(it)->langue : principale;
     };
     std::vector<Paragraphe> morceaux;
+    const auto ajoute = [&](Paragraphe m, const std::string& l, bool enPhraseSiCoupe) {
+        if (m.prose.empty()) return;
+        enPhrase.push_back(enPhraseSiCoupe && !FinitUnePhrase(m.prose));
+        morceaux.push_back(std::move(m));
+        langues.push_back(l);
+    };
     for (Paragraphe& p : paragraphes) {
         // Most paragraphs lie in one language: kept whole, as the cutting
         // below would give them (their prose is trimmed already).
         if (const std::string* l = LangueDuTout(plates, principale, p)) {
-            morceaux.push_back(std::move(p));
-            langues.push_back(*l);
-            enPhrase.push_back(false);
+            ajoute(std::move(p), *l, false);
             continue;
         }
-        const size_t premier = morceaux.size();
-        for (size_t debut = 0, i = 1; i <= p.prose.size(); ++i) {
-            const std::string& l = langueEn(p.origines[debut].debut);
-            if (i < p.prose.size() && (p.prose[i] == u' ' || langueEn(p.origines[i].debut) == l)) continue;
-            Paragraphe m = Morceau(p, debut, i);
-            if (!m.prose.empty()) {
-                morceaux.push_back(std::move(m));
-                langues.push_back(l);
-                enPhrase.push_back(false);
-            }
-            debut = i;
+        const std::vector<Passage> passages = Passages(p, langueEn);
+        // Each sentence runs from passage k to passage j, over the stretches
+        // inside it.
+        std::vector<std::pair<size_t, size_t>> phrases;
+        for (size_t k = 0, j = 0; k < passages.size(); k = ++j) {
+            while (j + 2 < passages.size() && EstEnclave(p, passages, j + 1)) j += 2;
+            phrases.emplace_back(k, j);
         }
-        if (morceaux.size() - premier > 1)
-            for (size_t k = premier; k < morceaux.size(); ++k) enPhrase[k] = !FinitUnePhrase(morceaux[k].prose);
+        for (const auto& [k, j] : phrases) {
+            // The sentence with a placeholder in each stretch, then each
+            // stretch as a piece of its own.
+            std::vector<Trou> trous = {{0, passages[k].debut}};
+            for (size_t e = k + 1; e < j; e += 2) trous.push_back({passages[e].debut, passages[e].fin, true});
+            trous.push_back({passages[j].fin, p.prose.size()});
+            ajoute(Troue(p, trous), *passages[k].langue, phrases.size() > 1);
+            for (size_t e = k + 1; e < j; e += 2)
+                ajoute(Morceau(p, passages[e].debut, passages[e].fin), *passages[e].langue, true);
+        }
     }
     paragraphes = std::move(morceaux);
 }

@@ -29,8 +29,11 @@ std::vector<Region> TrouveRegions(std::u16string_view source);
 // Cuts each paragraph where its language changes (each piece trimmed of
 // blanks at its ends); langues gets the language of each piece, principale
 // outside every region, and enPhrase whether it is a piece of a sentence
-// (a paragraph cut, and the piece not ending a sentence: a quotation of a
-// few words), which only a spelling checker can read alone.
+// (a paragraph cut, and the piece not ending a sentence), which only a
+// spelling checker can read alone. A stretch inside a sentence that goes
+// on after it in the language before it (a quotation of a few words)
+// leaves that sentence whole, a placeholder in its place (trous.h), and
+// is a piece of its own, after the sentence.
 void DecoupeParLangue(const std::vector<Region>& regions, const std::string& principale,
                       std::vector<Paragraphe>& paragraphes, std::vector<std::string>& langues,
                       std::vector<bool>& enPhrase);

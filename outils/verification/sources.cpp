@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "analyser/analyseur_latex.h"
+#include "notes.h"
 #include "outils/commentaires_magiques.h"
 #include "outils/projet.h"
 
@@ -65,7 +66,9 @@ bool PrepareSource(const std::string& nom, outils::Document& document, const Opt
     }
     for (const std::string& a : directives.avertissements) std::fprintf(stderr, "filtre-latex: warning: %s\n", a.c_str());
     source.reglesCoupees = std::move(directives.reglesCoupees);
-    source.paragraphes = DecoupeEnParagraphes(source.texte, document.texte);
+    const std::vector<Note> notes = TrouveNotes(source.texte);
+    source.paragraphes = DecoupeEnParagraphes(source.texte, document.texte, DevantLesNotes(notes));
+    SorsLesNotes(notes, document.texte.Vue(), source.paragraphes);
     source.masques = Masques(source.texte, document.texte.Vue());
     return true;
 }

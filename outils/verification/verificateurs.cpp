@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "adresses.h"
+#include "formes.h"
 #include "grammalecte.h"
 #include "harper.h"
 #include "hunspell.h"
@@ -64,12 +65,25 @@ bool SurUneAdresse(const Adresses& adresses, const Constatation& c) {
     return false;
 }
 
+// A spelling finding on a roman numeral; or, when Hunspell reads the
+// paragraph too, another checker's on a word of inclusive writing or a
+// piece of one: Hunspell judges such a word whole, by its parts.
+bool SurUneFormeAdmise(const Paragraphe& p, const Constatation& c, bool hunspell) {
+    if (c.mot.empty() || c.finProse > p.prose.size()) return false;
+    const std::u16string_view mot = std::u16string_view(p.prose).substr(c.debutProse, c.finProse - c.debutProse);
+    if (EstChiffreRomain(mot)) return true;
+    if (!hunspell || c.verificateur == "hunspell") return false;
+    const bool avant = c.debutProse > 0 && p.prose[c.debutProse - 1] == POINT_MEDIAN;
+    const bool apres = c.finProse < p.prose.size() && p.prose[c.finProse] == POINT_MEDIAN;
+    return avant || apres || mot.find(POINT_MEDIAN) != mot.npos;
+}
+
 // Maps the findings back to the source and keeps those to show.
 std::vector<Constatation> Garde(const OptionsVerification& o, const std::set<std::string>& mots, const Source& s,
-                                const Adresses& adresses, std::vector<Constatation> constatations) {
+                                const Adresses& adresses, bool hunspell, std::vector<Constatation> constatations) {
     std::vector<Constatation> gardees;
     for (Constatation& c : constatations) {
-        if (SurUneAdresse(adresses, c)) continue;
+        if (SurUneAdresse(adresses, c) || SurUneFormeAdmise(s.paragraphes[c.paragraphe], c, hunspell)) continue;
         if (!RameneALaSource(s.paragraphes[c.paragraphe], c.debutProse, c.finProse, c.source)) continue;
         if (EstCoupee(o, s, c) || (!c.mot.empty() && mots.count(c.mot))) continue;
         if (!o.masquees.empty() &&
@@ -100,7 +114,8 @@ void TrieSansDoublons(std::vector<Constatation>& constatations) {
     std::vector<Constatation> gardees;
     for (Constatation& c : constatations) {
         bool doublon = false;
-        // Paragraphs do not overlap: the findings of one are together.
+        // A paragraph's findings on one word are together: those of a note
+        // inside its sentence lie outside the word.
         for (size_t k = gardees.size(); !doublon && k > 0 && gardees[k - 1].paragraphe == c.paragraphe; --k)
             doublon = EstDoublon(gardees[k - 1], c);
         if (!doublon) gardees.push_back(std::move(c));
@@ -185,9 +200,11 @@ std::vector<Constatation> VerifieSource(const OptionsVerification& o, const std:
                                         const std::vector<Verificateur*>& verificateurs, Incidents* incidents) {
     Adresses adresses;
     for (const Paragraphe& p : s.paragraphes) adresses.push_back(TrouveAdresses(p.prose));
+    const bool hunspell = std::any_of(verificateurs.begin(), verificateurs.end(),
+                                      [](const Verificateur* v) { return std::string_view(v->Nom()) == "hunspell"; });
     std::vector<Constatation> toutes;
     for (Verificateur* v : verificateurs) {
-        std::vector<Constatation> trouvees = Garde(o, mots, s, adresses, v->Verifie(s.paragraphes));
+        std::vector<Constatation> trouvees = Garde(o, mots, s, adresses, hunspell, v->Verifie(s.paragraphes));
         toutes.insert(toutes.end(), std::make_move_iterator(trouvees.begin()), std::make_move_iterator(trouvees.end()));
     }
     TrieSansDoublons(toutes);

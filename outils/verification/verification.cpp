@@ -33,6 +33,24 @@ using Options = OptionsVerification;
 
 bool Ecris(std::string_view s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }
 
+// The long stretches of a document guessed in one language that are in the
+// other, each said on standard error at its first line.
+void DitPassages(const Source& s, const std::vector<Passage>& passages) {
+    if (passages.empty()) return;
+    const Positions positions(s.texte);
+    const auto ligne = [&](size_t p) {
+        const Paragraphe& q = s.paragraphes[p];
+        return positions.Donne(q.origines.empty() ? 0 : q.origines.front().debut).ligne;
+    };
+    for (const Passage& p : passages) {
+        const size_t n = p.dernier - p.premier + 1;
+        std::fprintf(stderr,
+                     "filtre-latex: check: %s:%zu: %s guessed from the prose of %zu paragraph%s (to line %zu)\n",
+                     s.nom.c_str(), ligne(p.premier), p.langue == "fr" ? "French" : "English", n, n > 1 ? "s" : "",
+                     ligne(p.dernier));
+    }
+}
+
 // The languages of s's paragraphs, its main one when it has none.
 std::vector<std::string> LanguesDe(const Source& s) {
     std::vector<std::string> langues;
@@ -94,10 +112,12 @@ std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>&
     for (size_t i = 0; i < lus.size(); ++i) {
         Source& s = sources[i];
         const Options& ro = s.reglages->o;
-        const std::string devinee = AttribueLangues(s, ro.langue, lus[i].langue);
+        std::vector<Passage> passages;
+        const std::string devinee = AttribueLangues(s, ro.langue, lus[i].langue, DevineLangue, &passages);
         if (!devinee.empty())
             std::fprintf(stderr, "filtre-latex: check: %s: no language declared, %s guessed from its prose (--lang "
                          "sets it)\n", s.nom.c_str(), devinee == "fr" ? "French" : "English");
+        DitPassages(s, passages);
         if ((ro.verificateur == "grammalecte" && !EstFrancais(s.langue)) ||
             (ro.verificateur == "harper" && !EstAnglais(s.langue))) {
             std::fprintf(stderr, "filtre-latex: check: %s: %s checks %s only, not %s\n", s.nom.c_str(),
@@ -166,6 +186,16 @@ size_t Rapporte(const std::vector<Source>& sources, Rapport& rapport, Bilan& bil
     return total;
 }
 
+// Each paragraph of s as the checkers read it, one a line, after its
+// language and a tab: "en_US\tThe cat sleeps."
+void EcrisProse(const Source& s) {
+    for (size_t i = 0; i < s.paragraphes.size(); ++i) {
+        std::string ligne = i < s.langues.size() ? s.langues[i] : s.langue;
+        ligne.append("\t").append(kvo::EncodeUtf8(s.paragraphes[i].prose)).append("\n");
+        Ecris(ligne);
+    }
+}
+
 // LanceVerification, its errors of resources aside.
 int Lance(const OptionsVerification& o) {
     if (outils::SortieStandardFermee()) {  // the findings would be lost, or go to a worker's pipe
@@ -177,8 +207,7 @@ int Lance(const OptionsVerification& o) {
     std::vector<Source> sources;
     if (auto code = LisSources(o, reglages, sources)) return *code;
     if (o.prose) {
-        for (const Source& s : sources)
-            for (const Paragraphe& p : s.paragraphes) Ecris(kvo::EncodeUtf8(p.prose) + "\n");
+        for (const Source& s : sources) EcrisProse(s);
         return std::fflush(stdout) == 0 ? 0 : 2;
     }
     size_t paragraphes = 0;
@@ -275,7 +304,9 @@ CLI::App* AjouteVerification(CLI::App& app, OptionsVerification& o) {
     check->add_option("--write-baseline", o.nouvelleBase, "write every finding of the run to FILE as a baseline; exit 0")
         ->type_name("FILE");
     check->add_flag("-q,--quiet", o.silencieux, "no progress line nor summary on standard error");
-    check->add_flag("--print-prose", o.prose, "print each paragraph as the checkers read it, one a line, and stop");
+    check->add_flag("--print-prose", o.prose,
+                    "print each paragraph as the checkers read it, one a line after its language and a tab (fr, "
+                    "en_US…), and stop");
     CLI::Option* racine = check->add_option(
         "--root", o.racine, "the root of every FILE: FILE is read with its preamble (default: % !TEX root, else found)");
     check->add_flag("--no-root", o.sansRacine, "read each FILE alone: no root, no input followed")->excludes(racine);

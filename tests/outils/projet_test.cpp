@@ -86,6 +86,10 @@ TEST(Projet, Verificateurs) {
         {"[\"hunspell\", \"hunspell\"]", "hunspell"},
         {"[\"grammalecte\"]", "grammalecte"},
         {"[\"all\"]", "all"},
+        {"\"harper\"", "harper"},
+        {"[\"harper\"]", "harper"},
+        {"[\"harper\", \"hunspell\"]", "all"},
+        {"[\"hunspell\", \"all\"]", "all"},
     };
     for (const auto& [valeur, attendu] : cas) {
         Projet p;
@@ -104,6 +108,7 @@ TEST(Projet, Erreurs) {
         {"checkers = \"aspell\"\n", "p.toml:1:12: checkers:"},
         {"checkers = [\"hunspell\",\n  \"aspell\"]\n", "p.toml:2:3: checkers:"},
         {"checkers = []\n", "p.toml:1:12: checkers:"},
+        {"checkers = [\"grammalecte\", \"harper\"]\n", "p.toml:1:12: checkers: grammalecte and harper"},
         {"disable = \"regle\"\n", "p.toml:1:11: disable:"},
         {"disable = [\"a\", 2]\n", "p.toml:1:17: disable:"},
         {"words = \"\"\n", "p.toml:1:9: words:"},

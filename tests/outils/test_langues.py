@@ -80,6 +80,25 @@ class Harper(unittest.TestCase, Positions):
                 self.assertEqual([couvert(source_utf16(chemin), c) for c in liste if c["rule"] in ("Spelling", "spelling")],
                                  [signale], (option, verificateur))
 
+    def test_harper_dans_le_fichier_de_projet(self):
+        # checkers = "harper" as --checker harper; with hunspell, both.
+        dossier = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, dossier)
+        chemin = os.path.join(dossier, "grammaire_en.tex")
+        shutil.copy(GRAMMAIRE_EN, chemin)
+        projet = os.path.join(dossier, ".filtre-latex.toml")
+        for valeur, verificateurs in (('"harper"', {"harper"}), ('["harper", "hunspell"]', {"harper", "hunspell"})):
+            with open(projet, "w") as f:
+                f.write("checkers = %s\n" % valeur)
+            r, liste = constatations("--disable", "harper/Spelling", chemin)
+            self.assertEqual(r.returncode, 1, r.stderr)
+            self.assertEqual({c["checker"] for c in liste}, verificateurs, valeur)
+        with open(projet, "w") as f:
+            f.write('checkers = "harper"\nlanguage = "fr"\n')
+        r = lance(chemin)
+        self.assertEqual(r.returncode, 2)
+        self.assertIn(b"Harper checks English only", r.stderr)
+
     def test_travailleur_qui_meurt_est_relance(self):
         # The first worker stops at its first request: that paragraph is
         # said not checked, the one started in its place checks the others.
@@ -224,9 +243,55 @@ class Devine(unittest.TestCase):
             self.assertEqual(r.stderr.count(b"guessed"), 1 if message else 0, r.stderr)
             self.assertIn(message, r.stderr)
 
+    # A French document with an English abstract and no babel; a short
+    # English title inside a French sentence stays French (its words are
+    # unknown French words: \\foreignlanguage would tell).
+    MELANGE = ("Cette thèse étudie la croissance des levures dans les boulangeries, et nous montrons que la "
+               "température est le facteur qui compte le plus pour les boulangers. Elle est aussi celle que nous "
+               "pouvons régler le mieux dans un four, avec une sonde et un peu de soin.\n\n"
+               "This thesis studies the growth of yeast in bakeries, and we show that the temperature is the "
+               "factor that matters most; it is the one they can set with an ovn.\n\n"
+               "Le livre The Art of Computer Programming est cité dans la bibliograpie de cette thèse.\n")
+
+    def test_passage_dans_l_autre_langue(self):
+        chemin = fichier(self.MELANGE)
+        self.addCleanup(os.unlink, chemin)
+        r, liste = constatations("--checker", "hunspell", chemin)
+        self.assertEqual([(c["line"], c["column"], couvert(source_utf16(chemin), c), c["language"]) for c in liste], [
+            (3, 155, "ovn", "en_US"),
+            (5, 10, "The", "fr"), (5, 18, "of", "fr"), (5, 30, "Programming", "fr"),
+            (5, 59, "bibliograpie", "fr"),
+        ])
+        self.assertIn(b"French guessed", r.stderr)
+        self.assertIn(b":3: English guessed from the prose of 1 paragraph", r.stderr)
+        # --lang: no guess, the abstract's words unknown French ones.
+        r, liste = constatations("--checker", "hunspell", "--lang", "fr", chemin)
+        self.assertNotIn(b"guessed", r.stderr)
+        self.assertEqual({c["language"] for c in liste}, {"fr"})
+        self.assertGreater(sum(c["line"] == 3 for c in liste), 10)
+        # The languages as --print-prose shows them.
+        r = lance("--print-prose", chemin)
+        self.assertEqual([l.split("\t")[0] for l in r.stdout.decode().splitlines()], ["fr", "en_US", "fr"])
+        # An English document with a French paragraph: the other way round.
+        francais, abstract, _ = self.MELANGE.split("\n\n")
+        anglais = fichier("\n\n".join([abstract, abstract, abstract, francais]) + "\n")
+        self.addCleanup(os.unlink, anglais)
+        r = lance("--print-prose", anglais)
+        self.assertEqual([l.split("\t")[0] for l in r.stdout.decode().splitlines()], ["en_US"] * 3 + ["fr"], r.stderr)
+        self.assertIn(b":7: French guessed from the prose of 1 paragraph", r.stderr)
+
 
 MELANGE = os.path.join(ICI, "melange_fr_en.tex")
 
+
+class ProseImprimee(unittest.TestCase):
+    def test_chaque_paragraphe_apres_sa_langue(self):
+        # LANGUAGE<TAB>PROSE, a line for each paragraph or piece of one.
+        r = lance("--print-prose", MELANGE)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        lignes = [l.split("\t", 1) for l in r.stdout.decode().splitlines()]
+        self.assertEqual([l[0] for l in lignes], ["en_US", "fr", "en_US", "fr", "en_US", "fr", "de_DE"])
+        self.assertEqual(lignes[2][1], "all the world is a stage, and all the men are playrs")
 
 @unittest.skipUnless(harper_present(), SANS_HARPER)
 @unittest.skipUnless(grammalecte_present(), "python3-grammalecte is not installed (tests/lancer.sh installs it)")
@@ -259,6 +324,99 @@ class Melange(unittest.TestCase, Positions):
         # No English word reported as French, whatever the checker.
         _, liste = constatations("--checker", "hunspell", MELANGE)
         self.assertEqual([m for _, _, m, _ in self.resume(liste)], ["playrs", "weathr", "écolle"])
+
+
+@unittest.skipUnless(harper_present(), SANS_HARPER)
+@unittest.skipUnless(grammalecte_present(), "python3-grammalecte is not installed (tests/lancer.sh installs it)")
+@unittest.skipUnless(dictionnaire_present("fr") and dictionnaire_present("en_US"),
+                     "hunspell-fr and hunspell-en-us are not installed (tests/lancer.sh installs them)")
+class PhrasesAvecTrous(unittest.TestCase, Positions):
+    """A note's text is checked as a paragraph of its own, the sentence
+    around it as one sentence without it; a short foreign stretch inside a
+    sentence leaves that sentence whole, a placeholder in its place, and is
+    spelled in its own language. Each case: a document's body, and its
+    findings (line, column, text, checker); the sentences that run on
+    across a note or a stretch give none at the join."""
+    CAS = {
+        "notes_fr": ("french", [
+            "Les enfants\\footnote{Voir la page trois pour les détails.} joue dans le jardin.",
+            "Le chat dort\\footnote{Il dort beaucoup, comme les chat.} sur le canapé du salon.",
+            "Il est parti\\footnote{Voir plus bas.}, puis il est revenu avec une errreur.",
+        ], [(4, 60, "joue", "grammalecte"), (5, 51, "chat", "grammalecte"), (6, 68, "errreur", "grammalecte")]),
+        "notes_en": ("american", [
+            "The pump was fast\\footnote{See the appendx for the the details.} and we has a quiet pump.",
+            "It runs all day\\footnote{Mostly at night.} and it is cheap.",
+        ], [(4, 36, "appendx", "harper"), (4, 48, "the the", "harper"), (4, 73, "has", "harper")]),
+        "passages_fr": ("english,french", [
+            "Les enfant disent \\foreignlanguage{english}{hello} à tout le monde.",
+            "Il a lu \\foreignlanguage{english}{The Old Man and the Sea} hier soir.",
+            "Nous avons vu un \\foreignlanguage{english}{happy endd} très réussi.",
+            "Les \\foreignlanguage{english}{data scientists} sont nombreux ici, comme le \\textenglish{deadline}.",
+        ], [(4, 5, "enfant", "grammalecte"), (6, 50, "endd", "hunspell")]),
+        "passages_en": ("french,english", [
+            "It was a \\foreignlanguage{french}{fait accompli} by then.",
+            "She was the \\foreignlanguage{french}{enfant terrible} of the group, and everyone knew it.",
+            "We are \\foreignlanguage{french}{très contentss} with the the results.",
+        ], [(6, 38, "contentss", "hunspell"), (6, 54, "the the", "harper")]),
+    }
+
+    def test_notes_et_passages(self):
+        for nom, (babel, lignes, attendues) in self.CAS.items():
+            chemin = fichier("\\documentclass{article}\n\\usepackage[%s]{babel}\n\\begin{document}\n%s\n"
+                             "\\end{document}\n" % (babel, "\n".join(lignes)))
+            self.addCleanup(os.unlink, chemin)
+            r, liste = constatations(chemin)
+            source = source_utf16(chemin)
+            self.assertEqual([(c["line"], c["column"], couvert(source, c), c["checker"]) for c in liste], attendues,
+                             (nom, r.stderr))
+            self.verifie_positions(chemin, liste)
+
+
+@unittest.skipUnless(grammalecte_present(), "python3-grammalecte is not installed (tests/lancer.sh installs it)")
+@unittest.skipUnless(dictionnaire_present("fr"), "hunspell-fr is not installed (tests/lancer.sh installs it)")
+class MotsEntiers(unittest.TestCase):
+    """Inclusive writing is one word for every checker, and roman numerals
+    are not misspelt words: only the misspelt word is reported, whole and
+    once; Grammalecte's findings on the writing itself stay."""
+    FRANCAIS = ("\\documentclass{article}\n\\usepackage[french]{babel}\n\\begin{document}\n"
+                "Les étudiant·e·s et les acteur·rices sont venu·e·s, tou·te·s, avec l’ami·e de ceux·celles-ci.\n"
+                "Les étudiabt·e·s sont là.\n"
+                "Au XIXe siècle, sous Louis XIV, au XIVᵉ, François Ier, (iv) et iii, page xii, mais Xiv.\n"
+                "\\end{document}\n")
+    ANGLAIS = ("\\documentclass{article}\n\\usepackage[american]{babel}\n\\begin{document}\n"
+               "Chapter XIV, part iii, item (iv), Henry VIII's reign in the XIXth century, the MCMXCIV edition;\n"
+               "but not the IIII one nor the vix.\n\\end{document}\n")
+
+    def orthographe(self, texte, *args):
+        chemin = fichier(texte)
+        self.addCleanup(os.unlink, chemin)
+        r, liste = constatations(*args, chemin)
+        self.assertIn(r.returncode, (0, 1), r.stderr)
+        source = source_utf16(chemin)
+        return [(c["line"], c["column"], couvert(source, c), c["checker"]) for c in liste if c["rule"].lower() == "spelling"], \
+            {c["rule"] for c in liste}
+
+    def test_francais(self):
+        # Hunspell judges a word of inclusive writing whole; Grammalecte
+        # alone keeps its own findings on its pieces.
+        cas = [
+            ("all", [(5, 5, "étudiabt·e·s", "hunspell"), (6, 84, "Xiv", "grammalecte")]),
+            ("hunspell", [(5, 5, "étudiabt·e·s", "hunspell"), (6, 84, "Xiv", "hunspell")]),
+            ("grammalecte", [(4, 32, "rices", "grammalecte"), (4, 53, "tou", "grammalecte"),
+                             (5, 5, "étudiabt", "grammalecte"), (6, 84, "Xiv", "grammalecte")]),
+        ]
+        for verificateur, attendues in cas:
+            trouvees, regles = self.orthographe(self.FRANCAIS, "--checker", verificateur)
+            self.assertEqual(trouvees, attendues, verificateur)
+            if verificateur != "hunspell":  # its rules on inclusive writing and ordinals
+                self.assertIn("eepi_écriture_épicène_pluriel_eur_divers", regles)
+
+    @unittest.skipUnless(harper_present(), SANS_HARPER)
+    @unittest.skipUnless(dictionnaire_present("en_US"), "hunspell-en-us is not installed")
+    def test_anglais(self):
+        for verificateur in ("all", "hunspell", "harper"):
+            trouvees, _ = self.orthographe(self.ANGLAIS, "--checker", verificateur)
+            self.assertEqual([m for _, _, m, _ in trouvees], ["IIII", "vix"], verificateur)
 
 
 if __name__ == "__main__":

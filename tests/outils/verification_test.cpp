@@ -8,12 +8,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "../aide/vue.h"
+#include "../aide/vue_vocabulaire.h"
 #include "host/utf.h"
+#include "outils/verification/formes.h"
 #include "outils/verification/grammalecte.h"
 #include "outils/verification/hunspell.h"
 #include "outils/verification/langue.h"
+#include "outils/verification/notes.h"
 #include "outils/verification/paragraphes.h"
 #include "outils/verification/positions.h"
 #include "outils/verification/regions.h"
@@ -192,11 +196,41 @@ TEST(Positions, LongueLigneAvecPaires) {
 
 TEST(DecoupeEnMots, LettresApostrophesEtTraitsDUnion) {
     // Raised letters and digits go with the number they follow: 2ⁿᵈ, 10³.
-    const std::u16string prose = U16("L’arc-en-ciel, 1er essai l'été -- x2 ok' 😀 naïve 2ⁿᵈ 10³ 4ᵗʰ");
+    // The middle dot of inclusive writing joins letters only.
+    const std::u16string prose = U16("L’arc-en-ciel, 1er essai l'été -- x2 ok' 😀 naïve 2ⁿᵈ 10³ 4ᵗʰ "
+                                     "étudiant·e·s Paris · Lyon fin· ·e");
     std::vector<std::string> mots;
     for (const Etendue& e : verification::DecoupeEnMots(prose))
         mots.push_back(kvo::EncodeUtf8(std::u16string_view(prose).substr(e.debut, e.fin - e.debut)));
-    EXPECT_EQ(mots, (std::vector<std::string>{"L’arc-en-ciel", "essai", "l'été", "ok", "naïve"}));
+    EXPECT_EQ(mots, (std::vector<std::string>{"L’arc-en-ciel", "essai", "l'été", "ok", "naïve", "étudiant·e·s",
+                                              "Paris", "Lyon", "fin", "e"}));
+}
+
+TEST(Formes, ChiffresRomains) {
+    const std::pair<const char*, bool> cas[] = {
+        {"XIX", true}, {"XIV", true}, {"MCMXCIV", true}, {"MMMCMXCIX", true}, {"XL", true}, {"CD", true},
+        {"IIII", false}, {"IC", false}, {"VX", false}, {"MMMM", false}, {"XIXX", false}, {"", false},
+        {"iii", true}, {"iv", true}, {"xxiv", true}, {"xxxix", true}, {"ix", true},
+        {"mix", false}, {"dix", false}, {"cd", false}, {"vix", false}, {"Xiv", false}, {"iiii", false},
+        {"XIXe", true}, {"Ier", true}, {"Ire", true}, {"Ve", true}, {"XIVᵉ", true}, {"Iᵉʳ", true}, {"XIXth", true},
+        {"Le", false}, {"Ce", false}, {"Mes", false}, {"xixe", false}, {"ive", false}, {"XIXème", false},
+        {"VIII’s", true}, {"XIV'", true}, {"Xs", false},
+    };
+    for (const auto& [mot, attendu] : cas) EXPECT_EQ(verification::EstChiffreRomain(U16(mot)), attendu) << mot;
+}
+
+TEST(Formes, EcritureInclusive) {
+    // A dictionary of a few words, without the inclusive forms.
+    const std::set<std::string> dictionnaire = {"étudiant", "acteur", "toutes", "ceux", "celles", "il", "elle"};
+    const auto connu = [&](const std::string& m) { return dictionnaire.count(m) > 0; };
+    const std::pair<const char*, bool> cas[] = {
+        {"étudiant·e·s", true}, {"étudiant·es", true}, {"acteur·rices", true}, {"acteur·rice·s", true},
+        {"tou·te·s", true},       // toutes
+        {"ceux·celles", true}, {"il·elle", true},
+        {"étudiabt·e·s", false}, {"acteur·z", false}, {"étudiant", false}, {"étudiant··e", false},
+        {"tou·tes·z", false},
+    };
+    for (const auto& [mot, attendu] : cas) EXPECT_EQ(verification::EstEcritureInclusive(mot, connu), attendu) << mot;
 }
 
 TEST(DetecteLangue, BabelEtPolyglossia) {
@@ -254,6 +288,65 @@ TEST(Regions, ArgumentsDeForeignlanguageEtText) {
     for (const verification::Region& r : verification::TrouveRegions(s))
         obtenues.emplace_back(kvo::EncodeUtf8(std::u16string_view(s).substr(r.debut, r.fin - r.debut)), r.langue);
     EXPECT_EQ(obtenues, (std::vector<std::tuple<std::string, std::string>>{{"B \\textfrench{C} D", "en_GB"}, {"C", "fr"}}));
+}
+
+// The pieces check gives its checkers, as "prose|language", "|phrase" for a
+// piece of a sentence: a note's text and a short foreign stretch each a
+// piece of its own, the sentence around them whole, a placeholder in the
+// stretch's place. Every unit still maps to its source: a letter to itself,
+// the placeholder (not prose) to the whole stretch.
+TEST(Morceaux, NotesEtPassagesDansUnePhrase) {
+    const std::pair<const char*, std::vector<std::string>> cas[] = {
+        {"Le mot\\footnote{Une note.} suite, fin.", {"Le mot suite, fin.|fr", "Une note.|fr"}},
+        {"Il a dit\\footnote[2]{Voir}, puis\\marginnote{marge} \\footnotetext{texte} la suite.",
+         {"Il a dit, puis la suite.|fr", "Voir|fr", "marge|fr", "texte|fr"}},
+        {"Fin.\\footnote{Note \\footnote{dedans} longue.}\n\nSuite % \\footnote{non}\nlà.",
+         {"Fin.|fr", "Note dedans longue.|fr", "Suite là.|fr"}},
+        {"\\footnotetext{Seule.} Suite.", {"Suite.|fr", "Seule.|fr"}},
+        // The blank that ends the note's text, where another follows it, parts the words.
+        {"Un mot\\footnote{Note\n} \\emph{suite}, puis\\footnote{Fin }, là.",
+         {"Un mot suite, puis, là.|fr", "Note|fr", "Fin|fr"}},
+        {"Il a dit \\foreignlanguage{english}{hello world} hier.", {"Il a dit 1 hier.|fr", "hello world|en_US|phrase"}},
+        {"A \\textenglish{b} c, \\textgerman{d} e.", {"A 1 c, 1 e.|fr", "b|en_US|phrase", "d|de_DE|phrase"}},
+        {"Un mot\\footnote{Un \\textenglish{word} ici.} là.", {"Un mot là.|fr", "Un 1 ici.|fr", "word|en_US|phrase"}},
+        // Not inside a sentence: the stretch starts one, or none follows it.
+        {"Un. \\foreignlanguage{english}{Two.} Trois.", {"Un.|fr", "Two.|en_US", "Trois.|fr"}},
+        {"Il a dit \\foreignlanguage{english}{hello}", {"Il a dit|fr|phrase", "hello|en_US|phrase"}},
+    };
+    Vocabulaire babel;  // as the package files have them
+    for (const auto& [nom, arguments] : {std::pair{u"foreignlanguage", std::vector{Vocabulaire::Argument::MASQUE}},
+                                         std::pair{u"textenglish", std::vector<Vocabulaire::Argument>{}},
+                                         std::pair{u"textgerman", std::vector<Vocabulaire::Argument>{}}}) {
+        Vocabulaire::Commande c;
+        c.nom = nom;
+        c.arguments = arguments;
+        c.arguments.push_back(Vocabulaire::Argument::PROSE);
+        babel.Ajoute(std::move(c));
+    }
+    for (const auto& [source, attendus] : cas) {
+        const std::u16string s = U16(source);
+        const std::vector<verification::Note> notes = verification::TrouveNotes(s);
+        const aide::Texte filtre = aide::Filtre(s, babel);
+        std::vector<Paragraphe> ps = verification::DecoupeEnParagraphes(s, filtre, verification::DevantLesNotes(notes));
+        verification::SorsLesNotes(notes, filtre.Vue(), ps);
+        std::vector<std::string> langues;
+        std::vector<bool> enPhrase;
+        verification::DecoupeParLangue(verification::TrouveRegions(s), "fr", ps, langues, enPhrase);
+        std::vector<std::string> obtenus;
+        for (size_t i = 0; i < ps.size(); ++i) {
+            obtenus.push_back(kvo::EncodeUtf8(ps[i].prose) + "|" + langues[i] + (enPhrase[i] ? "|phrase" : ""));
+            for (size_t u = 0; u < ps[i].prose.size(); ++u) {
+                const Etendue o = ps[i].origines[u];
+                const std::u16string_view vient = std::u16string_view(s).substr(o.debut, o.fin - o.debut);
+                if (ps[i].horsProse[u]) {
+                    EXPECT_TRUE(vient == u"hello world" || vient == u"b" || vient == u"d" || vient == u"word") << source;
+                } else if (ps[i].prose[u] != u' ') {
+                    EXPECT_EQ(vient, std::u16string(1, ps[i].prose[u])) << source;
+                }
+            }
+        }
+        EXPECT_EQ(obtenus, attendus) << source;
+    }
 }
 
 size_t DescripteursOuverts() {
