@@ -171,6 +171,13 @@ void Rapproche(DocumentOuvert& d, verification::Source& s, const std::vector<std
             d.trouvees.push_back({std::move(c), std::move(phrase)});
         }
     }
+    // By position, as check gives them: the piece a quotation makes comes
+    // after the sentence around it.
+    const auto avant = [](const Trouvee& a, const Trouvee& b) {
+        return std::tie(a.c.source.debut, a.c.source.fin) < std::tie(b.c.source.debut, b.c.source.fin);
+    };
+    if (!std::is_sorted(d.trouvees.begin(), d.trouvees.end(), avant))
+        std::stable_sort(d.trouvees.begin(), d.trouvees.end(), avant);
     std::vector<Constatation> nonFermees;
     verification::AjouteNonFermees(s.texte, s.nonFermees, nonFermees);
     for (Constatation& c : nonFermees) {
