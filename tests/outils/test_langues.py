@@ -290,9 +290,10 @@ class ProseImprimee(unittest.TestCase):
         r = lance("--print-prose", MELANGE)
         self.assertEqual(r.returncode, 0, r.stderr)
         lignes = [l.split("\t", 1) for l in r.stdout.decode().splitlines()]
-        # The quotation inside a sentence comes after it, a placeholder in its place.
+        # The quotation inside the French sentence leaves it whole, a
+        # placeholder in its place, and is a piece of its own.
         self.assertEqual([l[0] for l in lignes], ["en_US", "fr", "en_US", "en_US", "fr", "de_DE"])
-        self.assertIn(", 1, et les chat dorment.", lignes[1][1])
+        self.assertEqual(lignes[1][1], "Le chat dort sur le canapé. Comme disait Shakespeare, 1, et les chat dorment.")
         self.assertEqual(lignes[2][1], "all the world is a stage, and all the men are playrs")
 
 @unittest.skipUnless(harper_present(), SANS_HARPER)
