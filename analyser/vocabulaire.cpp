@@ -122,6 +122,8 @@ const Vocabulaire::Environnement* Vocabulaire::TrouveEnvironnement(std::u16strin
     return i == Index::TableDeNoms::ABSENT ? nullptr : &index_->environnements[i];
 }
 
+bool Vocabulaire::EstIntegre(std::u16string_view nom) { return TrouveNom(nom) != nullptr; }
+
 // A built-in row hides its first one or two brace arguments, shows every
 // further one with its style, and sets that style as a declaration when no
 // brace argument follows. A name that is also a symbol is left out: the

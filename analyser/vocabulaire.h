@@ -107,6 +107,9 @@ public:
     // The built-in command table written as rows: filtering with it gives
     // exactly what Filtrer gives with no vocabulary.
     static Vocabulaire Integre();
+    // Whether the built-in tables know the command named nom (without the
+    // backslash): a row of the command table or a symbol.
+    static bool EstIntegre(std::u16string_view nom);
 
     struct Index;  // what the scanner looks names up in
     const Index& DonneIndex() const { return *index_; }

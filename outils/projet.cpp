@@ -1,6 +1,7 @@
 // The project file: found from the document's folder upwards, read with toml++.
 #include "projet.h"
 #include "code_protege.h"
+#include "sigles.h"
 
 #include <toml++/toml.h>
 
@@ -16,6 +17,7 @@
 #include "lecture.h"
 #include "vocabulaire/definitions.h"
 #include "vocabulaire/fourni.h"
+#include "vocabulaire/inconnues.h"
 #include "vocabulaire/lecture.h"
 #include "vocabulaire/lecture_toml.h"
 
@@ -202,10 +204,15 @@ bool LisProjet(std::string_view texte, const std::string& fichier, Projet& proje
                 return Echoue(erreur, fichier, valeur.source(), "words: the path of a word list, one word a line");
             const fs::path chemin(s->get());
             projet.fichierMots = chemin.is_absolute() ? chemin.string() : (fs::path(fichier).parent_path() / chemin).string();
+        } else if (nom == "guess_commands") {
+            const auto* b = valeur.as_boolean();
+            if (!b) return Echoue(erreur, fichier, valeur.source(), "guess_commands: true or false");
+            projet.devine = b->get();
         } else if (nom != "command" && nom != "environment") {
             return Echoue(erreur, fichier, cle.source(),
                           "unknown key '" + std::string(nom) +
-                              "' (known: language, checkers, disable, words, [[hide]], [command.NAME], [environment.NAME])");
+                              "' (known: language, checkers, disable, words, guess_commands, [[hide]], "
+                              "[command.NAME], [environment.NAME])");
         }
     }
     return LisLignesVocabulaire(table, fichier, projet.vocabulaire, erreur);
@@ -281,7 +288,26 @@ VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string
     }
     for (Vocabulaire::Commande& c : lues.commandes) definitions_.Ajoute(std::move(c));
     for (Vocabulaire::Environnement& e : lues.environnements) definitions_.Ajoute(std::move(e));
-    if (!duProjet && !herite && !ADesLignes(definitions_)) return;
+    if (!projet_ || projet_->devine) {
+        // Known: a row of any group, a name the document defines even in a
+        // way not read, a name of the built-in tables or of the definitions' rules.
+        std::unordered_set<std::u16string_view> definis;
+        for (const DefinitionLue& d : lues.lues) definis.insert(d.nom);
+        const Vocabulaire* groupes[] = {herite, &definitions_, duProjet, fourni_};
+        const auto connue = [&](std::u16string_view nom) {
+            for (const Vocabulaire* v : groupes)
+                if (v && v->TrouveCommande(nom)) return true;
+            return definis.count(nom) != 0 || Vocabulaire::EstIntegre(nom) || EstConnuDesDefinitions(nom);
+        };
+        devinees_ = DevineLesInconnues(source, connue, lues.lues, code_);
+    }
+    if (duProjet || herite || ADesLignes(definitions_) || ADesLignes(devinees_)) Compose(source, herite, duProjet);
+    const auto sigle = [](const DefinitionLue& d) { return d.issue == Issue::Sigle; };
+    if (std::any_of(lues.lues.begin(), lues.lues.end(), sigle))
+        sigles_ = TrouveLesSigles(source, LisLesSigles(source), EnVigueur());
+}
+
+void VocabulaireDocument::Compose(std::u16string_view source, const Vocabulaire* herite, const Vocabulaire* duProjet) {
     // Of the bundled rows, those the text can look up: the others change
     // nothing, and adding them all is most of the cost of a document.
     NomsCherches noms(source);
@@ -290,7 +316,8 @@ VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string
         if (noms.commandes.count(c.nom)) compose_->Ajoute(c);
     for (const Vocabulaire::Environnement& e : fourni_->Environnements())
         if (noms.environnements.count(e.nom)) compose_->Ajoute(e);
-    for (const Vocabulaire* v : {herite, static_cast<const Vocabulaire*>(&definitions_), duProjet}) {
+    const Vocabulaire* groupes[] = {herite, &definitions_, &devinees_, duProjet};
+    for (const Vocabulaire* v : groupes) {
         if (!v) continue;
         for (const Vocabulaire::Commande& c : v->Commandes()) compose_->Ajoute(c);
         for (const Vocabulaire::Environnement& e : v->Environnements()) compose_->Ajoute(e);
@@ -304,6 +331,8 @@ void VocabulaireDocument::Ecris(std::ostream& flux) const {
     EcrisVocabulaire(SansLesRemplacees(*fourni_, {&definitions_, &duProjet}), flux);
     flux << "# " << nom_ << ": the document's definitions\n";
     EcrisVocabulaire(SansLesRemplacees(definitions_, {&duProjet}), flux);
+    flux << "# " << nom_ << ": commands nothing defines, guessed from their uses\n";
+    EcrisVocabulaire(SansLesRemplacees(devinees_, {&duProjet}), flux);
     if (projet_) {
         flux << "# " << nom_ << ": the project file " << projet_->fichier << "\n";
         EcrisVocabulaire(duProjet, flux);
@@ -324,7 +353,10 @@ bool FiltreAvecVocabulaire(AnalyseurLatex::Texte& texte, const std::string& nom,
             code.Cache(texte);
             complet = FiltreDocument(texte, &vocabulaire.EnVigueur(), libres, nonFermees);
             code.Rends(texte);
-            if (complet) MasqueRegions(texte, vocabulaire.DefinitionsLues(), false);
+            if (complet) {
+                EcrisLesSigles(vocabulaire.Sigles(), texte);
+                MasqueRegions(texte, vocabulaire.DefinitionsLues(), false);
+            }
         }
         if (complet) MasqueRegionsIgnorees(texte, directives.ignorees);
         return complet;

@@ -5,6 +5,7 @@
 //   checkers = ["grammalecte", "hunspell"]   # or "grammalecte", "harper", "hunspell", "all"
 //   disable = ["nbsp_avant_deux_points"]     # as check's --disable
 //   words = "mots.txt"                 # as check's --words, relative to this file's folder
+//   guess_commands = false             # no rows guessed for the commands nothing defines
 //   [[hide]]                           # one finding hidden: that rule in that sentence
 //   rule = "grammalecte/RULE"
 //   sentence = "The sentence as the checkers read it."
@@ -29,6 +30,7 @@
 #include "analyser/vocabulaire.h"
 #include "commentaires_magiques.h"
 #include "lecture.h"
+#include "sigles.h"
 #include "vocabulaire/definitions.h"
 
 namespace outils {
@@ -43,6 +45,7 @@ struct Projet {
     std::string fichierMots;                 // path of the word list, resolved; empty: not given
     std::vector<std::pair<std::string, std::string>> masquees;  // [[hide]]: (rule, sentence)
     Vocabulaire vocabulaire;                 // its [command.NAME] and [environment.NAME] rows
+    bool devine = true;                      // guess_commands: rows guessed for the commands nothing defines
 };
 
 // Reads the project file whose text is texte; fichier names it in the
@@ -87,7 +90,8 @@ private:
 // order they apply, a later row winning over an earlier one of the same
 // name: the bundled package files, the definitions of the other files of
 // its document (its root's preamble, its chapters), its own definitions,
-// the project file's rows. The built-in tables come after all of them.
+// the rows guessed for the commands none of those name, the project file's
+// rows. The built-in tables come after all of them.
 class VocabulaireDocument {
 public:
     // source: the document as read, before filtering; nom names it;
@@ -102,6 +106,9 @@ public:
     const std::vector<CommentairesMagiques::Region>& DefinitionsLues() const { return definitionsLues_; }
     // What of the document's code the filter must not read (code_protege.h).
     const CodeDuTexte& Code() const { return code_; }
+    // The glossary and acronym commands to give their forms after the
+    // filtering (sigles.h).
+    const std::vector<SigleEcrit>& Sigles() const { return sigles_; }
 
     // The rows in force in TOML, each group under a comment line that says
     // where it comes from; a row that a later group replaces is left out.
@@ -112,9 +119,14 @@ private:
     const Projet* projet_;
     const Vocabulaire* fourni_;
     Vocabulaire definitions_;
+    Vocabulaire devinees_;  // the commands nothing defines (vocabulaire/inconnues.h)
     std::vector<CommentairesMagiques::Region> definitionsLues_;
     CodeDuTexte code_;
+    std::vector<SigleEcrit> sigles_;
     std::unique_ptr<Vocabulaire> compose_;  // null: the bundled rows alone are in force
+
+    // The rows in force when any group adds to the bundled ones.
+    void Compose(std::u16string_view source, const Vocabulaire* herite, const Vocabulaire* duProjet);
 };
 
 // How a document is filtered: with the vocabulary in force (the default),

@@ -2020,6 +2020,8 @@ u16string AjouteLesDefinitions(u16string_view source, const Vocabulaire& connu, 
     return d.verbatimsCourts;
 }
 
+bool EstConnuDesDefinitions(u16string_view nom) { return Savoirs().count(nom) != 0; }
+
 Sigles LisLesSigles(u16string_view source) {
     Sigles sigles;
     const Reperes r(source);

@@ -128,6 +128,10 @@ Definitions LisLesDefinitions(std::u16string_view source, const Connus& connus);
 // characters (see Definitions::verbatimsCourts).
 std::u16string AjouteLesDefinitions(std::u16string_view source, const Vocabulaire& connu, Vocabulaire& ajout);
 
+// Whether the reading of definitions knows the command nom (maths, hidden
+// arguments, layout, symbols) though no row may hold it.
+bool EstConnuDesDefinitions(std::u16string_view nom);
+
 // The glossary and acronym entries of a document, by key: what \gls{key} or
 // \ac{key} shows. Rows are per command name and cannot hold them; a filter
 // that knows the key of such a command can write the short form over it.

@@ -115,6 +115,7 @@ TEST(Projet, Erreurs) {
         {"hide = \"x\"\n", "p.toml:1:8: hide:"},
         {"[[hide]]\nrule = \"r\"\n", "p.toml:1:1: hide:"},  // no sentence
         {"[[hide]]\nrule = \"r\"\nsentence = \"s\"\nphrase = \"s\"\n", "p.toml:1:1: hide:"},
+        {"guess_commands = \"no\"\n", "p.toml:1:18: guess_commands:"},
         {"\n\nlanguage = \"fr\n", "p.toml:3:"},  // a string not closed: toml++'s own message
         {"language = \"fr\"\nlanguage = \"en\"\n", "p.toml:2:"},
     };
@@ -190,7 +191,8 @@ TEST_F(RechercheProjet, ProjetsDesDocuments) {
     outils::Projets faux({.config = (racine_ / "faux.toml").string()});
     EXPECT_FALSE(faux.Charge(documents, erreur));
     EXPECT_EQ(erreur, (racine_ / "faux.toml").string() + ":2:1: unknown key 'languge' (known: language, checkers, "
-                                                         "disable, words, [[hide]], [command.NAME], [environment.NAME])");
+                                                         "disable, words, guess_commands, [[hide]], "
+                                                         "[command.NAME], [environment.NAME])");
     outils::Projets absent({.config = (racine_ / "absent.toml").string()});
     EXPECT_FALSE(absent.Charge(documents, erreur));
     EXPECT_NE(erreur.find("absent.toml"), std::string::npos) << erreur;

@@ -725,11 +725,13 @@ class ProjetEtVocabulaire(unittest.TestCase):
         sortie = self.texte("--print-vocabulary", doc)
         projet = os.path.join(self.dossier, ".filtre-latex.toml")
         groupes = [l for l in sortie.splitlines() if l.startswith("# ")]
-        self.assertEqual(len(groupes), 3, sortie)
+        self.assertEqual(len(groupes), 4, sortie)
         self.assertIn("bundled", groupes[0])
         self.assertIn(doc, groupes[1])
-        self.assertIn(projet, groupes[2])
-        fourni, definitions, du_projet = re.split(r"^# .*\n", sortie, flags=re.M)[1:]
+        self.assertIn("guessed", groupes[2])
+        self.assertIn(projet, groupes[3])
+        fourni, definitions, devinees, du_projet = re.split(r"^# .*\n", sortie, flags=re.M)[1:]
+        self.assertEqual(devinees, "")  # every command of the document is known
         self.assertIn('[command.nom]\nargs = ["prose"]\n', definitions)
         self.assertIn('[command.espece]\nargs = ["prose"]\nstyle = "italic"\n', du_projet)
         # A row the project replaces is shown once, with the project's rows.

@@ -468,6 +468,7 @@ class Documents(unittest.TestCase, Positions):
             (49, 36, "mesurés", "grammalecte"),     # after \parencite{…}
             (58, 35, "lentte", "grammalecte"),      # a table cell
             (60, 60, "détaill", "grammalecte"),     # \important{…}, which the document defines
+            (66, 36, "génétiqe", "grammalecte"),    # \motcle{…}, which nothing defines
         ],
         "diapos.tex": [
             (28, 58, "cellulles", "grammalecte"),   # \alert<3>{…}

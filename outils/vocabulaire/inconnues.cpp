@@ -1,0 +1,274 @@
+// DevineLesInconnues: one pass over the body to gather each unknown name's
+// uses, then one row per name from what its uses have in common.
+#include "vocabulaire/inconnues.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "analyser/analyseur_latex.h"
+
+namespace outils {
+namespace {
+
+using Argument = Vocabulaire::Argument;
+
+bool EstLettreASCII(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// A letter of a word: ASCII, or Latin and beyond, short of the signs and
+// the general punctuation.
+bool EstLettre(char16_t c) {
+    return EstLettreASCII(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && !(c >= 0x2000 && c <= 0x206F));
+}
+
+bool EstBlancDeLigne(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// What a group holds: only words (letters, and digits not followed by
+// letters, with spaces, apostrophes, hyphens and ties between them), one or
+// several, or anything else.
+enum class Contenu : uint8_t { Autre, UnMot, DesMots };
+Contenu Lis(std::u16string_view s) {
+    bool lettre = false, blanc = false, plusieurs = false;
+    bool debutDeMot = true, chiffreEnTete = false;  // 3em, 0pt: dimensions
+    for (char16_t c : s) {
+        const bool chiffre = c >= u'0' && c <= u'9';
+        if (debutDeMot) chiffreEnTete = chiffre;
+        debutDeMot = EstBlancDeLigne(c) || c == u'~';
+        if (EstLettre(c)) {
+            if (chiffreEnTete) return Contenu::Autre;
+            plusieurs = plusieurs || blanc;
+            lettre = true;
+        } else if (EstBlancDeLigne(c) || c == u'~') {
+            blanc = lettre;
+        } else if (!(chiffre || c == u'\'' || c == u'\u2019' || c == u'-')) {
+            return Contenu::Autre;
+        }
+    }
+    return !lettre ? Contenu::Autre : plusieurs ? Contenu::DesMots : Contenu::UnMot;
+}
+
+// What the uses of one name have shown.
+struct Usages {
+    size_t nombre = 0;
+    size_t dansLeTexte = 0;  // with text before or after it on its line
+    size_t sansArgument = 0; // no group after it but empty braces
+    size_t entreMots = 0;    // of those, between words or punctuation
+    size_t colles = 0;       // of those, glued to the word before
+    // Per brace argument: uses where it is only words, where it is several,
+    // and where it is not words.
+    std::vector<size_t> mots, phrases, autres;
+};
+
+class Lecteur {
+public:
+    explicit Lecteur(std::u16string_view s) : s_(s) {}
+
+    // The first position from d that cannot be in a group of words.
+    size_t FinDesMots(size_t d) const {
+        while (d < s_.size() && (EstLettre(s_[d]) || EstBlancDeLigne(s_[d]) || (s_[d] >= u'0' && s_[d] <= u'9') ||
+                                 s_[d] == u'~' || s_[d] == u'-' || s_[d] == u'\'' || s_[d] == u'\u2019'))
+            ++d;
+        return d;
+    }
+
+    // Whether text stands on the line of i before it (blanks skipped), or
+    // on the line of k from it (a comment is no text).
+    // Braces around it are no text: `{\x{a b}}` stands on its own line.
+    bool TexteAvant(size_t i) const {
+        while (i > 0 && (EstBlancDeLigne(s_[i - 1]) || s_[i - 1] == u'{')) --i;
+        return i > 0 && s_[i - 1] != u'\n' && s_[i - 1] != u'\r';
+    }
+    bool TexteApres(size_t k) const {
+        while (k < s_.size() && (EstBlancDeLigne(s_[k]) || s_[k] == u'}')) ++k;
+        return k < s_.size() && s_[k] != u'\n' && s_[k] != u'\r' && s_[k] != u'%';
+    }
+    size_t FinDeLigne(size_t i) const { return std::min(s_.find(u'\n', i), s_.size()); }
+
+    // Whether the name of a command ends just before i.
+    bool ApresUnNom(size_t i) const {
+        size_t p = i;
+        while (p > 0 && EstLettreASCII(s_[p - 1])) --p;
+        return p < i && p > 0 && s_[p - 1] == u'\\';
+    }
+
+    // A word of the text (not a command's name) or punctuation ends just
+    // before i, on its line or at the end of the one before.
+    bool MotAvant(size_t i) const {
+        size_t p = i;
+        while (p > 0 && EstBlancDeLigne(s_[p - 1])) --p;
+        if (p > 0 && s_[p - 1] == u'\n') {
+            --p;
+            while (p > 0 && (EstBlancDeLigne(s_[p - 1]) || s_[p - 1] == u'\r')) --p;
+            if (p == 0 || s_[p - 1] == u'\n') return false;
+        }
+        if (p == 0) return false;
+        const char16_t c = s_[p - 1];
+        if (std::u16string_view(u",;:)\u00BB\u2019'~").find(c) != std::u16string_view::npos) return true;
+        if (!EstLettre(c)) return false;
+        const size_t f = p;
+        while (p > 0 && EstLettre(s_[p - 1])) --p;
+        // Not a command's name, a dimension (4pt) or a keyword of TeX's (width\x).
+        if (p > 0 && (s_[p - 1] == u'\\' || (s_[p - 1] >= u'0' && s_[p - 1] <= u'9'))) return false;
+        constexpr std::u16string_view MOTS_CLES[] = {u"width", u"height", u"depth", u"to", u"by", u"plus",
+                                                     u"minus", u"at", u"scaled", u"spread"};
+        return std::find(std::begin(MOTS_CLES), std::end(MOTS_CLES), s_.substr(p, f - p)) == std::end(MOTS_CLES);
+    }
+    // A word or punctuation follows from k, on its line or the next.
+    bool MotApres(size_t k) const {
+        while (k < s_.size() && EstBlancDeLigne(s_[k])) ++k;
+        if (k < s_.size() && s_[k] == u'\n') {
+            ++k;
+            while (k < s_.size() && EstBlancDeLigne(s_[k])) ++k;
+        }
+        if (k >= s_.size()) return false;
+        const char16_t c = s_[k];
+        return EstLettre(c) || std::u16string_view(u".,;:!?)\u00BB\u2019'~").find(c) != std::u16string_view::npos;
+    }
+
+    // Whether the use [i, k) stands in code: a key or a value of options
+    // (`+=` of TikZ's styles).
+    bool EstDansDuCode(size_t i, size_t k) const {
+        while (i > 0 && EstBlancDeLigne(s_[i - 1])) --i;
+        while (k < s_.size() && EstBlancDeLigne(s_[k])) ++k;
+        return (i > 0 && (s_[i - 1] == u'[' || s_[i - 1] == u'=')) ||
+               (k < s_.size() && (s_[k] == u'=' || s_[k] == u']' || s_[k] == u'+'));
+    }
+
+    // Notes the use of the command whose backslash is at i and whose name
+    // (and star) ends at e.
+    void Note(size_t i, size_t e, Usages& u) const {
+        ++u.nombre;
+        size_t k = e;
+        size_t arguments = 0;
+        bool visible = false;
+        // Each group read as far as it is words only: the reading is linear
+        // however the groups nest.
+        for (; k < s_.size() && s_[k] == u'{'; ++arguments) {
+            if (u.mots.size() <= arguments)
+                for (auto* v : {&u.mots, &u.phrases, &u.autres}) v->resize(arguments + 1);
+            const size_t f = FinDesMots(k + 1);
+            if (f >= s_.size() || s_[f] != u'}') {
+                ++u.autres[arguments];
+                return;
+            }
+            if (f > k + 1) {
+                visible = true;
+                const Contenu c = Lis(s_.substr(k + 1, f - k - 1));
+                ++(c == Contenu::Autre ? u.autres : u.mots)[arguments];
+                if (c == Contenu::DesMots) ++u.phrases[arguments];
+            }
+            k = f + 1;
+        }
+        if (k < s_.size() && s_[k] == u'[') return;  // options: read no further
+        if (TexteAvant(i) || TexteApres(k)) ++u.dansLeTexte;
+        if (EstDansDuCode(i, k)) {
+            for (size_t a = 0; a < arguments; ++a) ++u.autres[a];
+            return;
+        }
+        if (visible) return;
+        ++u.sansArgument;
+        if (!MotAvant(i) || !MotApres(k)) return;
+        ++u.entreMots;
+        if (i > 0 && EstLettre(s_[i - 1]) && MotAvant(i)) ++u.colles;
+    }
+
+private:
+    std::u16string_view s_;
+};
+
+// Where the body starts: after \begin{document}, else at the start.
+size_t DebutDuCorps(std::u16string_view s) {
+    constexpr std::u16string_view DEBUT = u"\\begin{document}";
+    const size_t d = s.find(DEBUT);
+    return d == std::u16string_view::npos ? 0 : d + DEBUT.size();
+}
+
+// The row for one name, or false when its uses ask for none.
+bool Devine(const Usages& u, Vocabulaire::Commande& ligne) {
+    const bool dansLeTexte = u.dansLeTexte * 2 > u.nombre;
+    bool prose = false;
+    for (size_t a = 0; a < u.mots.size(); ++a) {
+        // One word alone may be a name or a key (\pkg{graphicx}): some use
+        // must hold several.
+        const bool mots = dansLeTexte && u.phrases[a] > 0 && u.autres[a] == 0;
+        ligne.arguments.push_back(mots ? Argument::PROSE : Argument::MASQUE);
+        prose = prose || mots;
+    }
+    if (prose) {
+        while (ligne.arguments.back() == Argument::MASQUE) ligne.arguments.pop_back();
+        ligne.suivants = Argument::MASQUE;
+        return true;
+    }
+    ligne.arguments.clear();
+    if (u.sansArgument < u.nombre || u.entreMots * 2 < u.nombre || u.entreMots == 0) return false;
+    ligne.argumentsFinis = true;
+    // A word no dictionary holds, with no gender for the grammar to agree
+    // with ("la X" is an error of agreement, "la XYZ" none).
+    // By append: GCC 12 at -O3 takes the assignment of a literal for an overlapping copy.
+    if (u.colles > 0) ligne.remplacement.push_back(u' ');
+    ligne.remplacement.append(ligne.remplacement.size() + 3 <= ligne.nom.size() + 1 ? u"XYZ" : u"X");
+    ligne.styleRemplacement = STYLE_HORS_PROSE;
+    return true;
+}
+
+}  // namespace
+
+Vocabulaire DevineLesInconnues(std::u16string_view s, const std::function<bool(std::u16string_view)>& connue,
+                               const std::vector<DefinitionLue>& definitions, const CodeDuTexte& code) {
+    const Lecteur lecteur(s);
+    // Each name met: its place among the unknown ones, or CONNUE.
+    constexpr size_t CONNUE = SIZE_MAX;
+    std::unordered_map<std::u16string_view, size_t> vus;
+    std::vector<std::pair<std::u16string_view, Usages>> inconnues;  // in the order first met
+    auto definition = definitions.begin();
+    auto enLigne = code.enLigne.begin();
+    for (size_t i = DebutDuCorps(s); i < s.size(); ++i) {
+        if (s[i] != u'\\' && s[i] != u'%') continue;
+        while (definition != definitions.end() && definition->fin <= i) ++definition;
+        if (definition != definitions.end() && definition->position <= i && i < definition->fin) {
+            i = definition->fin - 1;
+            continue;
+        }
+        while (enLigne != code.enLigne.end() && enLigne->fin <= i) ++enLigne;
+        if (enLigne != code.enLigne.end() && enLigne->debut <= i) {  // |\x|: code
+            i = enLigne->fin;
+            continue;
+        }
+        if (s[i] == u'%') {
+            i = lecteur.FinDeLigne(i);
+            continue;
+        }
+        if (i + 1 >= s.size()) continue;
+        size_t e = i + 1;
+        while (e < s.size() && EstLettreASCII(s[e])) ++e;
+        if (e == i + 1) {  // a control symbol: \%, \\, \{
+            ++i;
+            continue;
+        }
+        const std::u16string_view nom = s.substr(i + 1, e - i - 1);
+        // A name that goes on with @, _ or : is macro code; with a letter
+        // beyond ASCII, a name of an engine that reads them (\cpgé).
+        const bool code = e < s.size() && (s[e] == u'@' || s[e] == u'_' || s[e] == u':' || EstLettre(s[e]));
+        i = e - 1;
+        if (code) continue;
+        auto [vu, nouveau] = vus.try_emplace(nom, CONNUE);
+        if (nouveau && !connue(nom)) {
+            vu->second = inconnues.size();
+            inconnues.emplace_back(nom, Usages{});
+        }
+        // Right after a command's name (\def\x, \setlength\x{…}): its argument.
+        if (vu->second != CONNUE && !lecteur.ApresUnNom(e - nom.size() - 1))
+            lecteur.Note(e - nom.size() - 1, e < s.size() && s[e] == u'*' ? e + 1 : e, inconnues[vu->second].second);
+    }
+    Vocabulaire v;
+    for (const auto& [nom, usages] : inconnues) {
+        Vocabulaire::Commande ligne;
+        ligne.nom = std::u16string(nom);
+        if (Devine(usages, ligne)) v.Ajoute(std::move(ligne));
+    }
+    return v;
+}
+
+}  // namespace outils
