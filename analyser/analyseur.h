@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@
 #include "acces.h"
 #include "analyseur_latex.h"
 #include "correspondances.h"
+#include "pile_en_suites.h"
 #include "vocabulaire.h"
 
 using kvo::ChaineN;
@@ -143,12 +145,36 @@ private:
         size_t debut;
         size_t fin;
         size_t pos;  // where the scan of this range goes on
+
+        static constexpr size_t MOTS = 3;  // as PileEnSuites sees it
+        std::array<size_t, MOTS> EnMots() const { return {debut, fin, pos}; }
+        static Cadre DeMots(const std::array<size_t, MOTS>& m) { return {m[0], m[1], m[2]}; }
     };
     // A command of the range at depth niveau, left mid-arguments. Kept apart
     // from the frames, which only a few ranges need, so that a frame is small.
     struct SuiteEnAttente {
         size_t niveau;
         SuiteCommande suite;
+
+        static constexpr size_t MOTS = 6;
+        std::array<size_t, MOTS> EnMots() const {
+            const size_t drapeaux = static_cast<uint32_t>(suite.nbArguments) | size_t{suite.groupePris} << 32 |
+                                    size_t{suite.visible} << 33 | size_t{suite.enAttente} << 34;
+            return {niveau, reinterpret_cast<uintptr_t>(suite.ligne), suite.apresBlancs, drapeaux, suite.debut,
+                    suite.finNom};
+        }
+        static SuiteEnAttente DeMots(const std::array<size_t, MOTS>& m) {
+            SuiteEnAttente s{m[0], {}};
+            s.suite.ligne = reinterpret_cast<const Commande*>(m[1]);
+            s.suite.apresBlancs = m[2];
+            s.suite.nbArguments = static_cast<int>(static_cast<uint32_t>(m[3]));
+            s.suite.groupePris = (m[3] >> 32 & 1) != 0;
+            s.suite.visible = (m[3] >> 33 & 1) != 0;
+            s.suite.enAttente = (m[3] >> 34 & 1) != 0;
+            s.suite.debut = m[4];
+            s.suite.finNom = m[5];
+            return s;
+        }
     };
 
     // Scanner and groups.
@@ -195,6 +221,8 @@ private:
     bool EnvironnementDuVocabulaire(size_t& pos, size_t finNom, const Commande*& ligne);
     bool ArgumentsFinis(const SuiteCommande& suite) const;
     bool EstUnCalque(const SuiteCommande& suite, size_t pos) const;
+    size_t DebutApresBlancs(const SuiteCommande& suite, size_t pos) const;
+    void SauteBlancsDArgument(const SuiteCommande& suite, size_t& pos);
     void MasqueCalque(size_t& pos);
     void TermineCommande(const SuiteCommande& suite, size_t pos);
     void ConvertisRemplacement(const Commande& ligne, size_t& pos, size_t finNom, unsigned style);
@@ -243,7 +271,7 @@ private:
     // The commands left mid-arguments, and the depth of the range now scanned
     // on the scanner's explicit stack: the nesting depth of groups never
     // reaches the call stack.
-    std::vector<SuiteEnAttente> suites_;  // by increasing depth
+    PileEnSuites<SuiteEnAttente> suites_;  // by increasing depth
     size_t niveau_ = 0;
     SuiteCommande suiteEnAttente_;
 

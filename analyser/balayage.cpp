@@ -15,16 +15,17 @@
 // Acces is told where each top-level step begins, and may stop the scan
 // there, or take over the inside of a group that such a step opens.
 void Analyseur::AnalyseBloc(size_t depart) {
-    std::vector<Cadre> pile;
-    pile.push_back({debut, fin, depart});
-    while (!pile.empty()) {
-        niveau_ = pile.size();
-        debut = pile.back().debut;
-        fin = pile.back().fin;
-        size_t p = pile.back().pos;
-        if (!suites_.empty() && suites_.back().niveau == niveau_) {
-            const SuiteCommande suite = suites_.back().suite;
-            suites_.pop_back();
+    PileEnSuites<Cadre> pile;
+    pile.Empile({debut, fin, depart});
+    while (!pile.Vide()) {
+        niveau_ = pile.Taille();
+        const Cadre cadre = pile.Dernier();
+        debut = cadre.debut;
+        fin = cadre.fin;
+        size_t p = cadre.pos;
+        if (!suites_.Vide() && suites_.Dernier().niveau == niveau_) {
+            const SuiteCommande suite = suites_.Dernier().suite;
+            suites_.Depile();
             PoursuisArguments(suite, p);
         }
         for (;;) {
@@ -45,17 +46,17 @@ void Analyseur::AnalyseBloc(size_t depart) {
         }
         if (blocOuvert_) {
             blocOuvert_ = false;
-            pile.back() = {debut, fin, p};
-            if (suiteEnAttente_.enAttente) suites_.push_back({niveau_, suiteEnAttente_});
+            pile.RemplaceDernier({debut, fin, p});
+            if (suiteEnAttente_.enAttente) suites_.Empile({niveau_, suiteEnAttente_});
             suiteEnAttente_ = {};
             if (niveau_ == 1 && acces_.FiltreDedansAPart(enfant_.debut, enfant_.fin)) {
                 if (acces_.Interrompue()) return;
                 continue;
             }
-            pile.push_back(enfant_);
+            pile.Empile(enfant_);
         } else {
             if (niveau_ == 1) atteint_ = p;
-            pile.pop_back();
+            pile.Depile();
         }
     }
 }

@@ -118,13 +118,18 @@ void Analyseur::TraiteCommande(size_t& pos, unsigned style) {
 }
 
 // The argument loop of a command, from pos: every `{` or `[` group that
-// follows directly. When a visible group is opened for scanning, the loop
-// is saved and resumed at pos once that group is done. Afterwards a
+// follows directly, or after blanks for a row that allows them. When a
+// visible group is opened for scanning, the loop is saved and resumed at pos
+// once that group is done. Afterwards a
 // declaration style runs from after the spaces to fin when no brace group was
 // taken, and pos ends past the last group, or past the spaces if none.
 void Analyseur::PoursuisArguments(SuiteCommande suite, size_t& pos) {
-    while (pos < fin &&
-           (EstUnCalque(suite, pos) || ((Lis(pos) == L'{' || Lis(pos) == L'[') && !ArgumentsFinis(suite)))) {
+    for (;;) {
+        if (suite.ligne != nullptr && suite.ligne->regle != nullptr) [[unlikely]]
+            SauteBlancsDArgument(suite, pos);
+        if (pos >= fin ||
+            !(EstUnCalque(suite, pos) || ((Lis(pos) == L'{' || Lis(pos) == L'[') && !ArgumentsFinis(suite))))
+            break;
         // A `[` with no closing of its own is no argument: the loop stops
         // there and leaves it to the scan.
         size_t finOption = SIZE_MAX;

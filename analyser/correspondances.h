@@ -21,11 +21,23 @@ public:
     size_t Limite() const { return borne_ & ~TROUVEE; }                  // when not Trouvee()
     void Ferme(size_t fermeture, bool traversee) { borne_ = fermeture | TROUVEE | (traversee ? TRAVERSEE : 0); }
 
+    // An answer that stands for a run of unclosed openings at equal
+    // intervals, from ouverture on, kept by the memory at rank indice. Only
+    // the memory reads it.
+    static Correspondance Suite(size_t ouverture, size_t indice) {
+        Correspondance c(ouverture, 0, false);
+        c.borne_ = indice | SUITE;
+        return c;
+    }
+    bool EnSuite() const { return (borne_ & (TROUVEE | SUITE)) == SUITE; }
+    size_t Indice() const { return borne_ & ~SUITE; }
+
     size_t ouverture;
 
 private:
     static constexpr size_t TROUVEE = ~(~size_t{0} >> 1);
     static constexpr size_t TRAVERSEE = TROUVEE >> 1;
+    static constexpr size_t SUITE = TRAVERSEE;  // when not TROUVEE
     size_t borne_;
 };
 
@@ -53,9 +65,15 @@ class MemoireCorrespondances {
 public:
     // The answer kept for ouverture, if any; drops the answers behind it.
     const Correspondance* Donne(size_t ouverture) {
-        while (!pile_.empty() && pile_.back().ouverture < ouverture) pile_.pop_back();
+        while (!pile_.empty() && pile_.back().ouverture < ouverture) {
+            if (pile_.back().EnSuite() && AvanceLaSuite(pile_.back(), ouverture)) break;
+            Retire();
+        }
         if (pile_.empty() || pile_.back().ouverture != ouverture) return nullptr;
-        return &pile_.back();
+        const Correspondance& c = pile_.back();
+        if (!c.EnSuite()) return &c;
+        courante_ = Correspondance(ouverture, suites_[c.Indice()].limite, false);
+        return &courante_;
     }
     // Room for n answers, when it can be had: a hint, never a failure.
     void Prevois(size_t n) noexcept {
@@ -69,38 +87,115 @@ public:
     // older answers of the span it covered and puts the new ones in stack
     // order. The openings still open are chained through their own answers,
     // latest first: until it is closed, an answer holds the rank of the one
-    // opened before it, and the search needs no stack of its own.
+    // opened before it, and the search needs no stack of its own. The latest
+    // openings still open, while they stand at equal intervals, are only
+    // counted (ouvertes_): a run of nested openings that no bracket closes,
+    // as in `{{{{` or `\emph{\emph{`, costs no memory per opening.
     size_t Commence() {
         dernierOuvert_ = AUCUN;
+        ouvertes_ = {};
         return pile_.size();
     }
     void Ajoute(size_t ouverture) {
-        pile_.emplace_back(ouverture, dernierOuvert_, false);
-        dernierOuvert_ = pile_.size() - 1;
+        Suite& s = ouvertes_;
+        if (s.nombre == 0) {
+            s = {ouverture, 0, 1};
+            return;
+        }
+        if (s.nombre == 1) s.pas = ouverture - s.premiere;
+        if (ouverture - s.Derniere() == s.pas) {
+            ++s.nombre;
+            return;
+        }
+        Deroule();
+        ouvertes_ = {ouverture, 0, 1};
     }
-    bool AucunOuvert() const { return dernierOuvert_ == AUCUN; }
+    bool AucunOuvert() const { return dernierOuvert_ == AUCUN && ouvertes_.nombre == 0; }
     // The latest opening still open is closed at fermeture.
     void FermeDernier(size_t fermeture, bool traversee = false) {
+        if (ouvertes_.nombre > 0) {
+            const size_t o = ouvertes_.Derniere();
+            --ouvertes_.nombre;
+            Deroule();
+            pile_.emplace_back(o, 0, false).Ferme(fermeture, traversee);
+            return;
+        }
         Correspondance& c = pile_[dernierOuvert_];
         dernierOuvert_ = c.Limite();
         c.Ferme(fermeture, traversee);
     }
     // The openings left open have no closing before limite, the end of the
-    // range searched; arret is where the search stopped.
+    // range searched; arret is where the search stopped. A run of them left
+    // counted stays one answer, which stands for each of its openings.
     void Termine(size_t base, size_t arret, size_t limite) {
         while (dernierOuvert_ != AUCUN) {
             Correspondance& c = pile_[dernierOuvert_];
             dernierOuvert_ = c.Limite();
             c = Correspondance(c.ouverture, limite, false);
         }
+        if (ouvertes_.nombre == 1) {
+            pile_.emplace_back(ouvertes_.premiere, limite, false);
+        } else if (ouvertes_.nombre > 1) {
+            size_t indice = suites_.size();
+            if (!libres_.empty()) indice = libres_.back();
+            else suites_.emplace_back();
+            pile_.push_back(Correspondance::Suite(ouvertes_.premiere, indice));
+            if (!libres_.empty()) libres_.pop_back();
+            suites_[indice] = {ouvertes_.pas, ouvertes_.Derniere(), limite};
+        }
+        ouvertes_ = {};
         size_t garde = base;  // the older answers below garde are past arret
-        while (garde > 0 && pile_[garde - 1].ouverture < arret) --garde;
+        while (garde > 0 && pile_[garde - 1].ouverture < arret) {
+            if (pile_[garde - 1].EnSuite() && AvanceLaSuite(pile_[garde - 1], arret)) break;
+            if (pile_[garde - 1].EnSuite()) libres_.push_back(pile_[garde - 1].Indice());
+            --garde;
+        }
         pile_.erase(pile_.begin() + static_cast<std::ptrdiff_t>(garde), pile_.begin() + static_cast<std::ptrdiff_t>(base));
         std::reverse(pile_.begin() + static_cast<std::ptrdiff_t>(garde), pile_.end());
     }
 
 private:
     static constexpr size_t AUCUN = ~size_t{0} >> 1;  // fits where a limit goes
+    // Openings at equal intervals, from premiere on.
+    struct Suite {
+        size_t premiere = 0;
+        size_t pas = 0;
+        size_t nombre = 0;
+        size_t Derniere() const { return premiere + (nombre - 1) * pas; }
+    };
+    // What a kept run of unclosed openings needs beyond its first opening,
+    // which its answer holds.
+    struct SuiteGardee {
+        size_t pas;
+        size_t derniere;
+        size_t limite;
+    };
+
+    // The openings counted in ouvertes_, written as answers still open.
+    void Deroule() {
+        for (size_t k = 0; k < ouvertes_.nombre; ++k) {
+            pile_.emplace_back(ouvertes_.premiere + k * ouvertes_.pas, dernierOuvert_, false);
+            dernierOuvert_ = pile_.size() - 1;
+        }
+        ouvertes_.nombre = 0;
+    }
+    // Moves the run c stands for to its first opening at or after position;
+    // false when none is left.
+    bool AvanceLaSuite(Correspondance& c, size_t position) {
+        const SuiteGardee& s = suites_[c.Indice()];
+        if (s.derniere < position) return false;
+        c.ouverture += (position - c.ouverture + s.pas - 1) / s.pas * s.pas;
+        return true;
+    }
+    void Retire() {
+        if (pile_.back().EnSuite()) libres_.push_back(pile_.back().Indice());
+        pile_.pop_back();
+    }
+
     std::vector<Correspondance> pile_;
     size_t dernierOuvert_ = AUCUN;
+    Suite ouvertes_;
+    std::vector<SuiteGardee> suites_;  // of the runs kept, by the rank their answer holds
+    std::vector<size_t> libres_;       // ranks of suites_ no answer holds
+    Correspondance courante_{0, 0, false};
 };

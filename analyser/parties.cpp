@@ -348,6 +348,7 @@ private:
         bool enAvance = false;    // it holds what its scan ahead made of it, not yet taken
         bool atteinte = false;    // its scan stopped at its end, at the top level
         size_t arret;             // otherwise, where the step it could not finish began
+        bool perdue = false;      // its text could be written back neither by its scan nor from its copy
     };
     enum class Issue { ATTEINTE, SORTIE, REJOINTE, DEFAILLANCE };
 
@@ -492,7 +493,25 @@ private:
         const std::u16string_view vue = texte_.Vue().substr(p.debut, p.fin - p.debut);
         std::copy(vue.begin(), vue.end(), Avant(p.debut));
         p.enAvance = true;
-        p.atteinte = Scanne(p.debut, Haut(j), p.debut, p.poses, p.arret, p.ecrit, &p.points, nullptr) == Issue::ATTEINTE;
+        const Issue issue = Scanne(p.debut, Haut(j), p.debut, p.poses, p.arret, p.ecrit, &p.points, nullptr);
+        p.atteinte = issue == Issue::ATTEINTE;
+        if (issue == Issue::DEFAILLANCE) Oublie(p);
+    }
+
+    // A scan ahead whose undoing failed left part p neither as it was nor
+    // as the scan made it: it is written back from its copy and scanned
+    // again in order from its start. Should that fail too, the filtering
+    // ends at p.
+    void Oublie(Partie& p) noexcept {
+        p.poses.clear();
+        p.points.clear();
+        p.arret = p.debut;
+        p.ecrit = 0;
+        try {
+            for (size_t k = p.debut; k < p.fin; ++k) texte_.MetsCarAIndex(*Avant(k), k);
+        } catch (...) {
+            p.perdue = true;
+        }
     }
 
     // The parts in order: each one's styles, and the scan on from where a
@@ -504,6 +523,7 @@ private:
         size_t j = 0, dejaPosees = 0;
         size_t ecrit = 0;  // the end of the furthest edit of the scan in order
         while (j < parties_.size()) {
+            if (parties_[j].perdue) return Arrete(j);
             parties_[j].enAvance = false;
             Applique(parties_[j].poses, dejaPosees);
             dejaPosees = 0;
@@ -647,19 +667,24 @@ private:
         } catch (...) {
             if (points == nullptr) return issue(Issue::DEFAILLANCE);
         }
-        Defais(journal);
         poses.resize(fenetre.posesEtape);
-        return issue(Issue::SORTIE);
+        return issue(Defais(journal) ? Issue::SORTIE : Issue::DEFAILLANCE);
     }
 
-    // The masks of the step, undone from the last.
-    void Defais(const Fenetre::Journal& journal) noexcept {
+    // The masks of the step, undone from the last. False when a host
+    // operation failed: the step is then undone in part only.
+    bool Defais(const Fenetre::Journal& journal) noexcept {
         size_t fin = journal.anciens.size();
-        for (size_t i = journal.plages.size(); i-- > journal.plagesEtape;) {
-            const auto [d, f] = journal.plages[i];
-            fin -= f - d;
-            for (size_t k = d; k < f; ++k) texte_.MetsCarAIndex(journal.anciens[fin + k - d], k);
+        try {
+            for (size_t i = journal.plages.size(); i-- > journal.plagesEtape;) {
+                const auto [d, f] = journal.plages[i];
+                fin -= f - d;
+                for (size_t k = d; k < f; ++k) texte_.MetsCarAIndex(journal.anciens[fin + k - d], k);
+            }
+        } catch (...) {
+            return false;
         }
+        return true;
     }
 
     // The styles of poses from the deja-th on.

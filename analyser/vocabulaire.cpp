@@ -97,11 +97,13 @@ void Vocabulaire::Ajoute(Environnement environnement) {
     const std::u16string ancien = std::exchange(l.nom, environnement.nom);
     l.masque = environnement.masque;
     // `\begin{nom}` then its hidden arguments, then its text: the name in
-    // braces is the first hidden argument of `\begin`.
+    // braces is the first hidden argument of `\begin`. The environment reads
+    // the others as TeX reads a macro's, past blanks and one line end.
     l.regle = Commande{};
     l.regle.nom = u"begin";
     l.regle.arguments.assign(environnement.argumentsMasques + 1, Argument::MASQUE);
     l.regle.argumentsFinis = true;
+    l.regle.blancsAvantArguments = true;
     l.ligne = Ligne(l.regle);
     l.balise = {ChaineN(std::u16string(u"\\begin{").append(l.nom).append(u"}")),
                 ChaineN(std::u16string(u"\\end{").append(l.nom).append(u"}")),

@@ -35,6 +35,11 @@ public:
         std::vector<Argument> arguments;
         Argument suivants = Argument::PROSE;
         bool argumentsFinis = false;
+        // Its listed arguments (brace or bracket) may stand after blanks, as
+        // TeX reads them: spaces, tabs, comments and one line end, not a blank
+        // line (`\presetkeys [PAS] {x}` then `{…}` on the next line). Further
+        // groups, past the list, must still follow directly.
+        bool blancsAvantArguments = false;
         bool optionsVisibles = false;  // arguments in brackets are prose, not hidden
         bool calques = false;          // beamer overlays `<…>` among its arguments are hidden
         bool paragraphe = false;       // the masked name ends in a paragraph break, as a heading's

@@ -38,7 +38,7 @@ void CodeProtege::Rends(AnalyseurLatex::Texte& filtre) const {
         else
             filtre.MetsAttribut(e.debut, e.fin - e.debut, STYLE_HORS_PROSE);
     }
-    for (const auto* etendues : {&code_.dollarsDoubles, &code_.suitesDeSauts})
+    for (const auto* etendues : {&code_.dollarsDoubles, &code_.suitesDeSauts, &code_.listesDeCles})
         for (const CodeDuTexte::Etendue& e : *etendues)
             filtre.MetsCarSurIntervalle(AnalyseurLatex::CAR_MASQUE, e.debut, e.fin - e.debut);
     for (size_t e : code_.esperluettes)

@@ -28,7 +28,8 @@ public:
     // (`|…|`, or \url|…|, which it does not read), they are masked and the
     // inside is visible but not prose, as the code it stands for; \url's
     // inside is masked, as that of \url{…}. Display maths written $$…$$ is
-    // masked, as \[…\] is. The star and spacing of a line break (\\[2pt])
+    // masked, as \[…\] is, and so is a group that holds a list of key=value
+    // settings (cles_valeurs.h). The star and spacing of a line break (\\[2pt])
     // are masked, and a cell's & left visible is a space between cells.
     void Rends(AnalyseurLatex::Texte& filtre) const;
 

@@ -50,16 +50,9 @@ bool Ecris(const OptionsFiltre& options, Resultat& r, Destination& destination, 
     const auto ecris = [&](std::string_view morceau) { return destination.Ecris(morceau, erreur); };
     if (options.format == "text") return EcrisTexte(*r.texte, ecris, options.taches);
     if (options.format == "html") return EcrisHtml(*r.texte, r.source, ecris);
-    return EcrisJson(*r.texte, r.plages, options.joli, ecris);
+    return EcrisJson(*r.texte, options.joli, ecris);
 }
 
-// Keeps the code units of texte and drops its style spans, which are not
-// needed once read as runs.
-void OublieStyles(kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& texte) {
-    kvo::ChaineTemplateAvecAttributs<kvo::ChaineN> unites;
-    static_cast<kvo::ChaineN&>(unites) = std::move(static_cast<kvo::ChaineN&>(texte));
-    texte = std::move(unites);
-}
 
 // One more line for standard error after r's message.
 void AjouteMessage(Resultat& r, const std::string& message) {
@@ -85,13 +78,6 @@ Resultat FiltreFichier(const std::string& nom, const OptionsFiltre& options, con
         return r;
     }
     for (const std::string& a : directives.avertissements) AjouteMessage(r, "warning: " + a);
-    // The bits of each code unit, which HTML reads, are made here, on this
-    // file's thread.
-    if (options.format == "html") document.texte.DonneAttribut(0);
-    if (options.format == "json") {
-        r.plages = document.texte.DonnePlagesAttributs();
-        OublieStyles(document.texte);
-    }
     r.texte = std::move(document);
     return r;
 }

@@ -30,9 +30,8 @@ struct Resultat {
     size_t octetsLus = 0;
     // The filtered document itself, encoded in pieces as it is written, so
     // that its output is never built whole (sortie stays empty); for JSON
-    // with its style runs, for HTML with the text before it was filtered.
+    // with its style spans, for HTML with the text before it was filtered.
     std::optional<Document> texte;
-    std::vector<kvo::PlageAttribut> plages;
     std::u16string source;
 };
 

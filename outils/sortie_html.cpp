@@ -77,19 +77,18 @@ constexpr size_t MORCEAU = size_t{1} << 20;
 class PageFichier {
 public:
     PageFichier(const Document& document, std::u16string_view source)
-        : texte_(document.texte.Vue()), document_(document), source_(source) {}
+        : texte_(document.texte.Vue()), document_(document), source_(source), styles_(document.texte) {}
 
     bool Produis(const std::function<bool(std::string_view)>& ecris) {
+        ecris_ = &ecris;
         sortie_ = "<section>\n<h2>";
         AjouteEchappeHtml(Utf8Valide(document_.nom), sortie_);
         sortie_ += "</h2>\n<p>";
-        for (size_t i = 0; i < texte_.size();) {
+        for (size_t i = 0; i < texte_.size() && !refuse_;) {
             i = texte_[i] == AnalyseurLatex::CAR_MASQUE ? Masques(i) : Visible(i);
-            if (sortie_.size() >= MORCEAU) {
-                if (!ecris(sortie_)) return false;
-                sortie_.clear();
-            }
+            Verse();
         }
+        if (refuse_) return false;
         FermeStyles();
         sortie_ += "</p>\n</section>\n";
         return ecris(sortie_);
@@ -107,13 +106,27 @@ private:
         }
     }
 
-    // The run of masks from i, as the source code it hides.
+    // The page so far handed on once it holds a piece.
+    void Verse() {
+        if (sortie_.size() < MORCEAU || refuse_) return;
+        refuse_ = !(*ecris_)(sortie_);
+        sortie_.clear();
+    }
+
+    // The run of masks from i, as the source code it hides, encoded by
+    // slices that never end between the two halves of a pair.
     size_t Masques(size_t i) {
         size_t j = i;
         while (j < texte_.size() && texte_[j] == AnalyseurLatex::CAR_MASQUE) Passe(j++);
         sortie_ += "<span class=\"m\">";
-        AjouteEchappeHtml(kvo::EncodeUtf8(source_.substr(i, std::min(j, source_.size()) - std::min(i, source_.size()))),
-                      sortie_);
+        const std::u16string_view cache = source_.substr(std::min(i, source_.size()), j - std::min(i, j));
+        for (size_t k = 0; k < cache.size() && !refuse_;) {
+            size_t n = std::min(cache.size() - k, MORCEAU / 8);
+            if (n > 1 && k + n < cache.size() && kvo::EstSurrogatHaut(cache[k + n - 1])) --n;
+            AjouteEchappeHtml(kvo::EncodeUtf8(cache.substr(k, n)), sortie_);
+            k += n;
+            Verse();
+        }
         sortie_ += "</span>";
         return j;
     }
@@ -131,7 +144,7 @@ private:
             finsDeLigne_ = 0;
             contenu_ = true;
         }
-        const unsigned bits = document_.texte.DonneAttribut(i);
+        const unsigned bits = styles_.Bits(i);
         if (bits != ouverts_) {
             FermeStyles();
             OuvreStyles(bits);
@@ -158,7 +171,10 @@ private:
     std::u16string_view texte_;
     const Document& document_;
     std::u16string_view source_;
+    AnalyseurLatex::Texte::LecteurDePlages styles_;  // the style runs, swept as the page is written
     std::string sortie_;
+    const std::function<bool(std::string_view)>* ecris_ = nullptr;
+    bool refuse_ = false;  // ecris refused a piece
     size_t ligne_ = 1, colonne_ = 1, finsDeLigne_ = 0;
     unsigned ouverts_ = 0;
     bool contenu_ = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "analyser/analyseur_latex.h"
 #include "host/utf.h"
 #include "sorties.h"
 
@@ -119,8 +120,7 @@ void AjouteNombre(Entier n, std::string& sortie) {
     sortie.append(chiffres, std::to_chars(chiffres, chiffres + sizeof chiffres, n).ptr);
 }
 
-bool Ecris(const Document& document, const std::vector<kvo::PlageAttribut>& plages, const Disposition& d,
-           const std::function<bool(std::string_view)>& ecris) {
+bool Ecris(const Document& document, const Disposition& d, const std::function<bool(std::string_view)>& ecris) {
     std::string sortie;
     const auto verse = [&](bool fin) {
         if (!fin && sortie.size() < MORCEAU) return true;
@@ -149,9 +149,11 @@ bool Ecris(const Document& document, const std::vector<kvo::PlageAttribut>& plag
     sortie += "\"";
     sortie += d.entreChamps;
     sortie += "\"styles\": [";
-    for (size_t k = 0; k < plages.size(); ++k) {
-        const kvo::PlageAttribut& p = plages[k];
-        sortie += k == 0 ? d.ouvreStyles : d.entreStyles;
+    // The runs swept from the style spans as they are written.
+    AnalyseurLatex::Texte::LecteurDePlages plages(document.texte);
+    bool premiere = true;
+    for (kvo::PlageAttribut p; plages.Suivante(p); premiere = false) {
+        sortie += premiere ? d.ouvreStyles : d.entreStyles;
         sortie += "[";
         AjouteNombre(p.debut, sortie);
         sortie += ", ";
@@ -161,7 +163,7 @@ bool Ecris(const Document& document, const std::vector<kvo::PlageAttribut>& plag
         sortie += "]";
         if (!verse(false)) return false;
     }
-    if (!plages.empty()) sortie += d.fermeStyles;
+    if (!premiere) sortie += d.fermeStyles;
     sortie += "]";
     sortie += d.ferme;
     return verse(true);
@@ -169,7 +171,7 @@ bool Ecris(const Document& document, const std::vector<kvo::PlageAttribut>& plag
 
 std::string Formate(const Document& document, const Disposition& d) {
     std::string sortie;
-    Ecris(document, document.texte.DonnePlagesAttributs(), d, [&](std::string_view morceau) {
+    Ecris(document, d, [&](std::string_view morceau) {
         sortie += morceau;
         return true;
     });
@@ -182,9 +184,8 @@ std::string FormateJson(const Document& document) { return Formate(document, SUR
 
 std::string FormateJsonIndente(const Document& document) { return Formate(document, INDENTEE); }
 
-bool EcrisJson(const Document& document, const std::vector<kvo::PlageAttribut>& plages, bool indente,
-               const std::function<bool(std::string_view)>& ecris) {
-    return Ecris(document, plages, indente ? INDENTEE : SUR_UNE_LIGNE, ecris);
+bool EcrisJson(const Document& document, bool indente, const std::function<bool(std::string_view)>& ecris) {
+    return Ecris(document, indente ? INDENTEE : SUR_UNE_LIGNE, ecris);
 }
 
 }  // namespace outils

@@ -16,10 +16,9 @@ std::string FormateJson(const Document& document);
 // The same object, indented over several lines.
 std::string FormateJsonIndente(const Document& document);
 // Either, handed to ecris in pieces of about 1 MB without building the
-// whole, with plages the style runs of the document; stops at the first
-// piece ecris refuses (false).
-bool EcrisJson(const Document& document, const std::vector<kvo::PlageAttribut>& plages, bool indente,
-               const std::function<bool(std::string_view)>& ecris);
+// whole, the style runs read from the document's spans as they are written;
+// stops at the first piece ecris refuses (false).
+bool EcrisJson(const Document& document, bool indente, const std::function<bool(std::string_view)>& ecris);
 
 // The text as the checker reads it: masks removed, UTF-8.
 std::string FormateTexte(const Document& document);

@@ -70,7 +70,10 @@ Lecteur::Resultat Lecteur::Lis(std::string& corps) {
 }
 
 bool Ecrivain::Envoie(const json& message) {
-    const std::string corps = message.dump(-1, ' ', false, json::error_handler_t::replace);
+    return EnvoieTexte(message.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+bool Ecrivain::EnvoieTexte(const std::string& corps) {
     std::string tout = "Content-Length: ";
     tout.append(std::to_string(corps.size())).append("\r\n\r\n").append(corps);
     std::lock_guard verrou(mutex_);

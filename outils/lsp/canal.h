@@ -48,6 +48,8 @@ public:
     explicit Ecrivain(int fd) : fd_(fd) {}
     // False once the stream is broken.
     bool Envoie(const json& message);
+    // A message already written as JSON text.
+    bool EnvoieTexte(const std::string& corps);
 
 private:
     int fd_;

@@ -12,6 +12,7 @@
 #include "outils/verification/langues_source.h"
 #include "outils/verification/masquees.h"
 #include "outils/verification/non_fermees.h"
+#include "publication.h"
 
 namespace lsp {
 namespace {
@@ -142,29 +143,61 @@ std::string DevineAvecMemoire(std::unordered_map<std::u16string, verification::M
     return verification::LangueDesMotsCourts(total);
 }
 
-using Resultats = decltype(DocumentOuvert::cache);
-
-// The findings of cle, moved from depuis to garde; null when neither holds them.
-const std::vector<Constatation>* Garde(Resultats& garde, Resultats& depuis, const std::u16string& cle) {
-    auto it = garde.find(cle);
-    if (it != garde.end()) return &it->second;
-    const auto connu = depuis.find(cle);
-    if (connu == depuis.end()) return nullptr;
-    return &garde.emplace(cle, std::move(connu->second)).first->second;
+// The findings of the paragraphs the cut took from the one before, when
+// d.trouvees are those of that cut: shifted with their paragraph, neither
+// looked up nor mapped again. For each paragraph of s, the findings kept in
+// gardees (in order), or none when it is to be looked up in the cache.
+std::vector<std::optional<std::pair<size_t, size_t>>> Reprend(DocumentOuvert& d, const verification::Source& s,
+                                                             std::vector<Trouvee>& gardees) {
+    std::vector<std::optional<std::pair<size_t, size_t>>> reprises(s.paragraphes.size());
+    if (d.coupeTrouvees + 1 != d.decoupe.Appels()) return reprises;
+    std::vector<std::pair<size_t, size_t>> parAncien(d.connus.size(), {0, 0});  // of d.trouvees
+    for (size_t k = 0; k < d.trouvees.size(); ++k) {
+        const Constatation& c = d.trouvees[k].c;
+        if (EstDuFiltre(c) || c.paragraphe >= parAncien.size()) continue;
+        auto& plage = parAncien[c.paragraphe];
+        if (plage.first == plage.second) plage.first = k;
+        plage.second = k + 1;
+    }
+    for (size_t i = 0; i < s.paragraphes.size(); ++i) {
+        const size_t ancien = d.decoupe.Ancien(i);
+        if (ancien >= d.connus.size() || !d.connus[ancien]) continue;
+        const size_t decalage = d.decoupe.Decalage(i), debut = gardees.size();
+        for (size_t k = parAncien[ancien].first; k < parAncien[ancien].second; ++k) {
+            if (EstDuFiltre(d.trouvees[k].c)) continue;  // found again from the whole text
+            Trouvee t = std::move(d.trouvees[k]);
+            t.c.paragraphe = i;
+            t.c.source = {t.c.source.debut + decalage, t.c.source.fin + decalage};
+            gardees.push_back(std::move(t));
+        }
+        reprises[i] = std::pair{debut, gardees.size()};
+    }
+    return reprises;
 }
 
-// Every finding of the cache (else of the provisional findings) mapped to
-// the text of s, with the filter's own findings among them by position;
-// both keep the paragraphs of s only.
+// Every finding of the cache mapped to the text of s, with the filter's own
+// findings among them by position; the cache is cut down to the paragraphs
+// of s once it holds twice as many.
 void Rapproche(DocumentOuvert& d, verification::Source& s, const std::vector<std::u16string>& cles) {
-    Resultats garde, gardeProvisoire;
+    std::vector<Trouvee> gardees;
+    const auto reprises = Reprend(d, s, gardees);
     d.trouvees.clear();
+    d.connus.assign(s.paragraphes.size(), false);
     for (size_t i = 0; i < s.paragraphes.size(); ++i) {
+        if (reprises[i]) {
+            d.connus[i] = true;
+            for (size_t k = reprises[i]->first; k < reprises[i]->second; ++k)
+                d.trouvees.push_back(std::move(gardees[k]));
+            continue;
+        }
         const verification::Paragraphe& p = s.paragraphes[i];
-        const std::vector<Constatation>* connues = Garde(garde, d.cache, cles[i]);
-        if (!connues) connues = Garde(gardeProvisoire, d.provisoire, cles[i]);
-        if (!connues) continue;  // not checked: checked again next time
-        for (Constatation c : *connues) {
+        // Hunspell's alone while the grammar checker has not read it: not
+        // kept for the next cut.
+        const auto complet = d.cache.find(cles[i]);
+        const auto provisoire = complet == d.cache.end() ? d.provisoire.find(cles[i]) : d.provisoire.end();
+        if (complet == d.cache.end() && provisoire == d.provisoire.end()) continue;  // checked again next time
+        d.connus[i] = complet != d.cache.end();
+        for (Constatation c : d.connus[i] ? complet->second : provisoire->second) {
             c.paragraphe = i;
             if (!verification::RameneALaSource(p, c.debutProse, c.finProse, c.source)) continue;
             std::string phrase = verification::PhraseDe(p.prose, c.debutProse, c.finProse);
@@ -185,8 +218,15 @@ void Rapproche(DocumentOuvert& d, verification::Source& s, const std::vector<std
                                             [](size_t p, const Trouvee& t) { return p < t.c.source.debut; });
         d.trouvees.insert(apres, Trouvee{std::move(c), std::string()});
     }
+    d.coupeTrouvees = d.decoupe.Appels();
+    if (d.provisoire.size() > 2 * s.paragraphes.size() + 16) d.provisoire.clear();
+    if (d.cache.size() <= 2 * s.paragraphes.size() + 16) return;
+    decltype(d.cache) garde;
+    for (const std::u16string& cle : cles) {
+        const auto it = d.cache.find(cle);
+        if (it != d.cache.end()) garde.insert(d.cache.extract(it));
+    }
     d.cache = std::move(garde);
-    d.provisoire = std::move(gardeProvisoire);
 }
 
 }  // namespace
@@ -523,11 +563,13 @@ bool Serveur::Verifie(DocumentOuvert& d) {
     std::string erreur;
     const outils::Projet* projet = d.projets->Pour(NomPourProjet(d));
     const Appartenance& a = Appartient(d);
-    if (!verification::PrepareSource(document.nom, document, d.reglages.o, projet, s, erreur,
-                                     a.apport ? a.apport->definitions.get() : nullptr)) {
+    if (!verification::FiltreSource(document.nom, document, d.reglages.o, projet, s, erreur,
+                                    a.apport ? a.apport->definitions.get() : nullptr)) {
         Journal(erreur, 1);
         return true;
     }
+    s.paragraphes = d.decoupe.Decoupe(s.texte, document.texte);
+    const size_t coupes = s.paragraphes.size();
     // A part takes its root's language, and its French spacing when it
     // declares no language itself; the stretches of its switches and the
     // language its prose gives, as check gives them.
@@ -542,11 +584,19 @@ bool Serveur::Verifie(DocumentOuvert& d) {
                 " guessed from its prose (the setting language sets it)", 3);
     d.devinee = devinee;
     const std::string cle = std::to_string(generation_) + "\n" + std::to_string(s.espacementFrancais.ponctuation) +
-                            std::to_string(s.espacementFrancais.guillemets);
+                            std::to_string(s.espacementFrancais.guillemets) + s.langue;
+    // The findings move with their paragraph (Reprend) only while the cut's
+    // paragraphs are those checked: each whole, in the main language.
+    const auto principale = [&](const std::string& l) { return l == s.langue; };
+    const bool entiers = s.paragraphes.size() == coupes && std::all_of(s.langues.begin(), s.langues.end(), principale) &&
+                         std::none_of(s.enPhrase.begin(), s.enPhrase.end(), [](bool b) { return b; });
+    if (!entiers || !d.entiers) d.coupeTrouvees = std::string::npos;
+    d.entiers = entiers;
     if (cle != d.cleCache) {
         d.cache.clear();
         d.provisoire.clear();
         d.cleCache = cle;
+        d.coupeTrouvees = std::string::npos;  // their findings are not those of the cache
     }
     std::vector<std::u16string> cles;
     for (size_t i = 0; i < s.paragraphes.size(); ++i)
@@ -655,23 +705,35 @@ json Serveur::Plage(const DocumentOuvert& d, const verification::Etendue& e) con
             {"end", {{"line", b.ligne}, {"character", b.caractere}}}};
 }
 
-json Serveur::Diagnostic(const DocumentOuvert& d, const Trouvee& t) const {
+void Serveur::EcrisDiagnostic(std::string& sortie, const DocumentOuvert& d, const Trouvee& t) const {
     const Constatation& c = t.c;
-    return {{"range", Plage(d, c.source)},
-            {"severity", EstDuFiltre(c) ? 1 : configuration_.severites.at(GenreDeRegle(c.verificateur, c.regle))},
-            {"source", "filtre-latex"},
-            {"code", c.regle},
-            {"message", c.message},
-            {"data", {{"checker", c.verificateur}, {"rule", c.regle}, {"word", c.mot}, {"suggestions", c.suggestions}}}};
+    const int severite = EstDuFiltre(c) ? 1 : configuration_.severites.at(GenreDeRegle(c.verificateur, c.regle));
+    lsp::EcrisDiagnostic(sortie, c, d.texte.PositionDe(c.source.debut), d.texte.PositionDe(c.source.fin), severite);
 }
 
+json Serveur::Diagnostic(const DocumentOuvert& d, const Trouvee& t) const {
+    std::string texte;
+    EcrisDiagnostic(texte, d, t);
+    return json::parse(texte);
+}
+
+// Written as text: the publication after an edit holds every finding of
+// the document, and building it as a tree cost more than checking the
+// paragraph that changed.
 void Serveur::Publie(const DocumentOuvert& d) {
-    json diagnostics = json::array();
-    for (const Trouvee& t : d.trouvees)
-        if (!EstMasquee(d, t)) diagnostics.push_back(Diagnostic(d, t));
-    Envoie({{"jsonrpc", "2.0"},
-            {"method", "textDocument/publishDiagnostics"},
-            {"params", {{"uri", d.uri}, {"version", d.version}, {"diagnostics", std::move(diagnostics)}}}});
+    std::string corps = "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\",";
+    corps.append("\"params\":{\"diagnostics\":[");
+    bool premier = true;
+    for (const Trouvee& t : d.trouvees) {
+        if (EstMasquee(d, t)) continue;
+        if (!premier) corps.push_back(',');
+        premier = false;
+        EcrisDiagnostic(corps, d, t);
+    }
+    corps.append("],\"uri\":");
+    EcrisChaine(corps, d.uri);
+    corps.append(",\"version\":").append(std::to_string(d.version)).append("}}");
+    if (!ecrivain_.EnvoieTexte(corps)) sortie_ = arret_ ? 0 : 1;  // the client is gone
 }
 
 // After a command: the findings known for the version the client has are

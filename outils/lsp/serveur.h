@@ -19,6 +19,7 @@
 
 #include "canal.h"
 #include "configuration.h"
+#include "decoupe.h"
 #include "outils/projet.h"
 #include "outils/verification/devine.h"
 #include "outils/verification/parlangue.h"
@@ -42,6 +43,7 @@ struct DocumentOuvert {
     std::string chemin;  // the file the URI names; empty for another scheme
     int64_t version = 0;
     TexteOuvert texte;
+    DecoupeSuivie decoupe;  // of the text last checked
     std::optional<Horloge::time_point> echeance;  // when a check is due
     std::unique_ptr<outils::Projets> projets;
     verification::Reglages reglages;
@@ -55,9 +57,14 @@ struct DocumentOuvert {
     std::unordered_map<std::u16string, std::vector<verification::Constatation>> provisoire;
     std::string cleCache;
     std::string devinee;  // the language its prose gave, said once in the log
+    bool entiers = false;  // its last check's paragraphs were the cut's, each whole in the main language
     std::unordered_map<std::u16string, verification::MotsCourts> motsCourts;  // by prose, for the guess
     std::vector<std::string> reglesDocument;  // disabled by its own directives
     std::vector<Trouvee> trouvees;            // of the text of versionVerifiee
+    // Whether the cache held each paragraph of the cut trouvees were mapped
+    // to, the coupeTrouvees-th call of decoupe.
+    std::vector<bool> connus;
+    size_t coupeTrouvees = std::string::npos;
     int64_t versionVerifiee = -1;
 };
 
@@ -127,6 +134,7 @@ private:
     void Republie(DocumentOuvert& d);
     void Publie(const DocumentOuvert& d);
     bool EstMasquee(const DocumentOuvert& d, const Trouvee& t) const;
+    void EcrisDiagnostic(std::string& sortie, const DocumentOuvert& d, const Trouvee& t) const;
     json Diagnostic(const DocumentOuvert& d, const Trouvee& t) const;
     json Plage(const DocumentOuvert& d, const verification::Etendue& e) const;
 

@@ -157,11 +157,18 @@ Paragraphe ConstruisProse(std::u16string_view source, const kvo::ChaineTemplateA
 std::vector<Paragraphe> DecoupeEnParagraphes(std::u16string_view source,
                                              const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
                                              const std::vector<Etendue>& sansCoupure) {
-    const std::u16string_view f = filtre.Vue();
     std::vector<Paragraphe> paragraphes;
-    size_t debut = 0;
+    std::vector<Etendue> blocs;
+    DecoupeDepuis(source, filtre, sansCoupure, 0, [](size_t) { return true; }, paragraphes, blocs);
+    return paragraphes;
+}
+
+size_t DecoupeDepuis(std::u16string_view source, const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
+                     const std::vector<Etendue>& sansCoupure, size_t debut, const std::function<bool(size_t)>& continuer,
+                     std::vector<Paragraphe>& paragraphes, std::vector<Etendue>& blocs) {
+    const std::u16string_view f = filtre.Vue();
     auto garde = sansCoupure.begin();  // the first span that does not end before i
-    for (size_t i = 0; i <= f.size();) {
+    for (size_t i = debut; i <= f.size();) {
         const size_t saut = i < f.size() ? LongueurSaut(f, i) : 1;
         while (garde != sansCoupure.end() && garde->fin <= i) ++garde;
         if (saut == 0 || (i < f.size() && garde != sansCoupure.end() && garde->debut <= i)) {
@@ -169,11 +176,15 @@ std::vector<Paragraphe> DecoupeEnParagraphes(std::u16string_view source,
             continue;
         }
         Paragraphe p = ConstruisProse(source, filtre, debut, i);
-        if (!p.prose.empty()) paragraphes.push_back(std::move(p));
+        if (!p.prose.empty()) {
+            paragraphes.push_back(std::move(p));
+            blocs.push_back({debut, std::min(i + saut, f.size())});
+        }
         i += saut;
         debut = i;
+        if (i <= f.size() && !continuer(i)) return i;
     }
-    return paragraphes;
+    return f.size() + 1;
 }
 
 bool RameneALaSource(const Paragraphe& paragraphe, size_t debut, size_t fin, Etendue& etendue) {

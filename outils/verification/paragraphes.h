@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,16 @@ struct Paragraphe {
 std::vector<Paragraphe> DecoupeEnParagraphes(std::u16string_view source,
                                              const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
                                              const std::vector<Etendue>& sansCoupure = {});
+
+// The same cut from debut, a position where a paragraph starts (0, or the
+// end of a break), the paragraphs appended to paragraphes and the span of
+// each in the filtered text to blocs: from its start to the end of the break
+// after it. Before each paragraph after the first, continuer(its start)
+// tells whether to go on. Gives where it stopped: the start of the paragraph
+// not cut, or past the end of the text.
+size_t DecoupeDepuis(std::u16string_view source, const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
+                     const std::vector<Etendue>& sansCoupure, size_t debut, const std::function<bool(size_t)>& continuer,
+                     std::vector<Paragraphe>& paragraphes, std::vector<Etendue>& blocs);
 
 // The source span of the prose range [debut, fin). False when the range
 // lies wholly on text marked not-prose, or outside the prose.

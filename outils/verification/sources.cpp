@@ -55,6 +55,16 @@ bool LisSource(const std::string& nom, const OptionsVerification& o, const outil
 
 bool PrepareSource(const std::string& nom, outils::Document& document, const OptionsVerification& o,
                    const outils::Projet* projet, Source& source, std::string& erreur, const Vocabulaire* herite) {
+    if (!FiltreSource(nom, document, o, projet, source, erreur, herite)) return false;
+    const std::vector<Note> notes = TrouveNotes(source.texte);
+    source.paragraphes = DecoupeEnParagraphes(source.texte, document.texte, DevantLesNotes(notes));
+    SorsLesNotes(notes, document.texte.Vue(), source.paragraphes);
+    source.masques = Masques(source.texte, document.texte.Vue());
+    return true;
+}
+
+bool FiltreSource(const std::string& nom, outils::Document& document, const OptionsVerification& o,
+                  const outils::Projet* projet, Source& source, std::string& erreur, const Vocabulaire* herite) {
     source.nom = nom;
     source.texte = document.texte.Unites();
     outils::CommentairesMagiques directives;
@@ -66,10 +76,6 @@ bool PrepareSource(const std::string& nom, outils::Document& document, const Opt
     }
     for (const std::string& a : directives.avertissements) std::fprintf(stderr, "filtre-latex: warning: %s\n", a.c_str());
     source.reglesCoupees = std::move(directives.reglesCoupees);
-    const std::vector<Note> notes = TrouveNotes(source.texte);
-    source.paragraphes = DecoupeEnParagraphes(source.texte, document.texte, DevantLesNotes(notes));
-    SorsLesNotes(notes, document.texte.Vue(), source.paragraphes);
-    source.masques = Masques(source.texte, document.texte.Vue());
     return true;
 }
 

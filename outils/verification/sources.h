@@ -57,6 +57,10 @@ bool LisSource(const std::string& nom, const OptionsVerification& o, const outil
 bool PrepareSource(const std::string& nom, outils::Document& document, const OptionsVerification& o,
                    const outils::Projet* projet, Source& source, std::string& erreur,
                    const Vocabulaire* herite = nullptr);
+// The same but for the cut into paragraphs and the masks, for a caller
+// that cuts the filtered text (document.texte) itself.
+bool FiltreSource(const std::string& nom, outils::Document& document, const OptionsVerification& o,
+                  const outils::Projet* projet, Source& source, std::string& erreur, const Vocabulaire* herite);
 
 // A word list, one word a line, blanks around it trimmed, empty lines
 // left out. False when the file cannot be read.

@@ -1,11 +1,13 @@
 // The rows a document's own definitions give (definitions.h).
 #include "vocabulaire/definitions.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "analyser/analyseur_latex.h"
+#include "vocabulaire/cles_valeurs.h"
 
 namespace outils {
 
@@ -133,15 +135,19 @@ bool EstUnSigle(Lecture l) {
 // For each `{` its `}`; for each `[` the first `]` after it at the same brace
 // level, as TeX reads an optional argument. Comments, \verb, \lstinline,
 // verbatim environments (those of the document too) and short verbatim are
-// stepped over; the defining commands met are listed. Linear: each bracket
-// waits in one list and leaves it once.
+// stepped over; the defining commands met are listed. Linear but for the
+// sort of the pairs found: each bracket waits in one list and leaves it
+// once. Only the brackets that close are kept, eight bytes a pair, and
+// nested braces at equal intervals wait as one run: memory grows with the
+// pairs of the text, not with its length or its unclosed openings.
 class Reperes {
 public:
     explicit Reperes(u16string_view s);
     // The closing of the `{` or `[` at i, or NUL.
     size_t Fermant(size_t i) const {
-        if (i >= fermant_.size()) return NUL;
-        return fermant_[i] == AUCUN ? NUL : fermant_[i];
+        const auto p = std::lower_bound(paires_.begin(), paires_.end(), i,
+                                        [](const Paire& a, size_t k) { return a.ouvrant < k; });
+        return p != paires_.end() && p->ouvrant == i ? p->fermant : NUL;
     }
     std::vector<size_t> definitions;  // backslashes of the defining commands
     u16string verbatimsCourts;
@@ -159,8 +165,39 @@ private:
     bool CaractereCourt(size_t& i, bool listings, char16_t& c) const;
     void MarqueCourt(char16_t c, bool actif);
 
+    struct Paire {
+        uint32_t ouvrant, fermant;
+    };
+    // The `{` still open, from the outermost: runs of them at equal
+    // intervals, with no `[` waiting between.
+    struct Niveaux {
+        struct Suite {
+            uint32_t premiere, pas, nombre;
+            uint32_t crochets;  // where its waiting brackets start in crochets
+            uint32_t Derniere() const { return premiere + (nombre - 1) * pas; }
+        };
+        std::vector<Suite> suites;
+        bool Vide() const { return suites.empty(); }
+        void Empile(uint32_t accolade, uint32_t crochets) {
+            if (!suites.empty() && suites.back().crochets == crochets) {
+                Suite& s = suites.back();
+                if (s.nombre == 1) s.pas = accolade - s.premiere;
+                if (accolade - s.Derniere() == s.pas) {
+                    ++s.nombre;
+                    return;
+                }
+            }
+            suites.push_back({accolade, 0, 1, crochets});
+        }
+        uint32_t Accolade() const { return suites.back().Derniere(); }
+        uint32_t Crochets() const { return suites.back().crochets; }
+        void Depile() {
+            if (--suites.back().nombre == 0) suites.pop_back();
+        }
+    };
+
     u16string_view s_;
-    std::vector<uint32_t> fermant_;
+    std::vector<Paire> paires_;  // by opening, once the text is read
     std::unordered_set<u16string> verbatims_;
     bool courtActif_[128] = {};
     bool mathsEnLigne_ = false;     // after an opening $
@@ -169,16 +206,11 @@ private:
 
 Reperes::Reperes(u16string_view s) : s_(s) {
     if (s.size() >= AUCUN) return;  // no pairing: nothing is read
-    fermant_.assign(s.size(), AUCUN);
     verbatims_ = {u"verbatim", u"verbatim*", u"Verbatim", u"Verbatim*", u"BVerbatim", u"LVerbatim",
                   u"lstlisting", u"minted", u"comment", u"filecontents", u"filecontents*", u"tcblisting",
                   u"spverbatim"};
-    struct Niveau {
-        size_t accolade;  // its `{`
-        size_t crochets;  // where its waiting brackets start in crochets
-    };
-    std::vector<Niveau> niveaux;
-    std::vector<size_t> crochets;
+    Niveaux niveaux;
+    std::vector<uint32_t> crochets;
     const size_t n = s.size();
     size_t i = 0;
     while (i < n) {
@@ -203,24 +235,24 @@ Reperes::Reperes(u16string_view s) : s_(s) {
             ++i;
             break;
         case u'{':
-            niveaux.push_back({i, crochets.size()});
+            niveaux.Empile(static_cast<uint32_t>(i), static_cast<uint32_t>(crochets.size()));
             ++i;
             break;
         case u'}':
-            if (!niveaux.empty()) {
-                fermant_[niveaux.back().accolade] = static_cast<uint32_t>(i);
-                crochets.resize(niveaux.back().crochets);
-                niveaux.pop_back();
+            if (!niveaux.Vide()) {
+                paires_.push_back({niveaux.Accolade(), static_cast<uint32_t>(i)});
+                crochets.resize(niveaux.Crochets());
+                niveaux.Depile();
             }
             ++i;
             break;
         case u'[':
-            crochets.push_back(i);
+            crochets.push_back(static_cast<uint32_t>(i));
             ++i;
             break;
         case u']': {
-            const size_t base = niveaux.empty() ? 0 : niveaux.back().crochets;
-            for (size_t k = base; k < crochets.size(); ++k) fermant_[crochets[k]] = static_cast<uint32_t>(i);
+            const size_t base = niveaux.Vide() ? 0 : niveaux.Crochets();
+            for (size_t k = base; k < crochets.size(); ++k) paires_.push_back({crochets[k], static_cast<uint32_t>(i)});
             crochets.resize(base);
             ++i;
             break;
@@ -232,6 +264,11 @@ Reperes::Reperes(u16string_view s) : s_(s) {
             ++i;
         }
     }
+    // Braces close innermost first, and the brackets after them: pairs one
+    // after the other, the most common, come in order already.
+    const auto avant = [](const Paire& a, const Paire& b) { return a.ouvrant < b.ouvrant; };
+    if (!std::is_sorted(paires_.begin(), paires_.end(), avant)) std::sort(paires_.begin(), paires_.end(), avant);
+    code.listesDeCles = TrouveListesDeCles(s, [this](size_t i) { return Fermant(i); });
 }
 
 size_t Reperes::SauteBlancs(size_t i) const {
@@ -1579,6 +1616,8 @@ void Lecteur::DefinisCommande(const u16string& nom, const std::vector<Role>& rol
     ligne.declaration = a.declaration & STYLES_PROSE;
     const bool avecArguments = !ligne.arguments.empty() || ligne.verbatim || !ligne.argumentsFinis;
     if (avecArguments) {
+        // TeX reads a macro's parameters past blanks and one line end.
+        ligne.blancsAvantArguments = !ligne.verbatim;
         bool visible = ligne.verbatim ? ligne.argumentVerbatim != Argument::MASQUE
                                       : !ligne.argumentsFinis && ligne.suivants != Argument::MASQUE;
         for (Argument g : ligne.arguments) visible = visible || g != Argument::MASQUE;

@@ -98,6 +98,9 @@ struct CodeDuTexte {
         size_t fin = 0;
     };
     std::vector<Etendue> dollarsDoubles;
+    // The brace groups whose inside is a list of key=value settings, braces
+    // included (cles_valeurs.h), in order: code, hidden.
+    std::vector<Etendue> listesDeCles;
     // The star and the spacing of a line break (\\*, \\[2pt]), after its
     // backslashes; and the positions of the alignment tabs & of tables.
     std::vector<Etendue> suitesDeSauts;

@@ -232,6 +232,8 @@ private:
                 ok = Booleen(*v, ici, c.paragraphe);
             } else if (k == "overlays") {
                 ok = Booleen(*v, ici, c.calques);
+            } else if (k == "spaced_args") {
+                ok = Booleen(*v, ici, c.blancsAvantArguments);
             } else if (k == "style") {
                 ok = Style(*v, ici, c.style);
             } else if (k == "declaration") {
@@ -258,7 +260,7 @@ private:
                 ok = Compositions(*v, ici, c.compositions);
             } else {
                 ok = Inconnue(*cle, chemin,
-                              "args, more, options, overlays, paragraph, style, declaration, replacement, "
+                              "args, more, options, spaced_args, overlays, paragraph, style, declaration, replacement, "
                               "replacement_style, verbatim, letter, accent, compose");
             }
             if (!ok) return false;
@@ -477,6 +479,7 @@ void EcrisVocabulaire(const Vocabulaire& vocabulaire, std::ostream& flux) {
         }
         if (!c.argumentsFinis) flux << "more = \"" << NomDe(c.suivants) << "\"\n";
         if (c.optionsVisibles) flux << "options = \"prose\"\n";
+        if (c.blancsAvantArguments) flux << "spaced_args = true\n";
         if (c.paragraphe) flux << "paragraph = true\n";
         if (c.calques) flux << "overlays = true\n";
         EcrisStyle(flux, "style", c.style);

@@ -5,6 +5,7 @@
 //   command:     args = ["prose" | "not-prose" | "hidden", …]
 //                more = "none" (default) | "prose" | "not-prose" | "hidden"
 //                options = "hidden" (default) | "prose"
+//                spaced_args = false (true: the args may stand after blanks)
 //                paragraph = false
 //                style, declaration, replacement_style = a style or a list of
 //                  them: "italic", "bold", "superscript", "subscript", "not-prose"

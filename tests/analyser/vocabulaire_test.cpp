@@ -91,6 +91,14 @@ Vocabulaire Exemple() {
     espace.remplacement = u" ";
     v.Ajoute(espace);
     v.Ajoute(Ligne(u"!", {}));
+    // Its listed arguments after blanks, as TeX reads them.
+    Vocabulaire::Commande cles = Ligne(u"cles", {Argument::MASQUE, Argument::PROSE});
+    cles.blancsAvantArguments = true;
+    v.Ajoute(cles);
+    Vocabulaire::Commande chapitre = Ligne(u"chapitre", {Argument::PROSE});
+    chapitre.blancsAvantArguments = true;
+    chapitre.paragraphe = true;
+    v.Ajoute(chapitre);
     v.Ajoute(Vocabulaire::Environnement{u"verbatim", true, 0});
     v.Ajoute(Vocabulaire::Environnement{u"tabular", false, 1});
     v.Ajoute(Vocabulaire::Environnement{u"minipage", false, 1});
@@ -141,6 +149,15 @@ const CasVocabulaire CAS[] = {
      "▪▪▪▪\n\n▪▪▪▪▪▪▪▪▪▪▪▪▪▪a & b▪▪\n\n▪▪▪▪▪▪▪▪▪", ""},
     {"environnement en prose, option et argument", u"\\begin{minipage}[t]{5cm}Texte",
      "▪▪▪▪\n\n▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪Texte", ""},
+    {"blancs avant les arguments", u"\\cles [o] {a}\n  {b} c", "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪b▪ c", ""},
+    {"commentaire entre les arguments", u"\\cles{a}% x\n{b}", "▪▪▪▪▪▪▪▪▪▪▪▪▪b▪", ""},
+    {"ligne vide: plus d'argument", u"\\cles{a}\n\n{b}", "▪▪▪▪▪▪▪▪\n\n▪b▪", ""},
+    {"ligne vide apres un commentaire", u"\\cles{a}%\n \n{b}", "▪▪▪▪▪▪▪▪▪▪▪ ▪b▪", ""},
+    {"fin de ligne CR LF", u"\\cles{a}\r\n{b}", "▪▪▪▪▪▪▪▪▪▪▪b▪", ""},
+    {"apres la liste, les groupes suivent directement", u"\\cles{a}{b} {c}", "▪▪▪▪▪▪▪▪▪b▪ ▪c▪", ""},
+    {"crochet sans fermant apres des blancs", u"\\cles{a} [x", "▪▪▪▪▪▪▪▪ [x", ""},
+    {"paragraphe garde avant un argument espace", u"\\chapitre {Titre}", "▪▪▪▪▪▪▪▪\n\n▪Titre▪", ""},
+    {"environnement: arguments a la ligne", u"\\begin{tabular}\n  {lcr}a", "▪▪▪▪\n\n▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪a", ""},
     {"inconnu: comme sans vocabulaire", u"\\foo{a} \\begin{itemize}", "▪▪▪▪▪▪▪ ▪▪▪▪\n\n▪▪▪▪▪▪▪▪▪", ""},
 };
 
@@ -172,6 +189,18 @@ void VerifieIdentique(const Vocabulaire& vocabulaire, const std::u16string& sour
     for (size_t c = 3; c < source.size(); c += source.size() / 3 + 1) coupes.push_back(c);
     ASSERT_TRUE(Analyseur::FiltrerEnParties(enParties, coupes, &vocabulaire.DonneIndex()));
     ASSERT_EQ(aide::DonneVue(enParties), aide::DonneVue(sans)) << quoi << ", in parts";
+}
+
+// Every case in parts, cut at each position in turn: the arguments read
+// past blanks and line ends must not depend on where a part begins.
+TEST(Vocabulaire, EnPartiesCommeDUnTrait) {
+    static const Vocabulaire vocabulaire = Exemple();
+    for (const CasVocabulaire& cas : CAS)
+        for (size_t c = 1; c < cas.source.size(); ++c) {
+            Texte enParties{ChaineN(cas.source)};
+            ASSERT_TRUE(Analyseur::FiltrerEnParties(enParties, {c}, &vocabulaire.DonneIndex()));
+            ASSERT_EQ(aide::DonneVue(enParties).texte, cas.texte) << cas.nom << ", cut at " << c;
+        }
 }
 
 TEST(Vocabulaire, LeTableauIntegreDonneFiltrer) {

@@ -161,7 +161,7 @@ TEST(Sorties, JsonEnMorceaux) {
                                     std::to_string(2 * TRANCHE + 3) + ", 1]]}\n";
         std::string tout;
         size_t morceaux = 0;
-        EXPECT_TRUE(outils::EcrisJson(d, d.texte.DonnePlagesAttributs(), false, [&](std::string_view m) {
+        EXPECT_TRUE(outils::EcrisJson(d, false, [&](std::string_view m) {
             ++morceaux;
             tout += m;
             return true;
@@ -170,7 +170,7 @@ TEST(Sorties, JsonEnMorceaux) {
         EXPECT_GT(morceaux, 1u);
         EXPECT_NE(tout.find("\xF0\x9D\x84\x9E"), std::string::npos) << avant;
         int appels = 0;
-        EXPECT_FALSE(outils::EcrisJson(d, {}, true, [&](std::string_view) { return ++appels < 2; }));
+        EXPECT_FALSE(outils::EcrisJson(d, true, [&](std::string_view) { return ++appels < 2; }));
         EXPECT_EQ(appels, 2);
     }
 }

@@ -317,9 +317,17 @@ class CommeCheck(unittest.TestCase):
             for nom, texte in fichiers:
                 chemin = os.path.join(dossier, os.path.basename(nom))
                 version = 1
-                # As opened, then with a paragraph changed and one added.
+                # As opened, then with a paragraph changed and one added;
+                # then each line a paragraph, a word put in the first (the
+                # others move) and the first two joined again.
+                debut = texte.find("\\section") if "\\section" in texte else texte.index("\\begin{document}")
+                fin = texte.index("\\end{document}")
+                coupe = texte[:debut] + texte[debut:fin].replace("\n", "\n\n") + texte[fin:]
+                suivant = coupe.index("\n\n", debut) + 2
+                avec = coupe[:suivant] + "Voici " + coupe[suivant:]
                 for nouveau in (texte, texte.replace("jardin", "parc", 1).replace("weathr", "wethr", 1)
-                                + "\n\nLes enfant sont partis.\n"):
+                                + "\n\nLes enfant sont partis.\n", coupe, avec,
+                                avec[:suivant - 1] + avec[suivant:]):
                     with open(chemin, "w", encoding="utf-8") as f:
                         f.write(nouveau)
                     if version == 1:

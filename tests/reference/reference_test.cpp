@@ -165,4 +165,24 @@ TEST(Reference, ImbricationsAleatoires) {
     }
 }
 
+// Motifs repeated many times, then broken: nested openings at equal
+// intervals, left open or closed in the middle of the run, and styles set
+// at equal intervals, which the scan and the memory of bracket matches keep
+// as runs.
+TEST(Reference, RepetitionsRegulieres) {
+    const char16_t* const jetons[] = {u"{", u"}", u"[", u"]", u"\\emph{", u"\\foo[", u"a", u"a^", u"x_", u"$",
+                                      u"\\{", u"\\", u"\\textbf{", u" ", u"\\bf ", u"%\n"};
+    std::mt19937 gen(25);
+    std::uniform_int_distribution<size_t> choix(0, std::size(jetons) - 1);
+    for (int i = 0; i < 3000; ++i) {
+        std::u16string s;
+        for (size_t bloc = std::uniform_int_distribution<size_t>(1, 6)(gen); bloc > 0; --bloc) {
+            std::u16string motif;
+            for (size_t k = std::uniform_int_distribution<size_t>(1, 3)(gen); k > 0; --k) motif += jetons[choix(gen)];
+            s += Repete(motif, std::uniform_int_distribution<size_t>(1, 60)(gen));
+        }
+        ASSERT_TRUE(Concordent(s, i % 10 == 0)) << "draw " << i;
+    }
+}
+
 }  // namespace

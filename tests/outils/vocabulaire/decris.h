@@ -29,6 +29,7 @@ inline std::string Decris(const Vocabulaire::Commande& c) {
     for (size_t i = 0; i < c.arguments.size(); ++i) s.append(i ? "," : "").append(Nom(c.arguments[i]));
     s.append("] more=").append(c.argumentsFinis ? "none" : Nom(c.suivants));
     if (c.optionsVisibles) s.append(" options");
+    if (c.blancsAvantArguments) s.append(" spaced");
     if (c.calques) s.append(" overlays");
     if (c.paragraphe) s.append(" paragraph");
     if (c.style) s.append(" style=").append(std::to_string(c.style));

@@ -36,6 +36,8 @@ const CasLigne CAS_LIGNES[] = {
     {"groupes suivants masques", "[command.x]\nargs = [\"prose\"]\nmore = \"hidden\"", "x args=[prose] more=hidden\n"},
     {"groupes suivants: none", "[command.x]\nmore = \"none\"", "x args=[] more=none\n"},
     {"options et paragraphe", "[command.x]\noptions = \"prose\"\nparagraph = true", "x args=[] more=none options paragraph\n"},
+    {"arguments apres des blancs", "[command.x]\nargs = [\"hidden\"]\nspaced_args = true",
+     "x args=[hidden] more=none spaced\n"},
     {"options masquees, pas de paragraphe", "[command.x]\noptions = \"hidden\"\nparagraph = false", "x args=[] more=none\n"},
     {"styles, seul ou en liste", "[command.x]\nstyle = \"italic\"\ndeclaration = [\"bold\", \"superscript\", \"subscript\"]",
      "x args=[] more=none style=1 declaration=14\n"},
@@ -72,7 +74,7 @@ struct CasErreur {
 
 const CasErreur CAS_ERREURS[] = {
     {"[command.x]\nargz = []",
-     "f.toml:2:1: command.x: unknown key \"argz\" (known: args, more, options, overlays, paragraph, style, declaration, "
+     "f.toml:2:1: command.x: unknown key \"argz\" (known: args, more, options, spaced_args, overlays, paragraph, style, declaration, "
      "replacement, replacement_style, verbatim, letter, accent, compose)"},
     {"[command.x]\nargs = [\"prose\", \"prosee\"]",
      "f.toml:2:18: command.x.args[1]: \"prosee\" is not \"prose\", \"not-prose\" or \"hidden\""},
@@ -96,7 +98,7 @@ const CasErreur CAS_ERREURS[] = {
      "unit each"},
     {"[command.x]\ncompose = \"a𝔸\"",
      "f.toml:2:11: command.x.compose: \"a𝔸\" is not a base letter then the letter it makes, one UTF-16 code unit each"},
-    {"[command.x.y]", "f.toml:1:12: command.x: unknown key \"y\" (known: args, more, options, overlays, paragraph, style, "
+    {"[command.x.y]", "f.toml:1:12: command.x: unknown key \"y\" (known: args, more, options, spaced_args, overlays, paragraph, style, "
                       "declaration, replacement, replacement_style, verbatim, letter, accent, compose)"},
     {"[command]\nx = 1", "f.toml:2:5: command.x: is an integer, not a table"},
     {"command = 3", "f.toml:1:11: command: is an integer, not a table"},
@@ -112,7 +114,7 @@ const CasErreur CAS_ERREURS[] = {
     {"[environment.x]\nhidden = 1", "f.toml:2:10: environment.x.hidden: is an integer, not true or false"},
     {"[environment.x]\nargs = []", "f.toml:2:1: environment.x: unknown key \"args\" (known: hidden, hidden_args)"},
     {"[command.a]\n\ntitle = \"x\"",
-     "f.toml:3:1: command.a: unknown key \"title\" (known: args, more, options, overlays, paragraph, style, declaration, "
+     "f.toml:3:1: command.a: unknown key \"title\" (known: args, more, options, spaced_args, overlays, paragraph, style, declaration, "
      "replacement, replacement_style, verbatim, letter, accent, compose)"},
     {"title = \"x\"\n[command.a]",
      "f.toml:1:1: title: unknown key (a vocabulary has only [command.NAME] and [environment.NAME] tables)"},
@@ -179,6 +181,7 @@ TEST(EcritureToml, RelueDonneLesMemesLignes) {
     c.arguments = {Argument::MASQUE, Argument::MASQUE};
     c.suivants = Argument::HORS_PROSE;
     c.optionsVisibles = true;
+    c.blancsAvantArguments = true;
     c.paragraphe = true;
     c.style = 1 | 2 | 4 | 8 | 16;
     c.declaration = 2;

@@ -1,0 +1,22 @@
+// Diagnostics written straight to JSON text, byte for byte as nlohmann's
+// dump writes the same objects (keys in order, no spaces, invalid UTF-8
+// replaced), without building a tree: a publication after each edit holds
+// every finding of the document.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "outils/verification/constatations.h"
+#include "texte.h"
+
+namespace lsp {
+
+// s as a JSON string, quotes included, appended to sortie.
+void EcrisChaine(std::string& sortie, std::string_view s);
+
+// One diagnostic of c over [debut, fin), appended to sortie.
+void EcrisDiagnostic(std::string& sortie, const verification::Constatation& c, Position debut, Position fin,
+                     int severite);
+
+}  // namespace lsp

@@ -1,0 +1,70 @@
+// Style spans kept as runs (equal intervals, lengths changing by equal
+// steps), read back as runs, per code unit, and by the reader that sweeps
+// them as it goes: all agree with an OR per code unit.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/chaine_attributs.h"
+
+namespace {
+
+using Texte = kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>;
+
+std::vector<kvo::PlageAttribut> PlagesDe(const std::vector<unsigned>& bits) {
+    std::vector<kvo::PlageAttribut> plages;
+    for (size_t i = 0; i < bits.size();) {
+        size_t j = i + 1;
+        while (j < bits.size() && bits[j] == bits[i]) ++j;
+        if (bits[i] != 0) plages.push_back({i, j, bits[i]});
+        i = j;
+    }
+    return plages;
+}
+
+// Sequences of spans in progression, broken now and then, in increasing
+// order of their starts or not, with lots set at once among them.
+TEST(Attributs, SuitesCommeUnOuParUnite) {
+    std::mt19937 alea(2026);
+    for (int essai = 0; essai < 2000; ++essai) {
+        const size_t n = 1 + alea() % 300;
+        Texte t(kvo::ChaineN(std::u16string(n, u'x')));
+        std::vector<unsigned> attendu(n, 0);
+        const bool enOrdre = essai % 3 != 0;
+        size_t pos = 0;
+        const auto mets = [&](size_t d, size_t len, unsigned bits) {
+            t.MetsAttribut(d, len, bits);
+            for (size_t i = d; i < std::min(n, d + len); ++i) attendu[i] |= bits;
+        };
+        for (int suite = alea() % 6; suite > 0; --suite) {
+            const unsigned bits = 1u << (alea() % 3) | (alea() % 5 ? 0u : 1u << 31);
+            const size_t pas = alea() % 8, nombre = 1 + alea() % 20;
+            size_t longueur = 1 + alea() % 30;
+            const long ecart = static_cast<long>(alea() % 5) - 2;
+            if (!enOrdre) pos = alea() % (n + 1);
+            for (size_t k = 0; k < nombre && static_cast<long>(longueur) + ecart > 0; ++k) {
+                mets(pos, longueur, bits);
+                pos += pas;
+                longueur = static_cast<size_t>(static_cast<long>(longueur) + ecart);
+            }
+            if (alea() % 4 == 0) {
+                std::vector<Texte::Pose> lot;
+                for (int k = alea() % 4; k > 0; --k) {
+                    const size_t d = enOrdre ? pos + alea() % 5 : alea() % (n + 1), len = alea() % 12;
+                    lot.push_back({d, len, 2u});
+                    for (size_t i = d; i < std::min(n, d + len); ++i) attendu[i] |= 2u;
+                    if (enOrdre) pos = d;
+                }
+                t.MetsAttributs(std::move(lot));
+            }
+        }
+        ASSERT_EQ(t.DonnePlagesAttributs(), PlagesDe(attendu)) << essai;
+        Texte::LecteurDePlages lecteur(t);
+        for (size_t i = 0; i < n; i += 1 + alea() % 3) ASSERT_EQ(lecteur.Bits(i), attendu[i]) << essai << " at " << i;
+        for (size_t i = 0; i < n; ++i) ASSERT_EQ(t.DonneAttribut(i), attendu[i]) << essai << " at " << i;
+    }
+}
+
+}  // namespace
