@@ -99,26 +99,30 @@ def main():
     debut = time.monotonic()
     client.notifie("textDocument/didOpen", {"textDocument": {
         "uri": lsp.uri(o.fichier), "languageId": "latex", "version": 1, "text": texte}})
-    p = client.diagnostics(lsp.uri(o.fichier), 1, delai=3600)
+    p = client.diagnostics(lsp.uri(o.fichier), 1, delai=3600)  # Hunspell's, the grammar checker's to follow
     ouverture = time.monotonic() - debut
+    p = client.publie(o.fichier, 1, delai=3600, deja=p)
+    ouverture_complete = time.monotonic() - debut
     memoire_ouvert = resident_mo(client.processus.pid)
     print("%s, %d kB, checkers %s, %d Grammalecte workers" % (os.path.basename(o.fichier), len(texte.encode()) // 1000,
                                                                 o.checkers, o.jobs))
-    print("check -j %d: %.2f s (%d findings); first diagnostics after didOpen: %.2f s (%d)" % (
-        o.jobs, check, len(r.stdout.splitlines()), ouverture, len(p["diagnostics"])))
+    print("check -j %d: %.2f s (%d findings); first diagnostics after didOpen: %.2f s, all of them: %.2f s (%d)" % (
+        o.jobs, check, len(r.stdout.splitlines()), ouverture, ouverture_complete, len(p["diagnostics"])))
 
     lignes = lignes_de_prose(texte)
     grammalecte = Grammalecte(o.programme) if o.checkers == "all" else None
     avant = set(proses(o.programme, texte)) if grammalecte else None
-    delais, exces = [], []
+    delais, complets, exces = [], [], []
     for k in range(o.edits):
         ligne = lignes[(k * 7919) % len(lignes)]
         debut = time.monotonic()
         client.change(o.fichier, k + 2, [{"range": {"start": {"line": ligne, "character": 0},
                                                      "end": {"line": ligne, "character": 0}}, "text": "Voici "}])
-        client.diagnostics(lsp.uri(o.fichier), k + 2)
+        premiere = client.diagnostics(lsp.uri(o.fichier), k + 2)
         delais.append(1000 * (time.monotonic() - debut))
         if grammalecte:
+            client.publie(o.fichier, k + 2, deja=premiere)  # with Grammalecte's
+            complets.append(1000 * (time.monotonic() - debut))
             # Grammalecte alone on the paragraph the edit changed.
             decoupe = texte.split("\n")
             decoupe[ligne] = "Voici " + decoupe[ligne]
@@ -126,14 +130,15 @@ def main():
             apres = proses(o.programme, texte)
             nouveaux = [p for p in apres if p not in avant]
             avant = set(apres)
-            exces.append(delais[-1] - sum(grammalecte.temps_ms(p) for p in nouveaux))
+            exces.append(complets[-1] - sum(grammalecte.temps_ms(p) for p in nouveaux))
 
     def resume(v):
         v = sorted(v)
         return "median %.1f ms, 90th percentile %.1f ms, max %.1f ms" % (
             statistics.median(v), v[int(0.9 * len(v))], v[-1])
-    print("one-word edit to its diagnostics, %d edits: %s" % (len(delais), resume(delais)))
+    print("one-word edit to its first diagnostics (Hunspell's), %d edits: %s" % (len(delais), resume(delais)))
     if exces:
+        print("to the diagnostics with Grammalecte's: %s" % resume(complets))
         print("the same, less the time Grammalecte alone takes on the changed paragraph: %s" % resume(exces))
     print("resident memory with the workers: %.0f MB after opening, %.0f MB after %d edits" % (
         memoire_ouvert, resident_mo(client.processus.pid), o.edits))

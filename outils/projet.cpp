@@ -75,6 +75,23 @@ bool LisRegles(const toml::node& n, const std::string& fichier, std::vector<std:
     return true;
 }
 
+// [[hide]]: tables of a rule and a sentence.
+bool LisMasquees(const toml::node& n, const std::string& fichier, std::vector<std::pair<std::string, std::string>>& m,
+                 std::string& erreur) {
+    constexpr const char* ATTENDU = "hide: tables of a rule and a sentence ([[hide]] rule = \"…\" sentence = \"…\")";
+    const auto* liste = n.as_array();
+    if (!liste) return Echoue(erreur, fichier, n.source(), ATTENDU);
+    for (const toml::node& e : *liste) {
+        const auto* t = e.as_table();
+        const auto* regle = t ? t->get_as<std::string>("rule") : nullptr;
+        const auto* phrase = t ? t->get_as<std::string>("sentence") : nullptr;
+        if (!regle || !phrase || regle->get().empty() || t->size() != 2)
+            return Echoue(erreur, fichier, e.source(), ATTENDU);
+        m.emplace_back(regle->get(), phrase->get());
+    }
+    return true;
+}
+
 bool ADesLignes(const Vocabulaire& v) { return !v.Commandes().empty() || !v.Environnements().empty(); }
 
 // The rows of groupe that no later group of plus tard replaces.
@@ -179,6 +196,8 @@ bool LisProjet(std::string_view texte, const std::string& fichier, Projet& proje
             if (!LisVerificateurs(valeur, fichier, projet.verificateurs, erreur)) return false;
         } else if (nom == "disable") {
             if (!LisRegles(valeur, fichier, projet.reglesCoupees, erreur)) return false;
+        } else if (nom == "hide") {
+            if (!LisMasquees(valeur, fichier, projet.masquees, erreur)) return false;
         } else if (nom == "words") {
             const auto* s = valeur.as_string();
             if (!s || s->get().empty())
@@ -192,8 +211,8 @@ bool LisProjet(std::string_view texte, const std::string& fichier, Projet& proje
         } else if (nom != "command" && nom != "environment") {
             return Echoue(erreur, fichier, cle.source(),
                           "unknown key '" + std::string(nom) +
-                              "' (known: language, checkers, disable, words, guess_commands, [command.NAME], "
-                              "[environment.NAME])");
+                              "' (known: language, checkers, disable, words, guess_commands, [[hide]], "
+                              "[command.NAME], [environment.NAME])");
         }
     }
     return LisLignesVocabulaire(table, fichier, projet.vocabulaire, erreur);

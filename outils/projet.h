@@ -6,6 +6,9 @@
 //   disable = ["nbsp_avant_deux_points"]     # as check's --disable
 //   words = "mots.txt"                 # as check's --words, relative to this file's folder
 //   guess_commands = false             # no rows guessed for the commands nothing defines
+//   [[hide]]                           # one finding hidden: that rule in that sentence
+//   rule = "grammalecte/RULE"
+//   sentence = "The sentence as the checkers read it."
 //   [command.foo]                      # rows, in the form of the bundled package files
 //   args = ["prose"]
 //
@@ -40,6 +43,7 @@ struct Projet {
     std::string verificateurs;               // "grammalecte", "hunspell" or "all"; empty: not given
     std::vector<std::string> reglesCoupees;  // RULE or CHECKER/RULE
     std::string fichierMots;                 // path of the word list, resolved; empty: not given
+    std::vector<std::pair<std::string, std::string>> masquees;  // [[hide]]: (rule, sentence)
     Vocabulaire vocabulaire;                 // its [command.NAME] and [environment.NAME] rows
     bool devine = true;                      // guess_commands: rows guessed for the commands nothing defines
 };

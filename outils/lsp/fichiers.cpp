@@ -123,4 +123,28 @@ bool CoupeRegle(const std::string& chemin, const std::string& regle, std::string
     return EcrisAtomiquement(chemin, nouveau, erreur);
 }
 
+bool MasqueConstatation(const std::string& chemin, const std::string& regle, const std::string& phrase,
+                        std::string& erreur) {
+    std::string texte;
+    Lis(chemin, texte);
+    outils::Projet avant;
+    if (!texte.empty() && !outils::LisProjet(texte, chemin, avant, erreur)) return false;
+    const std::pair<std::string, std::string> masquee(regle, phrase);
+    if (std::find(avant.masquees.begin(), avant.masquees.end(), masquee) != avant.masquees.end()) return true;
+    std::string nouveau = texte;
+    if (!nouveau.empty() && nouveau.back() != '\n') nouveau.push_back('\n');
+    // JSON's escapes of a string are TOML's.
+    nouveau.append("\n[[hide]]\nrule = ")
+        .append(nlohmann::json(regle).dump())
+        .append("\nsentence = ")
+        .append(nlohmann::json(phrase).dump())
+        .append("\n");
+    outils::Projet apres;
+    if (!outils::LisProjet(nouveau, chemin, apres, erreur) || apres.masquees.size() != avant.masquees.size() + 1) {
+        if (erreur.empty()) erreur = chemin + ": its hidden findings could not be added";
+        return false;
+    }
+    return EcrisAtomiquement(chemin, nouveau, erreur);
+}
+
 }  // namespace lsp

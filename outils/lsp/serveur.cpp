@@ -9,8 +9,9 @@
 #include "host/utf.h"
 #include "outils/lecture.h"
 #include "outils/verification/langue.h"
+#include "outils/verification/langues_source.h"
+#include "outils/verification/masquees.h"
 #include "outils/verification/non_fermees.h"
-#include "outils/verification/typographie.h"
 #include "publication.h"
 
 namespace lsp {
@@ -21,7 +22,6 @@ using verification::Constatation;
 
 const char* const COMMANDES[] = {"filtre-latex.addWord", "filtre-latex.disableRule", "filtre-latex.hideFinding",
                                  "filtre-latex.checkDocument"};
-constexpr size_t PARAGRAPHES_PAR_LOT = 16;  // between two looks for a newer version
 
 std::u16string Utf16(const std::string& s) {
     std::u16string u;
@@ -50,24 +50,16 @@ std::string CheminDeUri(const std::string& uri) {
 
 Position PositionJson(const json& p) { return {p.at("line").get<size_t>(), p.at("character").get<size_t>()}; }
 
-// The cache's key of a paragraph: its prose, and which of it is not prose.
-std::u16string Cle(const verification::Paragraphe& p) {
+// The cache's key of a paragraph: its prose, which of it is not prose, its
+// language and whether it is a piece of a sentence.
+std::u16string Cle(const verification::Paragraphe& p, const std::string& langue, bool enPhrase) {
     std::u16string cle = p.prose;
     cle.push_back(u'\0');
     for (bool b : p.horsProse) cle.push_back(b ? u'1' : u'0');
+    cle.push_back(u'\0');
+    cle.append(langue.begin(), langue.end());
+    cle.push_back(enPhrase ? u'1' : u'0');
     return cle;
-}
-
-bool FinDePhrase(char16_t c) { return c == u'.' || c == u'!' || c == u'?' || c == u'\u2026'; }
-
-// The sentence of the prose that holds [debut, fin).
-std::string Phrase(std::u16string_view prose, size_t debut, size_t fin) {
-    size_t d = std::min(debut, prose.size()), f = std::min(fin, prose.size());
-    while (d > 0 && !FinDePhrase(prose[d - 1])) --d;
-    while (f < prose.size() && !FinDePhrase(prose[f])) ++f;
-    if (f < prose.size()) ++f;
-    while (d < f && prose[d] == u' ') ++d;
-    return kvo::EncodeUtf8(prose.substr(d, f - d));
 }
 
 // What the project files are looked up for: the document's file, else the
@@ -91,18 +83,27 @@ std::string CleGroupe(const verification::OptionsVerification& o) {
     return cle.append("\n").append(std::to_string(o.travailleurs));
 }
 
-// A checker whose suggestions are asked once per word for the session:
-// checking a paragraph again after an edit asks none for the words it
-// already had.
-class SuggestionsRetenues : public verification::Verificateur {
+// A checker that hands its work to v.
+class Relais : public verification::Verificateur {
 public:
-    explicit SuggestionsRetenues(verification::Verificateur& v) : v_(v) {}
+    explicit Relais(verification::Verificateur& v) : v_(v) {}
     const char* Nom() const override { return v_.Nom(); }
     std::vector<Constatation> Verifie(const std::vector<verification::Paragraphe>& p) override {
         std::vector<Constatation> c = v_.Verifie(p);
         incidents_ = v_.DonneIncidents();
         return c;
     }
+
+protected:
+    verification::Verificateur& v_;
+};
+
+// A checker whose suggestions are asked once per word for the session:
+// checking a paragraph again after an edit asks none for the words it
+// already had.
+class SuggestionsRetenues : public Relais {
+public:
+    using Relais::Relais;
     void Suggere(std::vector<Constatation*>& constatations) override {
         std::vector<Constatation*> nouvelles;
         for (Constatation* c : constatations) {
@@ -116,9 +117,31 @@ public:
     }
 
 private:
-    verification::Verificateur& v_;
     std::unordered_map<std::string, std::vector<std::string>> connues_;
 };
+
+// A checker whose suggestions are left for later: asked for after the
+// grammar checkers, only for the words they do not find as well.
+class SuggestionsDifferees : public Relais {
+public:
+    using Relais::Relais;
+    void Suggere(std::vector<Constatation*>&) override {}
+};
+
+// The language of the prose as DevineLangue gives it, each paragraph's
+// words counted once while its prose stays.
+std::string DevineAvecMemoire(std::unordered_map<std::u16string, verification::MotsCourts>& memoire,
+                              const std::vector<verification::Paragraphe>& paragraphes) {
+    if (memoire.size() > 2 * paragraphes.size() + 64) memoire.clear();  // the prose of edits long gone
+    verification::MotsCourts total;
+    for (const verification::Paragraphe& p : paragraphes) {
+        auto it = memoire.find(p.prose);
+        if (it == memoire.end()) it = memoire.emplace(p.prose, verification::CompteMotsCourts(p)).first;
+        total.francais += it->second.francais;
+        total.anglais += it->second.anglais;
+    }
+    return verification::LangueDesMotsCourts(total);
+}
 
 // The findings of the paragraphs the cut took from the one before, when
 // d.trouvees are those of that cut: shifted with their paragraph, neither
@@ -168,16 +191,26 @@ void Rapproche(DocumentOuvert& d, verification::Source& s, const std::vector<std
             continue;
         }
         const verification::Paragraphe& p = s.paragraphes[i];
-        const auto connu = d.cache.find(cles[i]);
-        if (connu == d.cache.end()) continue;  // not checked: checked again next time
-        d.connus[i] = true;
-        for (Constatation c : connu->second) {
+        // Hunspell's alone while the grammar checker has not read it: not
+        // kept for the next cut.
+        const auto complet = d.cache.find(cles[i]);
+        const auto provisoire = complet == d.cache.end() ? d.provisoire.find(cles[i]) : d.provisoire.end();
+        if (complet == d.cache.end() && provisoire == d.provisoire.end()) continue;  // checked again next time
+        d.connus[i] = complet != d.cache.end();
+        for (Constatation c : d.connus[i] ? complet->second : provisoire->second) {
             c.paragraphe = i;
             if (!verification::RameneALaSource(p, c.debutProse, c.finProse, c.source)) continue;
-            std::string phrase = Phrase(p.prose, c.debutProse, c.finProse);
+            std::string phrase = verification::PhraseDe(p.prose, c.debutProse, c.finProse);
             d.trouvees.push_back({std::move(c), std::move(phrase)});
         }
     }
+    // By position, as check gives them: the piece a quotation makes comes
+    // after the sentence around it.
+    const auto avant = [](const Trouvee& a, const Trouvee& b) {
+        return std::tie(a.c.source.debut, a.c.source.fin) < std::tie(b.c.source.debut, b.c.source.fin);
+    };
+    if (!std::is_sorted(d.trouvees.begin(), d.trouvees.end(), avant))
+        std::stable_sort(d.trouvees.begin(), d.trouvees.end(), avant);
     std::vector<Constatation> nonFermees;
     verification::AjouteNonFermees(s.texte, s.nonFermees, nonFermees);
     for (Constatation& c : nonFermees) {
@@ -186,6 +219,7 @@ void Rapproche(DocumentOuvert& d, verification::Source& s, const std::vector<std
         d.trouvees.insert(apres, Trouvee{std::move(c), std::string()});
     }
     d.coupeTrouvees = d.decoupe.Appels();
+    if (d.provisoire.size() > 2 * s.paragraphes.size() + 16) d.provisoire.clear();
     if (d.cache.size() <= 2 * s.paragraphes.size() + 16) return;
     decltype(d.cache) garde;
     for (const std::u16string& cle : cles) {
@@ -535,92 +569,108 @@ bool Serveur::Verifie(DocumentOuvert& d) {
         return true;
     }
     s.paragraphes = d.decoupe.Decoupe(s.texte, document.texte);
+    const size_t coupes = s.paragraphes.size();
     // A part takes its root's language, and its French spacing when it
-    // declares no language itself, as check gives them.
-    const std::string propre = verification::DetecteLangue(kvo::EncodeUtf8(s.texte));
-    const std::string detectee = a.partie && !a.apport->langue.empty() ? a.apport->langue : propre;
-    s.langue = !d.reglages.o.langue.empty() ? d.reglages.o.langue : !detectee.empty() ? detectee : "fr";
-    s.espacementFrancais = verification::EspacementDeLaSource(s.texte);
-    if (verification::EstFrancais(detectee) && propre.empty()) s.espacementFrancais.ponctuation = true;
-    const std::string cle = std::to_string(generation_) + "\n" + s.langue;
+    // declares no language itself; the stretches of its switches and the
+    // language its prose gives, as check gives them.
+    const std::string detectee = a.partie && !a.apport->langue.empty()
+                                     ? a.apport->langue
+                                     : verification::DetecteLangue(kvo::EncodeUtf8(s.texte));
+    const std::string devinee = verification::AttribueLangues(s, d.reglages.o.langue, detectee, [&](const auto& ps) {
+        return DevineAvecMemoire(d.motsCourts, ps);
+    });
+    if (!devinee.empty() && devinee != d.devinee)
+        Journal(d.uri + ": no language declared, " + (devinee == "fr" ? "French" : "English") +
+                " guessed from its prose (the setting language sets it)", 3);
+    d.devinee = devinee;
+    const std::string cle = std::to_string(generation_) + "\n" + std::to_string(s.espacementFrancais.ponctuation) +
+                            std::to_string(s.espacementFrancais.guillemets) + s.langue;
+    // The findings move with their paragraph (Reprend) only while the cut's
+    // paragraphs are those checked: each whole, in the main language.
+    const auto principale = [&](const std::string& l) { return l == s.langue; };
+    const bool entiers = s.paragraphes.size() == coupes && std::all_of(s.langues.begin(), s.langues.end(), principale) &&
+                         std::none_of(s.enPhrase.begin(), s.enPhrase.end(), [](bool b) { return b; });
+    if (!entiers || !d.entiers) d.coupeTrouvees = std::string::npos;
+    d.entiers = entiers;
     if (cle != d.cleCache) {
         d.cache.clear();
+        d.provisoire.clear();
         d.cleCache = cle;
         d.coupeTrouvees = std::string::npos;  // their findings are not those of the cache
     }
     std::vector<std::u16string> cles;
-    for (const verification::Paragraphe& p : s.paragraphes) cles.push_back(Cle(p));
-    switch (CompleteCache(d, s, cles)) {
+    for (size_t i = 0; i < s.paragraphes.size(); ++i)
+        cles.push_back(Cle(s.paragraphes[i], s.langues[i], s.enPhrase[i]));
+    d.reglesDocument = s.reglesCoupees;
+    const auto publieProvisoire = [&] {
+        Rapproche(d, s, cles);
+        Publie(d);
+    };
+    switch (CompleteCache(d, s, cles, publieProvisoire)) {
     case Issue::Depassee: return false;
     case Issue::Echec: return true;
     case Issue::Faite: break;
     }
     Rapproche(d, s, cles);
-    d.reglesDocument = std::move(s.reglesCoupees);
     d.versionVerifiee = d.version;
     Publie(d);
     return true;
 }
 
-// Checks the paragraphs of s whose key the cache of d does not hold, a
-// batch at a time, each batch's findings kept as soon as they come.
-Serveur::Issue Serveur::CompleteCache(DocumentOuvert& d, const verification::Source& s,
-                                      const std::vector<std::u16string>& cles) {
-    std::vector<size_t> manquants;
-    std::set<std::u16string_view> vus;
-    for (size_t i = 0; i < cles.size(); ++i)
-        if (!d.cache.count(cles[i]) && vus.insert(cles[i]).second) manquants.push_back(i);
-    for (size_t debut = 0; debut < manquants.size(); debut += PARAGRAPHES_PAR_LOT) {
-        if (Depasse(d.uri)) return Issue::Depassee;
-        const size_t fin = std::min(manquants.size(), debut + PARAGRAPHES_PAR_LOT);
-        verification::Source lot;
-        lot.nom = s.nom;
-        lot.langue = s.langue;
-        lot.espacementFrancais = s.espacementFrancais;
-        for (size_t j = debut; j < fin; ++j) lot.paragraphes.push_back(s.paragraphes[manquants[j]]);
-        std::vector<Constatation> trouvees;
-        std::vector<bool> verifies;
-        if (!VerifieLot(d, lot, trouvees, verifies)) return Issue::Echec;
-        for (size_t j = debut; j < fin; ++j)
-            if (verifies[j - debut]) d.cache[cles[manquants[j]]];
-        for (Constatation& c : trouvees)
-            if (verifies[c.paragraphe]) d.cache[cles[manquants[debut + c.paragraphe]]].push_back(std::move(c));
-    }
-    return Issue::Faite;
-}
-
-// The findings of the paragraphs of lot, none left out: the rules and words
-// are applied when publishing; verifies tells, by paragraph, which were
-// checked by every checker. Checkers that stop are started again once, and
-// paragraphs a worker left out (it was started again) are asked again once.
-bool Serveur::VerifieLot(DocumentOuvert& d, const verification::Source& lot, std::vector<Constatation>& trouvees,
-                         std::vector<bool>& verifies) {
-    const std::string cle = CleGroupe(d.reglages.o);
-    std::unique_ptr<Groupe>& g = groupes_[cle];
+Serveur::Groupe& Serveur::GroupeDe(const DocumentOuvert& d) {
+    std::unique_ptr<Groupe>& g = groupes_[CleGroupe(d.reglages.o)];
     if (!g) {
         g = std::make_unique<Groupe>();
         g->o = d.reglages.o;
         g->o.reglesCoupees.clear();
+        g->o.masquees.clear();
         g->mots = d.reglages.mots;
     }
-    // One Grammalecte worker unless asked: each costs some 70 MB resident.
-    const unsigned travailleurs = g->o.travailleurs ? g->o.travailleurs : 1;
+    return *g;
+}
+
+// The checkers of a language in g for phase, each behind its memory: Hunspell
+// for the spelling and the suggestions, the others for the grammar, but for
+// a piece of a sentence. They are started when first asked for: a grammar
+// checker only for the grammar.
+verification::ChoixVerificateurs Serveur::Choix(Groupe& g, Phase phase) {
+    return [&g, phase](const std::string& langue, bool enPhrase) {
+        if (!g.verificateurs) {
+            g.verificateurs = std::make_unique<verification::Verificateurs>(g.o, g.mots);
+            g.sansSuggestions.clear();
+            g.memoires.clear();
+        }
+        // One Grammalecte worker unless asked: each costs some 70 MB resident.
+        const unsigned travailleurs = g.o.travailleurs ? g.o.travailleurs : 1;
+        std::vector<verification::Verificateur*> v;
+        if (phase == Phase::Grammaire && enPhrase) return v;
+        for (verification::Verificateur* brut : phase == Phase::Grammaire ? g.verificateurs->Pour(langue, travailleurs)
+                                                                          : g.verificateurs->PourOrthographe(langue)) {
+            if ((std::string_view(brut->Nom()) == "hunspell") == (phase == Phase::Grammaire)) continue;
+            auto& m = g.memoires[brut];
+            if (!m) m = std::make_unique<SuggestionsRetenues>(*brut);
+            auto& sans = g.sansSuggestions[brut];
+            if (!sans) sans = std::make_unique<SuggestionsDifferees>(*m);
+            v.push_back(phase == Phase::Orthographe ? sans.get() : m.get());
+        }
+        return v;
+    };
+}
+
+// The findings of the paragraphs of lot by the checkers of phase, each
+// paragraph by those of its language, none left out: the rules and words
+// are applied when publishing; verifies tells, by paragraph, which were
+// checked by every checker. Checkers that stop are started again once, and
+// paragraphs a worker left out (it was started again) are asked again once.
+bool Serveur::VerifieLot(DocumentOuvert& d, const verification::Source& lot, Phase phase,
+                         std::vector<Constatation>& trouvees, std::vector<bool>& verifies) {
+    Groupe& g = GroupeDe(d);
     for (int essai = 0; essai < 2; ++essai) {
         try {
-            if (!g->verificateurs) {
-                g->verificateurs = std::make_unique<verification::Verificateurs>(g->o, g->mots);
-                g->memoires.clear();
-            }
-            std::vector<verification::Verificateur*> v;
-            for (verification::Verificateur* brut : g->verificateurs->Pour(lot.langue, travailleurs)) {
-                auto& m = g->memoires[brut];
-                if (!m) m = std::make_unique<SuggestionsRetenues>(*brut);
-                v.push_back(m.get());
-            }
             verification::Incidents incidents;
-            trouvees = verification::VerifieSource(g->o, {}, lot, v, &incidents);
+            trouvees = verification::VerifieChaqueLangue(g.o, {}, lot, Choix(g, phase), signalees_, incidents);
             if (!incidents.arret.empty()) throw verification::ErreurVerificateur(incidents.arret);
-            g->derniereErreur.clear();
+            g.derniereErreur.clear();
             if (!incidents.nonVerifies.empty() && essai == 0) {
                 Journal(incidents.nonVerifies.front().raison + "; asked again of a worker started anew", 2);
                 continue;
@@ -631,9 +681,9 @@ bool Serveur::VerifieLot(DocumentOuvert& d, const verification::Source& lot, std
                 Journal(incidents.nonVerifies.front().raison + "; checked again at the next change", 1);
             return true;
         } catch (const verification::ErreurVerificateur& e) {
-            g->verificateurs.reset();
-            if (essai == 0 && g->derniereErreur != e.what()) {
-                g->derniereErreur = e.what();
+            g.verificateurs.reset();
+            if (essai == 0 && g.derniereErreur != e.what()) {
+                g.derniereErreur = e.what();
                 Journal(std::string(e.what()) + "; the checkers are started again", 1);
             }
         }
@@ -645,7 +695,8 @@ bool Serveur::VerifieLot(DocumentOuvert& d, const verification::Source& lot, std
 bool Serveur::EstMasquee(const DocumentOuvert& d, const Trouvee& t) const {
     if (EstDuFiltre(t.c)) return false;
     return EstCoupee(d.reglages.o.reglesCoupees, t.c) || EstCoupee(d.reglesDocument, t.c) ||
-           (!t.c.mot.empty() && d.mots.count(t.c.mot)) || masquees_.count(t.c.regle + "\n" + t.phrase);
+           (!t.c.mot.empty() && d.mots.count(t.c.mot)) ||
+           verification::EstMasquee(d.reglages.o.masquees, t.c, t.phrase);
 }
 
 json Serveur::Plage(const DocumentOuvert& d, const verification::Etendue& e) const {
@@ -730,7 +781,7 @@ json Serveur::Actions(const json& params) {
             actions.push_back(commande("Disable " + c.verificateur + "/" + c.regle + " for the project", diagnostic,
                                        "filtre-latex.disableRule", {{"rule", c.verificateur + "/" + c.regle}}));
         actions.push_back(commande("Hide this finding", diagnostic, "filtre-latex.hideFinding",
-                                   {{"rule", c.regle}, {"sentence", t.phrase}}));
+                                   {{"rule", c.verificateur + "/" + c.regle}, {"sentence", t.phrase}}));
     }
     return actions;
 }
@@ -747,7 +798,9 @@ json Serveur::Commande(const json& params) {
         if (!CoupeRegle(FichierProjet(d), a.at("rule").get<std::string>(), erreur))
             throw ErreurRpc{ErreurInterne, erreur};
     } else if (nom == "filtre-latex.hideFinding") {
-        masquees_.insert(a.at("rule").get<std::string>() + "\n" + a.at("sentence").get<std::string>());
+        if (!MasqueConstatation(FichierProjet(d), a.at("rule").get<std::string>(), a.at("sentence").get<std::string>(),
+                                erreur))
+            throw ErreurRpc{ErreurInterne, erreur};
     } else if (nom == "filtre-latex.checkDocument") {
         Verifie(d);
         return nullptr;
@@ -755,7 +808,7 @@ json Serveur::Commande(const json& params) {
         throw ErreurRpc{ParametresInvalides, "unknown command " + nom};
     }
     for (auto& [uri, autre] : documents_) {
-        if (nom != "filtre-latex.hideFinding") Prepare(autre);
+        Prepare(autre);
         Republie(autre);
     }
     return nullptr;

@@ -21,6 +21,8 @@
 #include "configuration.h"
 #include "decoupe.h"
 #include "outils/projet.h"
+#include "outils/verification/devine.h"
+#include "outils/verification/parlangue.h"
 #include "outils/verification/sources.h"
 #include "outils/verification/verificateurs.h"
 #include "racines.h"
@@ -47,11 +49,16 @@ struct DocumentOuvert {
     verification::Reglages reglages;
     std::set<std::string> mots;
     std::optional<Appartenance> appartenance;  // looked up at its next check when empty
-    // The findings of each paragraph, by its prose, in prose offsets, before
-    // the rules disabled and the known words are left out; valid for cleCache
-    // (the settings and the language).
+    // The findings of each paragraph, by its prose and language, in prose
+    // offsets, before the rules disabled, the findings hidden and the known
+    // words are left out; valid for cleCache (the settings, babel's spacing).
     std::unordered_map<std::u16string, std::vector<verification::Constatation>> cache;
+    // Hunspell's findings of the paragraphs its grammar checker has not read yet.
+    std::unordered_map<std::u16string, std::vector<verification::Constatation>> provisoire;
     std::string cleCache;
+    std::string devinee;  // the language its prose gave, said once in the log
+    bool entiers = false;  // its last check's paragraphs were the cut's, each whole in the main language
+    std::unordered_map<std::u16string, verification::MotsCourts> motsCourts;  // by prose, for the guess
     std::vector<std::string> reglesDocument;  // disabled by its own directives
     std::vector<Trouvee> trouvees;            // of the text of versionVerifiee
     // Whether the cache held each paragraph of the cut trouvees were mapped
@@ -80,6 +87,7 @@ private:
         std::vector<std::string> mots;
         std::unique_ptr<verification::Verificateurs> verificateurs;
         std::map<verification::Verificateur*, std::unique_ptr<verification::Verificateur>> memoires;
+        std::map<verification::Verificateur*, std::unique_ptr<verification::Verificateur>> sansSuggestions;
         std::string derniereErreur;
     };
     struct ErreurRpc {
@@ -108,9 +116,21 @@ private:
     void VerifieEchus();
     bool Verifie(DocumentOuvert& d);
     enum class Issue { Faite, Depassee, Echec };
-    Issue CompleteCache(DocumentOuvert& d, const verification::Source& s, const std::vector<std::u16string>& cles);
-    bool VerifieLot(DocumentOuvert& d, const verification::Source& lot, std::vector<verification::Constatation>& c,
-                    std::vector<bool>& verifies);
+    // Hunspell first, its suggestions left for later; the grammar checkers
+    // after it; then Hunspell's suggestions.
+    enum class Phase { Orthographe, Grammaire, Suggestions };
+    // The findings of some paragraphs, each by its index in the source.
+    using Lot = std::vector<std::pair<size_t, std::vector<verification::Constatation>>>;
+    Issue CompleteCache(DocumentOuvert& d, const verification::Source& s, const std::vector<std::u16string>& cles,
+                        const std::function<void()>& publieProvisoire);
+    Issue CompletePhase(DocumentOuvert& d, const verification::Source& s, const std::vector<size_t>& manquants,
+                        Phase phase, const std::function<void(Lot&)>& garde);
+    void Suggere(DocumentOuvert& d, Lot& lot);
+    bool ALire(DocumentOuvert& d, const verification::Source& s, const std::vector<size_t>& manquants, Phase phase);
+    Groupe& GroupeDe(const DocumentOuvert& d);
+    verification::ChoixVerificateurs Choix(Groupe& g, Phase phase);
+    bool VerifieLot(DocumentOuvert& d, const verification::Source& lot, Phase phase,
+                    std::vector<verification::Constatation>& c, std::vector<bool>& verifies);
     void Republie(DocumentOuvert& d);
     void Publie(const DocumentOuvert& d);
     bool EstMasquee(const DocumentOuvert& d, const Trouvee& t) const;
@@ -140,7 +160,7 @@ private:
     std::map<std::string, DocumentOuvert> documents_;
     std::map<std::string, std::unique_ptr<Groupe>> groupes_;
     Racines racines_;
-    std::set<std::string> masquees_;  // rule + sentence
+    std::set<std::string> signalees_;  // the languages said to be left unchecked
     int64_t prochainId_ = 1;
     std::map<int64_t, std::function<void(const json&)>> attendues_;
 };

@@ -79,15 +79,24 @@ std::string Autre(const Paragraphe& p, const std::string& principale) {
 
 }  // namespace
 
+MotsCourts CompteMotsCourts(const Paragraphe& p) {
+    const Compte n = CompteMots(p);
+    return {n.francais, n.anglais};
+}
+
+std::string LangueDesMotsCourts(const MotsCourts& total) {
+    if (total.francais + total.anglais < MINIMUM) return {};
+    return total.francais >= total.anglais ? "fr" : "en_US";
+}
+
 std::string DevineLangue(const std::vector<Paragraphe>& paragraphes) {
-    Compte total;
+    MotsCourts total;
     for (const Paragraphe& p : paragraphes) {
-        const Compte n = CompteMots(p);
+        const MotsCourts n = CompteMotsCourts(p);
         total.francais += n.francais;
         total.anglais += n.anglais;
     }
-    if (total.francais + total.anglais < MINIMUM) return {};
-    return total.francais >= total.anglais ? "fr" : "en_US";
+    return LangueDesMotsCourts(total);
 }
 
 std::vector<Passage> DevineLesPassages(const std::vector<Paragraphe>& paragraphes, const std::string& principale,

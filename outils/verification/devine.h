@@ -15,6 +15,15 @@ namespace verification {
 // coordinates, tables of numbers) are not read.
 std::string DevineLangue(const std::vector<Paragraphe>& paragraphes);
 
+// The same in two steps, for a caller that keeps each paragraph's count:
+// the short words of each language in p, then the language of the sums.
+struct MotsCourts {
+    size_t francais = 0;
+    size_t anglais = 0;
+};
+MotsCourts CompteMotsCourts(const Paragraphe& p);
+std::string LangueDesMotsCourts(const MotsCourts& total);
+
 // Paragraphs [premier, dernier] guessed in langue.
 struct Passage {
     size_t premier = 0;

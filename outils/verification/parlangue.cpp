@@ -31,8 +31,7 @@ Source PartieEn(const Source& s, const std::string& langue, bool enPhrase, std::
 }  // namespace
 
 std::vector<Constatation> VerifieChaqueLangue(const OptionsVerification& o, const std::set<std::string>& mots,
-                                              const Source& s, Verificateurs& verificateurs,
-                                              const std::function<size_t(const std::string&)>& nbParagraphes,
+                                              const Source& s, const ChoixVerificateurs& pour,
                                               std::set<std::string>& signalees, Incidents& incidents) {
     std::vector<std::pair<std::string, bool>> parties;  // in the order they come
     for (size_t i = 0; i < s.langues.size(); ++i)
@@ -40,7 +39,7 @@ std::vector<Constatation> VerifieChaqueLangue(const OptionsVerification& o, cons
             parties.emplace_back(s.langues[i], s.enPhrase[i]);
     if (parties.size() <= 1 && (parties.empty() || !parties.front().second)) {
         const std::string& l = parties.empty() ? s.langue : parties.front().first;
-        std::vector<Constatation> toutes = VerifieSource(o, mots, s, verificateurs.Pour(l, nbParagraphes(l)), &incidents);
+        std::vector<Constatation> toutes = VerifieSource(o, mots, s, pour(l, false), &incidents);
         for (Constatation& c : toutes) c.langue = l;
         return toutes;
     }
@@ -49,7 +48,7 @@ std::vector<Constatation> VerifieChaqueLangue(const OptionsVerification& o, cons
     for (const auto& [l, enPhrase] : parties) {
         std::vector<Verificateur*> v;
         try {
-            v = verificateurs.Pour(l, nbParagraphes(l));
+            v = pour(l, enPhrase);
         } catch (const ErreurVerificateur& e) {
             if (l == s.langue) throw;
             if (signalees.insert(l).second)

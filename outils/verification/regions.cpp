@@ -100,6 +100,19 @@ std::vector<Region> Aplatis(const std::vector<Region>& regions) {
     return plates;
 }
 
+// The language of the whole of p when one run of plates (or the stretch
+// between two) holds every offset its prose comes from; null otherwise.
+const std::string* LangueDuTout(const std::vector<Region>& plates, const std::string& principale, const Paragraphe& p) {
+    if (p.origines.empty()) return nullptr;
+    size_t debut = p.origines.front().debut, fin = debut;
+    for (const Etendue& o : p.origines) debut = std::min(debut, o.debut), fin = std::max(fin, o.debut);
+    const auto apres = std::upper_bound(plates.begin(), plates.end(), debut,
+                                        [](size_t o, const Region& r) { return o < r.debut; });
+    if (apres != plates.begin() && debut < std::prev(apres)->fin)
+        return fin < std::prev(apres)->fin ? &std::prev(apres)->langue : nullptr;
+    return apres == plates.end() || fin < apres->debut ? &principale : nullptr;
+}
+
 // A stretch [debut, fin) of a paragraph's prose in one language.
 struct Passage {
     size_t debut = 0;
@@ -189,7 +202,13 @@ void DecoupeParLangue(const std::vector<Region>& regions, const std::string& pri
         morceaux.push_back(std::move(m));
         langues.push_back(l);
     };
-    for (const Paragraphe& p : paragraphes) {
+    for (Paragraphe& p : paragraphes) {
+        // Most paragraphs lie in one language: kept whole, as the cutting
+        // below would give them (their prose is trimmed already).
+        if (const std::string* l = LangueDuTout(plates, principale, p)) {
+            ajoute(std::move(p), *l, false);
+            continue;
+        }
         const std::vector<Passage> passages = Passages(p, langueEn);
         // Each sentence runs from passage k to passage j, over the stretches
         // inside it.

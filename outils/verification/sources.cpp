@@ -19,6 +19,7 @@ bool Complete(const OptionsVerification& o, const outils::Projet* projet, Reglag
         if (r.o.verificateur.empty()) r.o.verificateur = projet->verificateurs;
         if (r.o.fichierMots.empty()) r.o.fichierMots = projet->fichierMots;
         r.o.reglesCoupees.insert(r.o.reglesCoupees.begin(), projet->reglesCoupees.begin(), projet->reglesCoupees.end());
+        r.o.masquees = projet->masquees;
     }
     if (!r.o.fichierMots.empty() && !LisMots(r.o.fichierMots, r.mots)) {
         std::fprintf(stderr, "filtre-latex: check: cannot read the word list %s\n", r.o.fichierMots.c_str());

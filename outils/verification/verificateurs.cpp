@@ -12,6 +12,7 @@
 #include "harper.h"
 #include "hunspell.h"
 #include "langue.h"
+#include "masquees.h"
 #include "non_fermees.h"
 #include "typographie.h"
 
@@ -39,12 +40,6 @@ std::vector<std::string> Pythons(const OptionsVerification& o) {
 // -j, else one per core, at most 8.
 unsigned Travailleurs(const OptionsVerification& o) {
     return o.travailleurs ? o.travailleurs : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
-}
-
-std::vector<Verificateur*> Pointeurs(const std::vector<std::unique_ptr<Verificateur>>& v) {
-    std::vector<Verificateur*> p;
-    for (const auto& u : v) p.push_back(u.get());
-    return p;
 }
 
 bool Nomme(const std::vector<std::string>& regles, const Constatation& c) {
@@ -91,6 +86,9 @@ std::vector<Constatation> Garde(const OptionsVerification& o, const std::set<std
         if (SurUneAdresse(adresses, c) || SurUneFormeAdmise(s.paragraphes[c.paragraphe], c, hunspell)) continue;
         if (!RameneALaSource(s.paragraphes[c.paragraphe], c.debutProse, c.finProse, c.source)) continue;
         if (EstCoupee(o, s, c) || (!c.mot.empty() && mots.count(c.mot))) continue;
+        if (!o.masquees.empty() &&
+            EstMasquee(o.masquees, c, PhraseDe(s.paragraphes[c.paragraphe].prose, c.debutProse, c.finProse)))
+            continue;
         gardees.push_back(std::move(c));
     }
     return gardees;
@@ -107,8 +105,8 @@ bool EstDoublon(const Constatation& deja, const Constatation& c) {
     return !deja.mot.empty() && deja.verificateur != c.verificateur && SeChevauchent(deja.source, c.source);
 }
 
-// Sorted by position; a word that two checkers report is shown once, as
-// the first checker reports it.
+}  // namespace
+
 void TrieSansDoublons(std::vector<Constatation>& constatations) {
     std::stable_sort(constatations.begin(), constatations.end(), [](const Constatation& a, const Constatation& b) {
         return std::tie(a.source.debut, a.source.fin) < std::tie(b.source.debut, b.source.fin);
@@ -125,28 +123,44 @@ void TrieSansDoublons(std::vector<Constatation>& constatations) {
     constatations = std::move(gardees);
 }
 
-}  // namespace
-
 bool EstFrancais(const std::string& langue) { return langue == "fr" || langue.rfind("fr_", 0) == 0; }
 
 bool EstAnglais(const std::string& langue) { return langue == "en" || langue.rfind("en_", 0) == 0; }
 
+std::string Verificateurs::Choix(const std::string& langue) const {
+    if (!o_.verificateur.empty()) return o_.verificateur;
+    return EstFrancais(langue) || EstAnglais(langue) ? "all" : "hunspell";
+}
+
 std::vector<Verificateur*> Verificateurs::Pour(const std::string& langue, size_t nbParagraphes) {
-    auto& v = parLangue_[langue];
-    if (!v.empty()) return Pointeurs(v);
-    const bool francais = EstFrancais(langue), anglais = EstAnglais(langue);
-    const std::string choix = o_.verificateur.empty() ? (francais || anglais ? "all" : "hunspell") : o_.verificateur;
-    const bool grammaire = choix == "all" || choix == (francais ? "grammalecte" : "harper");
-    if (grammaire && (francais || anglais)) {
-        try {
-            v.push_back(francais ? Grammalecte(nbParagraphes) : Harper(langue, nbParagraphes));
-        } catch (const ErreurVerificateur& e) {
-            if (!o_.verificateur.empty()) throw;
-            std::fprintf(stderr, "filtre-latex: check: %s; checking spelling with Hunspell only\n", e.what());
+    auto it = grammaire_.find(langue);
+    if (it == grammaire_.end()) {
+        const bool francais = EstFrancais(langue), anglais = EstAnglais(langue);
+        const std::string choix = Choix(langue);
+        std::unique_ptr<Verificateur> g;
+        if ((choix == "all" || choix == (francais ? "grammalecte" : "harper")) && (francais || anglais)) {
+            try {
+                g = francais ? Grammalecte(nbParagraphes) : Harper(langue, nbParagraphes);
+            } catch (const ErreurVerificateur& e) {
+                if (!o_.verificateur.empty()) throw;
+                std::fprintf(stderr, "filtre-latex: check: %s; checking spelling with Hunspell only\n", e.what());
+            }
         }
+        it = grammaire_.emplace(langue, std::move(g)).first;
     }
-    if (choix == "all" || choix == "hunspell") v.push_back(Hunspell(langue));
-    return Pointeurs(v);
+    std::vector<Verificateur*> v = PourOrthographe(langue);
+    if (it->second) v.insert(v.begin(), it->second.get());
+    return v;
+}
+
+std::vector<Verificateur*> Verificateurs::PourOrthographe(const std::string& langue) {
+    auto it = orthographe_.find(langue);
+    if (it == orthographe_.end()) {
+        const std::string choix = Choix(langue);
+        it = orthographe_.emplace(langue, choix == "all" || choix == "hunspell" ? Hunspell(langue) : nullptr).first;
+    }
+    if (!it->second) return {};
+    return {it->second.get()};
 }
 
 std::unique_ptr<Verificateur> Verificateurs::Grammalecte(size_t nbParagraphes) {

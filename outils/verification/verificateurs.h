@@ -24,17 +24,27 @@ public:
 
     // Throws ErreurVerificateur when a checker asked for cannot start.
     // nbParagraphes bounds the number of workers started for the language.
+    // Its grammar checker first, then Hunspell.
     std::vector<Verificateur*> Pour(const std::string& langue, size_t nbParagraphes);
+    // Hunspell alone, when the settings have it for the language: no
+    // grammar checker is started.
+    std::vector<Verificateur*> PourOrthographe(const std::string& langue);
 
 private:
+    std::string Choix(const std::string& langue) const;
     std::unique_ptr<Verificateur> Grammalecte(size_t nbParagraphes);
     std::unique_ptr<Verificateur> Harper(const std::string& langue, size_t nbParagraphes);
     std::unique_ptr<Verificateur> Hunspell(const std::string& langue);
 
     const OptionsVerification& o_;
     const std::vector<std::string>& mots_;
-    std::map<std::string, std::vector<std::unique_ptr<Verificateur>>> parLangue_;
+    std::map<std::string, std::unique_ptr<Verificateur>> grammaire_;  // null: none for the language
+    std::map<std::string, std::unique_ptr<Verificateur>> orthographe_;
 };
+
+// Sorted by position; a word that two checkers report is shown once, as
+// the first of them in constatations reports it.
+void TrieSansDoublons(std::vector<Constatation>& constatations);
 
 // Every finding of s to show, sorted by position: checked by each of
 // verificateurs, mapped back to the source, the disabled rules and the

@@ -15,18 +15,15 @@
 #include <system_error>
 
 #include "bilan.h"
-#include "devine.h"
 #include "documents.h"
 #include "host/utf.h"
-#include "langue.h"
+#include "langues_source.h"
 #include "outils/lecture.h"
 #include "outils/lot.h"
 #include "outils/projet.h"
 #include "parlangue.h"
 #include "rapport.h"
-#include "regions.h"
 #include "sources.h"
-#include "typographie.h"
 #include "verificateurs.h"
 
 namespace verification {
@@ -36,25 +33,16 @@ using Options = OptionsVerification;
 
 bool Ecris(std::string_view s) { return std::fwrite(s.data(), 1, s.size(), stdout) == s.size(); }
 
-// The language of a document that declares none, said on standard error;
-// French when its prose is too short to tell.
-std::string Devine(const Source& s) {
-    const std::string devinee = DevineLangue(s.paragraphes);
-    if (devinee.empty()) return "fr";
-    std::fprintf(stderr, "filtre-latex: check: %s: no language declared, %s guessed from its prose (--lang sets it)\n",
-                 s.nom.c_str(), devinee == "fr" ? "French" : "English");
-    return devinee;
-}
-
 // The long stretches of a document guessed in one language that are in the
 // other, each said on standard error at its first line.
-void DevinePassages(Source& s) {
+void DitPassages(const Source& s, const std::vector<Passage>& passages) {
+    if (passages.empty()) return;
     const Positions positions(s.texte);
     const auto ligne = [&](size_t p) {
         const Paragraphe& q = s.paragraphes[p];
         return positions.Donne(q.origines.empty() ? 0 : q.origines.front().debut).ligne;
     };
-    for (const Passage& p : DevineLesPassages(s.paragraphes, s.langue, s.enPhrase, s.langues)) {
+    for (const Passage& p : passages) {
         const size_t n = p.dernier - p.premier + 1;
         std::fprintf(stderr,
                      "filtre-latex: check: %s:%zu: %s guessed from the prose of %zu paragraph%s (to line %zu)\n",
@@ -70,6 +58,18 @@ std::vector<std::string> LanguesDe(const Source& s) {
         if (std::find(langues.begin(), langues.end(), l) == langues.end()) langues.push_back(l);
     if (langues.empty()) langues.push_back(s.langue);
     return langues;
+}
+
+// Whether every paragraph of s in langue is a piece of a sentence, which
+// Hunspell alone reads.
+bool EnMorceauxSeulement(const Source& s, const std::string& langue) {
+    bool aucun = true;
+    for (size_t i = 0; i < s.langues.size(); ++i)
+        if (s.langues[i] == langue) {
+            if (!s.enPhrase[i]) return false;
+            aucun = false;
+        }
+    return !aucun;
 }
 
 // Reads every file first, so that the workers are started once for all.
@@ -112,16 +112,12 @@ std::optional<int> LisSources(const Options& o, std::map<std::string, Reglages>&
     for (size_t i = 0; i < lus.size(); ++i) {
         Source& s = sources[i];
         const Options& ro = s.reglages->o;
-        const std::string& detectee = lus[i].langue;
-        // babel's French spacing: the file's own, else its root's when the
-        // root gives the language and the file declares none.
-        s.espacementFrancais = EspacementDeLaSource(s.texte);
-        if (EstFrancais(detectee) && DetecteLangue(kvo::EncodeUtf8(s.texte)).empty())
-            s.espacementFrancais.ponctuation = true;
-        const bool devinee = ro.langue.empty() && detectee.empty();
-        s.langue = !ro.langue.empty() ? ro.langue : !detectee.empty() ? detectee : Devine(s);
-        DecoupeParLangue(TrouveRegions(s.texte), s.langue, s.paragraphes, s.langues, s.enPhrase);
-        if (devinee) DevinePassages(s);
+        std::vector<Passage> passages;
+        const std::string devinee = AttribueLangues(s, ro.langue, lus[i].langue, DevineLangue, &passages);
+        if (!devinee.empty())
+            std::fprintf(stderr, "filtre-latex: check: %s: no language declared, %s guessed from its prose (--lang "
+                         "sets it)\n", s.nom.c_str(), devinee == "fr" ? "French" : "English");
+        DitPassages(s, passages);
         if ((ro.verificateur == "grammalecte" && !EstFrancais(s.langue)) ||
             (ro.verificateur == "harper" && !EstAnglais(s.langue))) {
             std::fprintf(stderr, "filtre-latex: check: %s: %s checks %s only, not %s\n", s.nom.c_str(),
@@ -167,14 +163,17 @@ size_t Rapporte(const std::vector<Source>& sources, Rapport& rapport, Bilan& bil
         }
         const auto nb = [&](const std::string& l) { return paragraphesParLangue[{s.reglages, l}]; };
         Incidents incidents;
-        std::vector<Constatation> trouvees = VerifieChaqueLangue(o, ensembleMots, s, *verificateurs, nb, signalees, incidents);
+        const auto pour = [&](const std::string& l, bool enPhrase) {
+            return enPhrase ? verificateurs->PourOrthographe(l) : verificateurs->Pour(l, nb(l));
+        };
+        std::vector<Constatation> trouvees = VerifieChaqueLangue(o, ensembleMots, s, pour, signalees, incidents);
         bilan.Passe(s.nom, s.texte, s.paragraphes.size(), trouvees);
         total += trouvees.size();
         std::vector<std::string> noms;
         for (const std::string& l : LanguesDe(s)) {
             std::vector<Verificateur*> v;
             try {
-                v = verificateurs->Pour(l, nb(l));
+                v = EnMorceauxSeulement(s, l) ? verificateurs->PourOrthographe(l) : verificateurs->Pour(l, nb(l));
             } catch (const ErreurVerificateur&) {  // a language left unchecked, said already
             }
             for (const Verificateur* u : v)

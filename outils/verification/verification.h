@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "masquees.h"
 #include "outils/options.h"
 
 namespace CLI {
@@ -23,6 +24,7 @@ struct OptionsVerification {
     std::string fichierMots;
     std::vector<std::string> reglesCoupees;
     std::vector<std::string> reglesActivees;  // rules off by default (babel's French spacing) turned on
+    Masquees masquees;                        // the project file's hidden findings
     unsigned travailleurs = 0;
     double delai = 60;  // seconds a worker gets for one paragraph
     std::string format = "text";

@@ -52,9 +52,17 @@ TEST(Projet, Lignes) {
                                   "args = [\"prose\"]\n"
                                   "style = \"italic\"\n"
                                   "[environment.code]\n"
-                                  "hidden = true\n",
+                                  "hidden = true\n"
+                                  "[[hide]]\n"
+                                  "rule = \"grammalecte/g1\"\n"
+                                  "sentence = \"Il dit \\u00ab oui \\u00bb.\"\n"
+                                  "[[hide]]\n"
+                                  "rule = \"spelling\"\n"
+                                  "sentence = \"\"\n",
                                   "p.toml", p, erreur))
         << erreur;
+    EXPECT_EQ(p.masquees, (std::vector<std::pair<std::string, std::string>>{{"grammalecte/g1", "Il dit « oui »."},
+                                                                            {"spelling", ""}}));
     EXPECT_EQ(p.langue, "fr");
     const Vocabulaire::Commande* espece = p.vocabulaire.TrouveCommande(u"espece");
     ASSERT_NE(espece, nullptr);
@@ -104,6 +112,9 @@ TEST(Projet, Erreurs) {
         {"disable = \"regle\"\n", "p.toml:1:11: disable:"},
         {"disable = [\"a\", 2]\n", "p.toml:1:17: disable:"},
         {"words = \"\"\n", "p.toml:1:9: words:"},
+        {"hide = \"x\"\n", "p.toml:1:8: hide:"},
+        {"[[hide]]\nrule = \"r\"\n", "p.toml:1:1: hide:"},  // no sentence
+        {"[[hide]]\nrule = \"r\"\nsentence = \"s\"\nphrase = \"s\"\n", "p.toml:1:1: hide:"},
         {"guess_commands = \"no\"\n", "p.toml:1:18: guess_commands:"},
         {"\n\nlanguage = \"fr\n", "p.toml:3:"},  // a string not closed: toml++'s own message
         {"language = \"fr\"\nlanguage = \"en\"\n", "p.toml:2:"},
@@ -180,8 +191,8 @@ TEST_F(RechercheProjet, ProjetsDesDocuments) {
     outils::Projets faux({.config = (racine_ / "faux.toml").string()});
     EXPECT_FALSE(faux.Charge(documents, erreur));
     EXPECT_EQ(erreur, (racine_ / "faux.toml").string() + ":2:1: unknown key 'languge' (known: language, checkers, "
-                                                         "disable, words, guess_commands, [command.NAME], "
-                                                         "[environment.NAME])");
+                                                         "disable, words, guess_commands, [[hide]], "
+                                                         "[command.NAME], [environment.NAME])");
     outils::Projets absent({.config = (racine_ / "absent.toml").string()});
     EXPECT_FALSE(absent.Charge(documents, erreur));
     EXPECT_NE(erreur.find("absent.toml"), std::string::npos) << erreur;

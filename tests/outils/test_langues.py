@@ -123,6 +123,27 @@ class Harper(unittest.TestCase, Positions):
             self.assertEqual(r.returncode, 3, (nom, r.stderr))
             self.assertEqual(r.stderr.count(message), code, (nom, r.stderr))
 
+    @unittest.skipUnless(dictionnaire_present("fr"), "hunspell-fr is not installed (tests/lancer.sh installs it)")
+    def test_une_citation_ne_demarre_pas_harper(self):
+        # An English quotation inside a French sentence goes to Hunspell
+        # alone: Harper is not even started. An English paragraph starts it.
+        dossier = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, dossier)
+        marque = os.path.join(dossier, "demarre")
+        script = fichier("import fs from 'node:fs';\nfs.writeFileSync(%r, '');\n"
+                         "const rl = (await import('node:readline')).createInterface({input: process.stdin});\n"
+                         "console.log(JSON.stringify({ready: true}));\n"
+                         "for await (const l of rl) console.log(JSON.stringify({findings: []}));\n" % marque, ".mjs")
+        self.addCleanup(os.unlink, script)
+        debut = "\\documentclass{article}\n\\usepackage[english,french]{babel}\n\\begin{document}\n"
+        for corps, demarre in [("Il a dit \\foreignlanguage{english}{my frend} hier.\n", False),
+                               ("\\begin{otherlanguage}{english}It is my frend.\\end{otherlanguage}\n", True)]:
+            chemin = fichier(debut + corps + "\\end{document}\n")
+            self.addCleanup(os.unlink, chemin)
+            r, liste = constatations(chemin, env=dict(os.environ, FILTRE_LATEX_HARPER_WORKER=script))
+            self.assertEqual([couvert(source_utf16(chemin), c) for c in liste], ["frend"], r.stderr)
+            self.assertEqual(os.path.exists(marque), demarre, corps)
+
     def test_harper_absent(self):
         # Named: its own error, exit status 3. By default: Hunspell alone, said once.
         env = dict(os.environ, FILTRE_LATEX_HARPER_DIR="/nonexistent")

@@ -8,6 +8,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -151,11 +152,27 @@ class Documents(unittest.TestCase):
                          "fautte")
 
     def test_hide_and_disable(self):
+        texte = FAUTE % "Une fôte. Encore une fôte."
+        with open(self.chemin, "w", encoding="utf-8") as f:
+            f.write(texte)
         self.client.ouvre(self.chemin, FAUTE % "Une fôte. Encore une fôte. Une autre fôte.")
-        d = self.client.ouvre(self.chemin, FAUTE % "Une fôte. Encore une fôte.", 2)["diagnostics"]
+        d = self.client.ouvre(self.chemin, texte, 2)["diagnostics"]
         cache = next(a for a in self.actions(d[1]) if a.get("command", {}).get("command") == "filtre-latex.hideFinding")
         restent = self.commande(cache)["diagnostics"]
         self.assertEqual([x["range"] for x in restent], [d[0]["range"]])
+        # Hidden for the project, in its project file: check hides it too, and so does the next session.
+        projet = os.path.join(self.dossier.name, ".filtre-latex.toml")
+        with open(projet, encoding="utf-8") as f:
+            self.assertEqual(f.read(), '\n[[hide]]\nrule = "hunspell/spelling"\nsentence = "Encore une fôte."\n')
+        r = subprocess.run([PROGRAMME, "check", "--checker", "hunspell", "--format", "json", self.chemin],
+                           capture_output=True, timeout=60)
+        self.assertEqual([json.loads(l)["offset"] for l in r.stdout.splitlines()], [offset(texte, d[0]["range"]["start"])])
+        self.commande(cache)  # hidden once
+        with open(projet, encoding="utf-8") as f:
+            self.assertEqual(f.read().count("[[hide]]"), 1)
+        suivant = Client(self.dossier.name, HUNSPELL)
+        self.addCleanup(suivant.tue)
+        self.assertEqual([x["range"] for x in suivant.ouvre(self.chemin, texte)["diagnostics"]], [d[0]["range"]])
         # Disabling a rule writes it into the project file, which check then reads as well.
         projet = os.path.join(self.dossier.name, ".filtre-latex.toml")
         with open(projet, "w") as f:
@@ -170,6 +187,45 @@ class Documents(unittest.TestCase):
         self.commande(action)
         with open(projet) as f:
             self.assertIn("disable = [\"hunspell/spelling\", \"other\"]\n", f.read())
+
+
+    def test_hunspell_first_then_with_the_grammar_checker(self):
+        """A grammar checker that answers only when told: Hunspell's findings come before its answer, and the
+        publication after it holds both, the findings of the paragraphs not changed kept meanwhile."""
+        tube = os.path.join(self.dossier.name, "tube")
+        os.mkfifo(tube)
+        client = Client(self.dossier.name, {"checkers": "all", "debounce": 0}, env=dict(
+            os.environ, FILTRE_LATEX_GRAMMALECTE_WORKER=os.path.join(ICI, "faux_travailleur.py"),
+            FAUX_TRAVAILLEUR="attend", FAUX_TUBE=tube))
+        self.addCleanup(client.tue)
+
+        def ecris():
+            with open(tube, "w") as f:
+                f.write("\n")
+
+        def libere():  # the worker opens the pipe once it reads its paragraph
+            threading.Thread(target=ecris, daemon=True).start()
+
+        def resume(publication, texte):
+            return [(d["data"]["checker"], couvert(texte, d["range"])) for d in publication["diagnostics"]]
+
+        texte = FAUTE % "Une fôte ici.\n\nBLOQUE une autre fôte."
+        client.notifie("textDocument/didOpen", {"textDocument": {
+            "uri": uri(self.chemin), "languageId": "latex", "version": 1, "text": texte}})
+        self.assertEqual(resume(client.diagnostics(uri(self.chemin), 1, 20), texte),
+                         [("hunspell", "fôte"), ("hunspell", "fôte")])
+        libere()
+        complete = client.publie(self.chemin, 1)
+        self.assertEqual(resume(complete, texte),
+                         [("grammalecte", "Une"), ("hunspell", "fôte"), ("grammalecte", "BLOQUE"), ("hunspell", "fôte")])
+        self.assertIn("côte", complete["diagnostics"][1]["data"]["suggestions"])  # asked once the grammar is known
+        nouveau = texte.replace("autre", "seconde")
+        client.change(self.chemin, 2, [{"text": nouveau}])
+        self.assertEqual(resume(client.diagnostics(uri(self.chemin), 2, 20), nouveau),
+                         [("grammalecte", "Une"), ("hunspell", "fôte"), ("hunspell", "fôte")])
+        libere()
+        self.assertEqual(resume(client.publie(self.chemin, 2), nouveau),
+                         [("grammalecte", "Une"), ("hunspell", "fôte"), ("grammalecte", "BLOQUE"), ("hunspell", "fôte")])
 
 
 @unittest.skipUnless(dictionnaire_present("fr"), "hunspell-fr is not installed (tests/lancer.sh installs it)")
@@ -246,22 +302,31 @@ class CommeCheck(unittest.TestCase):
                  d["code"], d["message"], d["data"]["suggestions"]) for d in publication["diagnostics"]]
 
     def test_same_findings_as_check(self):
+        def lis(nom):
+            with open(os.path.join(os.path.dirname(ICI), nom), encoding="utf-8") as f:
+                return f.read()
+
+        # French with English stretches and a German one; English that names no language.
+        fichiers = [(nom, lis(nom)) for nom in ("verification/erreurs_fr.tex", "verification/erreurs_en.tex",
+                                                "fixtures/non_fermes_en.tex", "verification/melange_fr_en.tex")]
+        fichiers.append(("sans_langue.tex", lis("verification/grammaire_en.tex").replace("\\usepackage[american]{babel}\n", "")))
+        self.assertNotIn("babel", fichiers[-1][1])
         with tempfile.TemporaryDirectory() as dossier:
             client = Client(dossier, {"debounce": 0})
             self.addCleanup(client.tue)
-            for nom in ("verification/erreurs_fr.tex", "verification/erreurs_en.tex", "fixtures/non_fermes_en.tex"):
-                with open(os.path.join(os.path.dirname(ICI), nom), encoding="utf-8") as f:
-                    texte = f.read()
+            for nom, texte in fichiers:
                 chemin = os.path.join(dossier, os.path.basename(nom))
                 version = 1
                 # As opened, then with a paragraph changed and one added;
                 # then each line a paragraph, a word put in the first (the
                 # others move) and the first two joined again.
-                debut, fin = texte.index("\\section"), texte.index("\\end{document}")
+                debut = texte.find("\\section") if "\\section" in texte else texte.index("\\begin{document}")
+                fin = texte.index("\\end{document}")
                 coupe = texte[:debut] + texte[debut:fin].replace("\n", "\n\n") + texte[fin:]
                 suivant = coupe.index("\n\n", debut) + 2
                 avec = coupe[:suivant] + "Voici " + coupe[suivant:]
-                for nouveau in (texte, texte.replace("jardin", "parc", 1) + "\n\nLes enfant sont partis.\n", coupe, avec,
+                for nouveau in (texte, texte.replace("jardin", "parc", 1).replace("weathr", "wethr", 1)
+                                + "\n\nLes enfant sont partis.\n", coupe, avec,
                                 avec[:suivant - 1] + avec[suivant:]):
                     with open(chemin, "w", encoding="utf-8") as f:
                         f.write(nouveau)
@@ -269,11 +334,12 @@ class CommeCheck(unittest.TestCase):
                         p = client.ouvre(chemin, nouveau)
                     else:
                         client.change(chemin, version, [{"text": nouveau}])
-                        p = client.diagnostics(uri(chemin), version)
+                        p = client.publie(chemin, version)
                     attendu = self.resume_check(chemin)
                     self.assertTrue(attendu)
                     self.assertEqual(self.resume_serveur(nouveau, p), attendu, nom)
                     version += 1
+            self.assertTrue([m for m in client.journal if "sans_langue.tex: no language declared, English guessed" in m])
             self.assertEqual(client.arrete(), 0)
 
     def test_a_part_is_checked_with_its_root_as_check_checks_it(self):
@@ -295,7 +361,7 @@ class CommeCheck(unittest.TestCase):
                 f.write("\nA secnd paragraph.\n")
             with open(chapitre, encoding="utf-8") as f:
                 client.change(chapitre, 2, [{"text": f.read()}])
-            self.assertEqual(compare(client.diagnostics(uri(chapitre), 2)), ["wrnog", "secnd"])
+            self.assertEqual(compare(client.publie(chapitre, 2)), ["wrnog", "secnd"])
             # The root itself, with its part's definitions; saved with a new macro, its part is checked again.
             compare(client.ouvre(racine))
             with open(racine, encoding="utf-8") as f:
@@ -304,11 +370,11 @@ class CommeCheck(unittest.TestCase):
                 f.write(nouvelle)
             client.change(racine, 2, [{"text": nouvelle}])
             client.notifie("textDocument/didSave", {"textDocument": {"uri": uri(racine)}})
-            self.assertEqual(compare(client.diagnostics(uri(chapitre), 2)), ["anothr", "secnd"])
+            self.assertEqual(compare(client.publie(chapitre, 2)), ["anothr", "secnd"])
             # "root": false reads each file alone, as --no-root: without the root's macro.
             client.notifie("workspace/didChangeConfiguration",
                            {"settings": {"debounce": 0, "root": False, "language": "en_US"}})
-            self.assertEqual(compare(client.diagnostics(uri(chapitre), 2), "--no-root", "--lang", "en_US"), ["secnd"])
+            self.assertEqual(compare(client.publie(chapitre, 2), "--no-root", "--lang", "en_US"), ["secnd"])
             self.assertEqual(client.arrete(), 0)
 
     def test_a_worker_that_dies_is_started_again(self):

@@ -20,11 +20,12 @@ def trame(message):
 
 
 class Client:
-    def __init__(self, racine=None, options=None, capacites=None, initialise=True):
+    def __init__(self, racine=None, options=None, capacites=None, initialise=True, env=None):
         self.processus = subprocess.Popen([PROGRAMME, "lsp"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                          stderr=subprocess.PIPE)
+                                          stderr=subprocess.PIPE, env=env)
         self.arrivees = queue.Queue()
         self.notifications = []
+        self.journal = []  # every message of window/logMessage
         self.reponses = {}
         self.prochain = 1
         threading.Thread(target=self._lis, daemon=True).start()
@@ -76,6 +77,8 @@ class Client:
             self.serveur_demande(m)
         else:
             self.notifications.append(m)
+            if m["method"] == "window/logMessage":
+                self.journal.append(m["params"]["message"])
         return m
 
     def serveur_demande(self, m):
@@ -110,13 +113,30 @@ class Client:
                     and (version is None or p.get("version") == version))
         return self.attends(voulu, delai)["params"]
 
+    def publie(self, chemin, version, delai=60, deja=None):
+        """The last diagnostics of this version of chemin once it is checked (Hunspell's may come first, then
+        with the grammar checkers'): the server answers a request only after the checks of the messages before
+        it. With no debounce. deja: the publication of that version already read, if any."""
+        self.reponse(self.demande("textDocument/codeAction", {
+            "textDocument": {"uri": uri(chemin)},
+            "range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 0}}}), delai)
+        voulues = [i for i, n in enumerate(self.notifications) if n["method"] == "textDocument/publishDiagnostics"
+                   and n["params"]["uri"] == uri(chemin) and n["params"].get("version") == version]
+        if not voulues and deja:
+            return deja
+        if not voulues:
+            raise AssertionError("no diagnostics published for version %d of %s" % (version, chemin))
+        derniere = self.notifications[voulues[-1]]
+        del self.notifications[:voulues[-1] + 1]
+        return derniere["params"]
+
     def ouvre(self, chemin, texte=None, version=1):
         if texte is None:
             with open(chemin, encoding="utf-8") as f:
                 texte = f.read()
         self.notifie("textDocument/didOpen", {"textDocument": {
             "uri": uri(chemin), "languageId": "latex", "version": version, "text": texte}})
-        return self.diagnostics(uri(chemin), version)
+        return self.publie(chemin, version)
 
     def change(self, chemin, version, changements):
         self.notifie("textDocument/didChange", {"textDocument": {"uri": uri(chemin), "version": version},

@@ -1,0 +1,26 @@
+// The languages a source is checked in, as check and the language server
+// both give them: its main language, the stretches of its switches, and
+// the French spacing babel adds itself.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "devine.h"
+#include "sources.h"
+
+namespace verification {
+
+// Sets the main language of s (forcee, else detectee, the one it or its
+// root declares, else the one its prose gives, else French), the language
+// of each paragraph (cut where a switch changes it; when s names no
+// language, a long stretch clearly in the other one takes it, passages
+// gets these) and its French spacing (its own, else its root's when
+// detectee is French and s declares none). Gives the language guessed from
+// the prose (by devine), empty when none was.
+using Devin = std::function<std::string(const std::vector<Paragraphe>&)>;
+std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee,
+                            const Devin& devine = DevineLangue, std::vector<Passage>* passages = nullptr);
+
+}  // namespace verification
