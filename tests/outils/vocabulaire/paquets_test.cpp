@@ -80,6 +80,8 @@ const CasPaquet CAS_PAQUETS[] = {
     {"tikz: un nom seul dans une phrase", u"\\fill remplit; x", M(5) + " remplit; x", ""},
     {"base: option d'une commande sans argument", u"\\tableofcontents[currentsection] Suite", M(32) + " Suite", ""},
     {"tikz: axis", u"\\begin{axis}x\\end{axis}", M(21) + "\n\n", ""},
+    {"tikz: exemple de code, accolade jamais fermee", u"\\begin{codeexample}[]\nchild { x\n\\end{codeexample} b",
+     M(47) + "\n\n b", ""},
     {"beamer: alert", u"\\alert{mot}", M(7) + "mot▪", ""},
     {"beamer: pause", u"\\pause Suite", M(6) + " Suite", ""},
     {"beamer: calque puis argument", u"\\only<2->{mot} fin", M(10) + "mot▪ fin", ""},
