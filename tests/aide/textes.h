@@ -6,9 +6,25 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "host/chaine_attributs.h"
 #include "host/utf.h"
 
 namespace aide {
+
+// The runs of equal non-zero bits, one per code unit given: what
+// DonnePlagesAttributs gives for them.
+inline std::vector<kvo::PlageAttribut> PlagesDe(const std::vector<unsigned>& bits) {
+    std::vector<kvo::PlageAttribut> plages;
+    for (size_t i = 0; i < bits.size();) {
+        size_t j = i + 1;
+        while (j < bits.size() && bits[j] == bits[i]) ++j;
+        if (bits[i] != 0) plages.push_back({i, j, bits[i]});
+        i = j;
+    }
+    return plages;
+}
 
 // motif, n times over.
 inline std::u16string Repete(std::u16string_view motif, size_t n) {

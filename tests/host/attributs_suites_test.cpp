@@ -8,21 +8,11 @@
 #include <vector>
 
 #include "host/chaine_attributs.h"
+#include "../aide/textes.h"
 
 namespace {
 
 using Texte = kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>;
-
-std::vector<kvo::PlageAttribut> PlagesDe(const std::vector<unsigned>& bits) {
-    std::vector<kvo::PlageAttribut> plages;
-    for (size_t i = 0; i < bits.size();) {
-        size_t j = i + 1;
-        while (j < bits.size() && bits[j] == bits[i]) ++j;
-        if (bits[i] != 0) plages.push_back({i, j, bits[i]});
-        i = j;
-    }
-    return plages;
-}
 
 // Sequences of spans in progression, broken now and then, in increasing
 // order of their starts or not, with lots set at once among them.
@@ -60,7 +50,7 @@ TEST(Attributs, SuitesCommeUnOuParUnite) {
                 t.MetsAttributs(std::move(lot));
             }
         }
-        ASSERT_EQ(t.DonnePlagesAttributs(), PlagesDe(attendu)) << essai;
+        ASSERT_EQ(t.DonnePlagesAttributs(), aide::PlagesDe(attendu)) << essai;
         Texte::LecteurDePlages lecteur(t);
         for (size_t i = 0; i < n; i += 1 + alea() % 3) ASSERT_EQ(lecteur.Bits(i), attendu[i]) << essai << " at " << i;
         for (size_t i = 0; i < n; ++i) ASSERT_EQ(t.DonneAttribut(i), attendu[i]) << essai << " at " << i;

@@ -17,17 +17,6 @@ namespace {
 
 using Texte = ChaineTemplateAvecAttributs<ChaineN>;
 
-std::vector<kvo::PlageAttribut> Plages(const std::vector<unsigned>& bits) {
-    std::vector<kvo::PlageAttribut> plages;
-    for (size_t i = 0; i < bits.size();) {
-        size_t j = i + 1;
-        while (j < bits.size() && bits[j] == bits[i]) ++j;
-        if (bits[i] != 0) plages.push_back({i, j, bits[i]});
-        i = j;
-    }
-    return plages;
-}
-
 std::string Montre(std::u16string_view s) {
     std::string r;
     for (char16_t c : s) r += c == AnalyseurLatex::CAR_MASQUE ? std::string("▪") : kvo::EncodeUtf8({&c, 1});
@@ -59,7 +48,7 @@ testing::AssertionResult Concordent(const std::u16string& source, bool aussiEnPa
             return testing::AssertionFailure() << comment << ", source [" << Montre(source)
                                                << "]\n  filtre:    [" << Montre(obtenu) << "]\n  reference: ["
                                                << Montre(lent.unites) << "]";
-        if (rapide.DonnePlagesAttributs() != Plages(lent.attributs))
+        if (rapide.DonnePlagesAttributs() != aide::PlagesDe(lent.attributs))
             return testing::AssertionFailure() << comment << ", styles differ for [" << Montre(source) << "]";
     }
     return testing::AssertionSuccess();
