@@ -24,6 +24,12 @@
 namespace outils {
 namespace {
 
+constexpr const char* ATTENDU_VERIFICATEURS = "checkers: \"grammalecte\", \"harper\", \"hunspell\", \"all\" or a list of them";
+
+bool EstVerificateur(std::string_view s) {
+    return s == "grammalecte" || s == "harper" || s == "hunspell" || s == "all";
+}
+
 namespace fs = std::filesystem;
 
 bool Echoue(std::string& erreur, const std::string& fichier, const toml::source_region& r, const std::string& message) {
@@ -31,36 +37,21 @@ bool Echoue(std::string& erreur, const std::string& fichier, const toml::source_
     return false;
 }
 
-bool EstVerificateur(std::string_view s) {
-    return s == "grammalecte" || s == "harper" || s == "hunspell" || s == "all";
-}
-
 // "grammalecte", "harper", "hunspell" or "all", from a string or a list of
-// them: a grammar checker with Hunspell is "all" (the grammar checker of
-// each language, and Hunspell), the two grammar checkers without it cannot
-// be chosen.
+// them.
 bool LisVerificateurs(const toml::node& n, const std::string& fichier, std::string& choix, std::string& erreur) {
-    constexpr const char* ATTENDU = "checkers: \"grammalecte\", \"harper\", \"hunspell\", \"all\" or a list of them";
-    if (const auto* s = n.as_string()) {
-        if (!EstVerificateur(s->get())) return Echoue(erreur, fichier, n.source(), ATTENDU);
-        choix = s->get();
-        return true;
+    std::vector<std::string> noms;
+    if (const auto* s = n.as_string()) noms.push_back(s->get());
+    if (const auto* liste = n.as_array()) {
+        for (const toml::node& e : *liste) {
+            const auto* s = e.as_string();
+            if (!s || !EstVerificateur(s->get())) return Echoue(erreur, fichier, e.source(), ATTENDU_VERIFICATEURS);
+            noms.push_back(s->get());
+        }
     }
-    const auto* liste = n.as_array();
-    if (!liste || liste->empty()) return Echoue(erreur, fichier, n.source(), ATTENDU);
-    bool grammalecte = false, harper = false, hunspell = false;
-    for (const toml::node& e : *liste) {
-        const auto* s = e.as_string();
-        if (!s || !EstVerificateur(s->get())) return Echoue(erreur, fichier, e.source(), ATTENDU);
-        const bool tous = s->get() == "all";
-        grammalecte = grammalecte || tous || s->get() == "grammalecte";
-        harper = harper || tous || s->get() == "harper";
-        hunspell = hunspell || tous || s->get() == "hunspell";
-    }
-    if (grammalecte && harper && !hunspell)
-        return Echoue(erreur, fichier, n.source(), "checkers: grammalecte and harper go with hunspell (or \"all\")");
-    choix = hunspell ? (grammalecte || harper ? "all" : "hunspell") : grammalecte ? "grammalecte" : "harper";
-    return true;
+    choix = ChoisisVerificateurs(noms, erreur);
+    const std::string raison = erreur;
+    return !choix.empty() || Echoue(erreur, fichier, n.source(), raison);
 }
 
 bool LisRegles(const toml::node& n, const std::string& fichier, std::vector<std::string>& regles, std::string& erreur) {
@@ -170,6 +161,30 @@ bool EstCodeLangue(std::string_view s) {
 }
 
 }  // namespace
+
+std::string ChoisisVerificateurs(const std::vector<std::string>& noms, std::string& erreur) {
+    bool grammalecte = false, harper = false, hunspell = false;
+    for (const std::string& nom : noms) {
+        if (!EstVerificateur(nom)) {
+            erreur = ATTENDU_VERIFICATEURS;
+            return {};
+        }
+        const bool tous = nom == "all";
+        grammalecte = grammalecte || tous || nom == "grammalecte";
+        harper = harper || tous || nom == "harper";
+        hunspell = hunspell || tous || nom == "hunspell";
+    }
+    if (noms.empty()) {
+        erreur = ATTENDU_VERIFICATEURS;
+        return {};
+    }
+    if (grammalecte && harper && !hunspell) {
+        erreur = "checkers: grammalecte and harper go with hunspell (or \"all\")";
+        return {};
+    }
+    if (noms.size() == 1) return noms[0];
+    return hunspell ? (grammalecte || harper ? "all" : "hunspell") : grammalecte ? "grammalecte" : "harper";
+}
 
 bool LisProjet(std::string_view texte, const std::string& fichier, Projet& projet, std::string& erreur) {
     toml::parse_result lu = toml::parse(texte, fichier);

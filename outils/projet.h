@@ -40,13 +40,20 @@ inline constexpr const char* NOM_FICHIER_PROJET = ".filtre-latex.toml";
 struct Projet {
     std::string fichier;                     // the path it was read from
     std::string langue;                      // empty: not given
-    std::string verificateurs;               // "grammalecte", "hunspell" or "all"; empty: not given
+    std::string verificateurs;               // "grammalecte", "harper", "hunspell" or "all"; empty: not given
     std::vector<std::string> reglesCoupees;  // RULE or CHECKER/RULE
     std::string fichierMots;                 // path of the word list, resolved; empty: not given
     std::vector<std::pair<std::string, std::string>> masquees;  // [[hide]]: (rule, sentence)
     Vocabulaire vocabulaire;                 // its [command.NAME] and [environment.NAME] rows
     bool devine = true;                      // guess_commands: rows guessed for the commands nothing defines
 };
+
+// The checkers chosen by a list of names, each "grammalecte", "harper",
+// "hunspell" or "all", as --checker takes one: a grammar checker with
+// Hunspell is "all" (the grammar checker of each language, and Hunspell);
+// the two grammar checkers without it cannot be chosen. Empty, with the
+// reason in erreur, when the list cannot be read.
+std::string ChoisisVerificateurs(const std::vector<std::string>& noms, std::string& erreur);
 
 // Reads the project file whose text is texte; fichier names it in the
 // messages and is the folder words is relative to. On error gives false

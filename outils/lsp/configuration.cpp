@@ -1,4 +1,5 @@
 #include "configuration.h"
+#include "outils/projet.h"
 
 #include <algorithm>
 #include <array>
@@ -22,19 +23,11 @@ bool Chaine(const json& s, const char* cle, std::string& v, std::string& erreur)
 bool Verificateurs(const json& s, std::string& v, std::string& erreur) {
     if (!s.contains("checkers") || s["checkers"].is_null()) return true;
     const json& n = s["checkers"];
-    const auto est = [](const json& e) {
-        return e.is_string() && (e == "grammalecte" || e == "hunspell" || e == "all");
-    };
-    bool grammalecte = false, hunspell = false;
-    for (const json& e : n.is_array() ? n : json::array({n})) {
-        if (!est(e)) {
-            erreur = "checkers: \"grammalecte\", \"hunspell\", \"all\" or a list of them";
-            return false;
-        }
-        grammalecte = grammalecte || e != "hunspell";
-        hunspell = hunspell || e != "grammalecte";
-    }
-    if (grammalecte || hunspell) v = grammalecte && hunspell ? "all" : grammalecte ? "grammalecte" : "hunspell";
+    std::vector<std::string> noms;
+    for (const json& e : n.is_array() ? n : json::array({n})) noms.push_back(e.is_string() ? e.get<std::string>() : "");
+    const std::string choix = outils::ChoisisVerificateurs(noms, erreur);
+    if (choix.empty()) return false;
+    v = choix;
     return true;
 }
 

@@ -77,8 +77,16 @@ TEST(Configuration, KeysAndErrors) {
     EXPECT_EQ(c.moment, lsp::Moment::Enregistrement);
     EXPECT_EQ(c.severites.at("style"), 1);
     EXPECT_EQ(c.severites.at("spelling"), 2);
+    // The checkers as the project file reads them.
+    const std::pair<nlohmann::json, const char*> choix[] = {
+        {"harper", "harper"}, {{"harper", "hunspell"}, "all"}, {{"grammalecte"}, "grammalecte"}, {{"hunspell", "all"}, "all"}};
+    for (const auto& [valeur, attendu] : choix) {
+        ASSERT_TRUE(lsp::LisConfiguration({{"checkers", valeur}}, c, erreur)) << valeur << erreur;
+        EXPECT_EQ(c.o.verificateur, attendu) << valeur;
+    }
     for (const nlohmann::json& faux : {nlohmann::json{{"debounce", -1}}, nlohmann::json{{"check", "never"}},
-                                       nlohmann::json{{"checkers", "aspell"}}, nlohmann::json{{"disable", "x"}},
+                                       nlohmann::json{{"checkers", "aspell"}}, nlohmann::json{{"checkers", {"grammalecte", "harper"}}},
+                                       nlohmann::json{{"checkers", {1}}}, nlohmann::json{{"disable", "x"}},
                                        nlohmann::json{{"severity", {{"spelling", "loud"}}}}}) {
         erreur.clear();
         EXPECT_FALSE(lsp::LisConfiguration(faux, c, erreur)) << faux;
