@@ -17,7 +17,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "outils", "lsp"))
 import client as lsp  # noqa: E402
 
-CHAPITRE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared", "corpus", "fr",
+CHAPITRE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "shared", "corpus", "fr",
                         "moinse-these", "src", "Corps", "Chap-1-Cadre-theorique.tex")
 
 

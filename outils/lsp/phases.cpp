@@ -8,6 +8,8 @@
 #include <set>
 #include <string_view>
 
+#include "outils/verification/adresses.h"
+#include "outils/verification/verificateurs.h"
 #include "serveur.h"
 
 namespace lsp {
@@ -18,11 +20,14 @@ using verification::Constatation;
 constexpr size_t PARAGRAPHES_PAR_LOT = 16;  // between two looks for a newer version
 
 // The findings of two phases on one paragraph p, as one check of both
-// would give them: mapped on p, the grammar checkers' first where a word is
-// found twice.
+// would give them: those check never shows left out, mapped on p, the
+// grammar checkers' first where a word is found twice. hunspell: whether
+// Hunspell read p.
 std::vector<Constatation> Reunis(const verification::Paragraphe& p, std::vector<Constatation> grammaire,
-                                 const std::vector<Constatation>& orthographe) {
+                                 const std::vector<Constatation>& orthographe, bool hunspell) {
     grammaire.insert(grammaire.end(), orthographe.begin(), orthographe.end());
+    const std::vector<verification::Etendue> adresses = verification::TrouveAdresses(p.prose);
+    std::erase_if(grammaire, [&](const Constatation& c) { return verification::EstEcartee(p, adresses, c, hunspell); });
     for (Constatation& c : grammaire) {
         c.paragraphe = 0;
         verification::RameneALaSource(p, c.debutProse, c.finProse, c.source);
@@ -42,7 +47,12 @@ Serveur::Issue Serveur::CompleteCache(DocumentOuvert& d, const verification::Sou
         if (!d.cache.count(cles[i]) && !d.provisoire.count(cles[i]) && vus.insert(cles[i]).second)
             manquants.push_back(i);
     Issue issue = CompletePhase(d, s, manquants, Phase::Orthographe, [&](Lot& lot) {
-        for (auto& [i, c] : lot) d.provisoire[cles[i]] = std::move(c);
+        for (auto& [i, c] : lot) {
+            const verification::Paragraphe& p = s.paragraphes[i];
+            const std::vector<verification::Etendue> adresses = verification::TrouveAdresses(p.prose);
+            std::erase_if(c, [&](const Constatation& k) { return verification::EstEcartee(p, adresses, k, true); });
+            d.provisoire[cles[i]] = std::move(c);
+        }
     });
     if (issue != Issue::Faite) return issue;
     manquants.clear();
@@ -53,7 +63,18 @@ Serveur::Issue Serveur::CompleteCache(DocumentOuvert& d, const verification::Sou
     if (manquants.empty()) return Issue::Faite;
     if (ALire(d, s, manquants, Phase::Orthographe) && ALire(d, s, manquants, Phase::Grammaire)) publieProvisoire();
     return CompletePhase(d, s, manquants, Phase::Grammaire, [&](Lot& lot) {
-        for (auto& [i, c] : lot) c = Reunis(s.paragraphes[i], std::move(c), d.provisoire.at(cles[i]));
+        const verification::ChoixVerificateurs orthographe = Choix(GroupeDe(d), Phase::Orthographe);
+        const auto litHunspell = [&](const std::string& langue) {
+            try {
+                return !orthographe(langue, false).empty();
+            } catch (const verification::ErreurVerificateur&) {  // no dictionary: said by the first phase
+                return false;
+            }
+        };
+        for (auto& [i, c] : lot) {
+            const bool hunspell = litHunspell(s.langues[i]);
+            c = Reunis(s.paragraphes[i], std::move(c), d.provisoire.at(cles[i]), hunspell);
+        }
         Suggere(d, lot);
         for (auto& [i, c] : lot) {
             d.provisoire.erase(cles[i]);

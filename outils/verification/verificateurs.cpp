@@ -59,8 +59,8 @@ bool EstCoupee(const OptionsVerification& o, const Source& s, const Constatation
 using Adresses = std::vector<std::vector<Etendue>>;  // per paragraph
 
 // A finding wholly on a URL, a path, an e-mail address or an identifier.
-bool SurUneAdresse(const Adresses& adresses, const Constatation& c) {
-    for (const Etendue& a : adresses[c.paragraphe])
+bool SurUneAdresse(const std::vector<Etendue>& adresses, const Constatation& c) {
+    for (const Etendue& a : adresses)
         if (a.debut <= c.debutProse && c.finProse <= a.fin) return true;
     return false;
 }
@@ -78,12 +78,20 @@ bool SurUneFormeAdmise(const Paragraphe& p, const Constatation& c, bool hunspell
     return avant || apres || mot.find(POINT_MEDIAN) != mot.npos;
 }
 
+}  // namespace
+
+bool EstEcartee(const Paragraphe& p, const std::vector<Etendue>& adresses, const Constatation& c, bool hunspell) {
+    return SurUneAdresse(adresses, c) || SurUneFormeAdmise(p, c, hunspell);
+}
+
+namespace {
+
 // Maps the findings back to the source and keeps those to show.
 std::vector<Constatation> Garde(const OptionsVerification& o, const std::set<std::string>& mots, const Source& s,
                                 const Adresses& adresses, bool hunspell, std::vector<Constatation> constatations) {
     std::vector<Constatation> gardees;
     for (Constatation& c : constatations) {
-        if (SurUneAdresse(adresses, c) || SurUneFormeAdmise(s.paragraphes[c.paragraphe], c, hunspell)) continue;
+        if (EstEcartee(s.paragraphes[c.paragraphe], adresses[c.paragraphe], c, hunspell)) continue;
         if (!RameneALaSource(s.paragraphes[c.paragraphe], c.debutProse, c.finProse, c.source)) continue;
         if (EstCoupee(o, s, c) || (!c.mot.empty() && mots.count(c.mot))) continue;
         if (!o.masquees.empty() &&

@@ -46,6 +46,12 @@ private:
 // the first of them in constatations reports it.
 void TrieSansDoublons(std::vector<Constatation>& constatations);
 
+// Whether check never shows finding c of paragraph p, whatever the
+// settings: wholly on an address (adresses: TrouveAdresses(p.prose)), a
+// spelling finding on a roman numeral, or, when Hunspell reads p too,
+// another checker's on a word of inclusive writing or a piece of one.
+bool EstEcartee(const Paragraphe& p, const std::vector<Etendue>& adresses, const Constatation& c, bool hunspell);
+
 // Every finding of s to show, sorted by position: checked by each of
 // verificateurs, mapped back to the source, the disabled rules and the
 // known words left out, a word two checkers find unknown shown once.

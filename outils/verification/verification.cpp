@@ -163,8 +163,9 @@ size_t Rapporte(const std::vector<Source>& sources, Rapport& rapport, Bilan& bil
         }
         const auto nb = [&](const std::string& l) { return paragraphesParLangue[{s.reglages, l}]; };
         Incidents incidents;
+        Verificateurs& lesVerificateurs = *verificateurs;  // clang before 16 captures no structured binding
         const auto pour = [&](const std::string& l, bool enPhrase) {
-            return enPhrase ? verificateurs->PourOrthographe(l) : verificateurs->Pour(l, nb(l));
+            return enPhrase ? lesVerificateurs.PourOrthographe(l) : lesVerificateurs.Pour(l, nb(l));
         };
         std::vector<Constatation> trouvees = VerifieChaqueLangue(o, ensembleMots, s, pour, signalees, incidents);
         bilan.Passe(s.nom, s.texte, s.paragraphes.size(), trouvees);

@@ -311,6 +311,10 @@ class CommeCheck(unittest.TestCase):
                                                 "fixtures/non_fermes_en.tex", "verification/melange_fr_en.tex")]
         fichiers.append(("sans_langue.tex", lis("verification/grammaire_en.tex").replace("\\usepackage[american]{babel}\n", "")))
         self.assertNotIn("babel", fichiers[-1][1])
+        # What check never shows: the pieces of inclusive writing, roman numerals, an address.
+        fichiers.append(("formes_fr.tex", "\\documentclass{article}\n\\usepackage[french]{babel}\n\\begin{document}\n"
+                         "\\section{Formes}\nLes observateur·rice·s du XIXe siècle et les étudiant·e·s du jardin lisent "
+                         "https://exemple.org/mobilite/page chaque jour, avec une errreur.\n\\end{document}\n"))
         with tempfile.TemporaryDirectory() as dossier:
             client = Client(dossier, {"debounce": 0})
             self.addCleanup(client.tue)
