@@ -5,6 +5,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(EXPORTS_ATTENDUS
+  _ZN11Vocabulaire10EstIntegreESt17basic_string_viewIDsSt11char_traitsIDsEE
   _ZN11Vocabulaire6AjouteENS_13EnvironnementE
   _ZN11Vocabulaire6AjouteENS_8CommandeE
   _ZN11Vocabulaire7IntegreEv
