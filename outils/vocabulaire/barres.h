@@ -12,7 +12,7 @@ namespace outils {
 // comments and maths, each set apart like a word (a blank or an opening before
 // it, a blank or a punctuation mark after it, no blank just inside, shorter
 // than 200 code units), and those pairs hold at least half of the bars
-// outside maths. A bar in a column specification (`{|l|c|}`) or an absolute
+// outside maths. A bar in a table's column format (`{|l|c|}`) or an absolute
 // value in maths is none of them.
 bool EcritDuCodeEntreBarres(std::u16string_view source);
 
