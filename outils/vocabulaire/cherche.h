@@ -1,0 +1,13 @@
+// The search for one code unit that the vocabulary's passes make over the
+// whole text, eight units at a time where SSE2 is there.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace outils {
+
+// The first position of s at or after debut that holds c, or npos.
+size_t ChercheUnite(std::u16string_view s, char16_t c, size_t debut = 0);
+
+}  // namespace outils
