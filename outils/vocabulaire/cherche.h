@@ -9,5 +9,7 @@ namespace outils {
 
 // The first position of s at or after debut that holds c, or npos.
 size_t ChercheUnite(std::u16string_view s, char16_t c, size_t debut = 0);
+// The first position at or after debut that holds a or b, or npos.
+size_t ChercheUneDeDeux(std::u16string_view s, char16_t a, char16_t b, size_t debut = 0);
 
 }  // namespace outils

@@ -10,6 +10,7 @@
 #include "analyser/analyseur_latex.h"
 #include "vocabulaire/cles_valeurs.h"
 #include "vocabulaire/barres.h"
+#include "vocabulaire/cherche.h"
 #include "vocabulaire/donnees.h"
 
 namespace outils {
@@ -231,12 +232,16 @@ private:
     std::unordered_set<u16string> verbatims_;
     u16string nomLu_;  // the name after \begin, its buffer kept from one to the next
     bool courtActif_[128] = {};
+    // The characters the pass stops at: those of the switch, and those
+    // short verbatim makes (or made) delimiters. Any other is passed over at once.
+    bool arrets_[128] = {};
     bool mathsEnLigne_ = false;     // after an opening $
     size_t ouvertureDouble_ = NUL;  // the $$ of display maths still open
 };
 
 Reperes::Reperes(u16string_view s) : s_(s) {
     if (s.size() >= AUCUN) return;  // no pairing: nothing is read
+    for (char16_t c : u"%$&\n{}[]\\"sv) arrets_[c] = true;
     verbatims_ = {u"verbatim", u"verbatim*", u"Verbatim", u"Verbatim*", u"BVerbatim", u"LVerbatim",
                   u"lstlisting", u"minted", u"comment", u"filecontents", u"filecontents*", u"tcblisting",
                   u"spverbatim"};
@@ -249,7 +254,11 @@ Reperes::Reperes(u16string_view s) : s_(s) {
     size_t i = 0;
     while (i < n) {
         const char16_t c = s[i];
-        if (c < 128 && courtActif_[c]) {
+        if (c >= 128 || !arrets_[c]) {
+            ++i;
+            continue;
+        }
+        if (courtActif_[c]) {
             i = LisVerbatimEnLigne(i);
             continue;
         }
@@ -436,6 +445,7 @@ bool Reperes::CaractereCourt(size_t& i, bool listings, char16_t& c) const {
 void Reperes::MarqueCourt(char16_t c, bool actif) {
     if (c >= 128) return;
     courtActif_[c] = actif;
+    if (actif) arrets_[c] = true;
     if (actif && verbatimsCourts.find(c) == NUL) verbatimsCourts.push_back(c);
 }
 
@@ -498,8 +508,9 @@ size_t Reperes::Controle(size_t i) {
         if (!NomBorne(m, nomLu_)) return k;
         if (verbatims_.count(nomLu_) == 0) return k;
         const u16string fin = u"\\end{" + nomLu_ + u"}";
-        const size_t f = s_.find(fin, m);
-        return f == NUL ? n : f + fin.size();
+        for (size_t f = ChercheUnite(s_, u'\\', m); f != NUL; f = ChercheUnite(s_, u'\\', f + 1))
+            if (s_.substr(f, fin.size()) == fin) return f + fin.size();
+        return n;
     }
     // A register set in the text (\xunit=1cm, \parindent=0pt): the value is
     // code, as the assignment is.

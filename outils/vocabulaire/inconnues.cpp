@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analyser/analyseur_latex.h"
+#include "vocabulaire/cherche.h"
 
 namespace outils {
 namespace {
@@ -225,7 +226,8 @@ Vocabulaire DevineLesInconnues(std::u16string_view s, const std::function<bool(s
     auto definition = definitions.begin();
     auto enLigne = code.enLigne.begin();
     for (size_t i = DebutDuCorps(s); i < s.size(); ++i) {
-        if (s[i] != u'\\' && s[i] != u'%') continue;
+        i = ChercheUneDeDeux(s, u'\\', u'%', i);  // the next command or comment
+        if (i >= s.size()) break;
         while (definition != definitions.end() && definition->fin <= i) ++definition;
         if (definition != definitions.end() && definition->position <= i && i < definition->fin) {
             i = definition->fin - 1;
