@@ -162,6 +162,7 @@ public:
     // braces that close around the use stepped over (`\\enquote{\\x{}} ;`).
     bool MotApres(size_t k) const {
         while (k < s_.size() && s_[k] == u'}') ++k;
+        if (k + 1 < s_.size() && s_[k] == u'\\' && s_[k + 1] == u' ') k += 2;  // \x\ est
         while (k < s_.size() && EstBlancDeLigne(s_[k])) ++k;
         if (k < s_.size() && s_[k] == u'\n') {
             ++k;
@@ -170,6 +171,13 @@ public:
         if (k >= s_.size()) return false;
         const char16_t c = s_[k];
         return EstLettre(c) || std::u16string_view(u".,;:!?)\u00BB\u2019'~").find(c) != std::u16string_view::npos;
+    }
+
+    // The end of a sentence just before i, on its line or at the end of the
+    // one before: a use there opens the next one.
+    bool FinDePhraseAvant(size_t i) const {
+        while (i > 0 && (EstBlancDeLigne(s_[i - 1]) || s_[i - 1] == u'\n' || s_[i - 1] == u'\r')) --i;
+        return i > 0 && (s_[i - 1] == u'.' || s_[i - 1] == u'!' || s_[i - 1] == u'?');
     }
 
     // Whether the use [i, k) stands in code: a key or a value of options
@@ -223,7 +231,7 @@ public:
         if (visible) return;
         ++u.sansArgument;
         const bool avant = MotAvant(i), apres = MotApres(k);
-        if (!avant && !apres) u.seules.emplace_back(i, finNom);
+        if (!avant && !apres && !FinDePhraseAvant(i)) u.seules.emplace_back(i, finNom);
         if (!avant || !apres) return;
         const bool colle = i > 0 && EstLettre(s_[i - 1]);
         // Letters right after, or an apostrophe and letters (\x's): in a word.
