@@ -159,7 +159,7 @@ public:
         return std::find(std::begin(MOTS_CLES), std::end(MOTS_CLES), s_.substr(p, f - p)) == std::end(MOTS_CLES);
     }
     // A word or punctuation follows from k, on its line or the next; the
-    // braces that close around the use stepped over (`\\enquote{\\x{}} ;`).
+    // braces that close around the use stepped over (`\enquote{\x{}} ;`).
     bool MotApres(size_t k) const {
         while (k < s_.size() && s_[k] == u'}') ++k;
         if (k + 1 < s_.size() && s_[k] == u'\\' && s_[k + 1] == u' ') k += 2;  // \x\ est
