@@ -1,9 +1,12 @@
-// MetsLesCheminsEcrits: one pass over the text; the search of each path
-// resumes the pass where it stopped, so that every code unit is read once.
+// MetsLesCheminsEcrits: one pass over the backslashes of the text; the
+// search of each path resumes the pass where it stopped, so that every code
+// unit is read once.
 #include "vocabulaire/chemins_ecrits.h"
 
 #include <algorithm>
 #include <array>
+
+#include "vocabulaire/recherche.h"
 
 namespace outils {
 namespace {
@@ -140,35 +143,23 @@ bool EstUnDebut(std::u16string_view s, size_t e, bool barre,
 void MetsLesCheminsEcrits(std::u16string_view s, const std::function<bool(std::u16string_view)>& estUnChemin,
                           std::vector<CodeDuTexte::Etendue>& masquees) {
     const Chercheur chercheur(s);
-    const char16_t* const p = s.data();
-    const size_t n = s.size();
-    for (size_t i = 0; i < n; ++i) {
-        while (i < n && p[i] != u'\\' && p[i] != u'%') ++i;
-        if (i >= n) break;
-        if (p[i] == u'%') {
-            while (i + 1 < n && p[i + 1] != u'\n') ++i;
-            continue;
-        }
+    for (size_t i = TrouveUnite(s, 0, u'\\'); i != NUL; i = TrouveUnite(s, i, u'\\')) {
         size_t e = i + 1;
         while (e < s.size() && EstLettre(s[e])) ++e;
         if (e == i + 1) {  // \\, \%, \{
-            ++i;
+            i += 2;
             continue;
         }
         const bool barre = s.substr(i + 1, e - i - 1) == u"textbackslash";
         size_t apres = 0;
-        if (!EstUnDebut(s, e, barre, estUnChemin, apres)) {
-            i = e - 1;
+        if (!EstUnDebut(s, e, barre, estUnChemin, apres) || EstDansUnCommentaire(s, i)) {
+            i = e;
             continue;
         }
         size_t arret = apres;
         const size_t f = chercheur.TrouveFin(apres, arret);
-        if (f != NUL) {
-            masquees.push_back({i, f + 1});
-            i = f;
-        } else {
-            i = std::max(arret, apres) - 1;
-        }
+        if (f != NUL) masquees.push_back({i, f + 1});
+        i = f != NUL ? f + 1 : std::max(arret, apres);
     }
 }
 

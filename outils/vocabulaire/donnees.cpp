@@ -1,6 +1,8 @@
 // MetsLesLignesDeDonnees (donnees.h).
 #include "vocabulaire/donnees.h"
 
+#include "vocabulaire/recherche.h"
+
 namespace outils {
 namespace {
 
@@ -86,20 +88,21 @@ bool EstUneLigneDeFormules(std::u16string_view s, size_t d, size_t c, size_t& pr
     return groupes >= 2 && groupes % 2 == 0;
 }
 
-// The lines of formulas of source (EstUneLigneDeFormules) added to masquees.
+// The lines of formulas of source (EstUneLigneDeFormules) added to
+// masquees: each line that holds a `$` read once.
 void MetsLesLignesDeFormules(std::u16string_view s, std::vector<CodeDuTexte::Etendue>& masquees) {
-    size_t dollar = s.find(u'$');
-    for (size_t d = 0; d < s.size() && dollar != std::u16string_view::npos;) {
-        size_t f = s.find(u'\n', d);
-        if (f == std::u16string_view::npos) f = s.size();
-        if (dollar < d) dollar = s.find(u'$', d);
-        size_t premier = d;
+    constexpr size_t NUL = std::u16string_view::npos;
+    for (size_t dollar = TrouveUnite(s, 0, u'$'); dollar != NUL;) {
+        const size_t avant = s.substr(0, dollar).rfind(u'\n');
+        size_t premier = avant == NUL ? 0 : avant + 1;
+        size_t f = TrouveUnite(s, dollar, u'\n');
+        if (f == NUL) f = s.size();
         while (premier < f && EstBlanc(s[premier])) ++premier;
         size_t dernier = 0;
-        if (dollar < f && premier < f && s[premier] == u'{' &&
+        if (premier < f && s[premier] == u'{' &&
             EstUneLigneDeFormules(s, premier, FinDuCode(s, premier, f), premier, dernier))
             masquees.push_back({premier, dernier + 1});
-        d = f + 1;
+        dollar = f < s.size() ? TrouveUnite(s, f + 1, u'$') : NUL;
     }
 }
 

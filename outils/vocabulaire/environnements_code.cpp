@@ -1,8 +1,10 @@
-// DevineLesEnvironnementsDeCode: one pass over the `\begin{…}` of a text.
+// DevineLesEnvironnementsDeCode: one pass over the backslashes of a text.
 #include "vocabulaire/environnements_code.h"
 
 #include <algorithm>
 #include <unordered_set>
+
+#include "vocabulaire/recherche.h"
 
 namespace outils {
 namespace {
@@ -42,27 +44,23 @@ Vocabulaire DevineLesEnvironnementsDeCode(std::u16string_view s,
     constexpr size_t LONGUEUR_MAX = 64;  // of a name
     Vocabulaire v;
     std::unordered_set<std::u16string_view> vus;
-    const char16_t* const p = s.data();
-    const size_t n = s.size();
-    for (size_t i = 0; i < n; ++i) {
-        while (i < n && p[i] != u'\\' && p[i] != u'%') ++i;
-        if (i >= n) break;
-        if (p[i] == u'%') {
-            while (i + 1 < n && p[i + 1] != u'\n') ++i;
-        } else if (i + 1 < n && p[i + 1] != u'b') {
-            ++i;  // \%, \\ and the other names
-        } else if (s.substr(i, BEGIN.size()) == BEGIN) {
-            const size_t d = i + BEGIN.size();
-            const size_t f = s.substr(d, LONGUEUR_MAX + 1).find(u'}');
-            if (f == std::u16string_view::npos) continue;
-            const std::u16string_view nom = s.substr(d, f);
-            i = d + f;
-            if (!EstUnNomDeCode(nom) || !vus.insert(nom).second || connu(nom)) continue;
-            Vocabulaire::Environnement e;
-            e.nom = std::u16string(nom);
-            e.masque = true;
-            v.Ajoute(std::move(e));
+    for (size_t i = TrouveUnite(s, 0, u'\\'); i != std::u16string_view::npos; i = TrouveUnite(s, i + 1, u'\\')) {
+        if (s.substr(i + 1, BEGIN.size() - 1) != BEGIN.substr(1)) {
+            if (i + 1 < s.size() && s[i + 1] == u'\\') ++i;  // \\begin is no \begin
+            continue;
         }
+        const size_t d = i + BEGIN.size();
+        const size_t f = s.substr(d, LONGUEUR_MAX + 1).find(u'}');
+        if (f == std::u16string_view::npos) continue;
+        const std::u16string_view nom = s.substr(d, f);
+        i = d + f;
+        if (!EstUnNomDeCode(nom) || vus.count(nom) || EstDansUnCommentaire(s, d)) continue;
+        vus.insert(nom);
+        if (connu(nom)) continue;
+        Vocabulaire::Environnement e;
+        e.nom = std::u16string(nom);
+        e.masque = true;
+        v.Ajoute(std::move(e));
     }
     return v;
 }
