@@ -86,12 +86,13 @@ TEST(CodeEcritCommeDuTexte, Masque) {
         {u"\\cs{pic}[scale=3] at (1,1) \\marg{d}; fin", "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪ fin"},
         {u"\\textbackslash draw (0,0) circle (1pt); fin", "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪ fin"},
         // Not paths: a word of prose, no coordinate, a paragraph break, a
-        // cell's end, a command that is no path.
+        // cell's end, a command that is no path, a start in a comment.
         {u"La commande \\cs{draw} trace (0,0) un trait; fin", "La commande ▪▪▪▪draw▪ trace (0,0) un trait; fin"},
         {u"\\cs{draw} to the end; fin", "▪▪▪▪draw▪ to the end; fin"},
         {u"\\cs{draw} (0,0)\n\n(1,1); fin", "▪▪▪▪draw▪ (0,0)\n\n(1,1); fin"},
         {u"\\cs{draw} (0,0) & (1,1); fin", "▪▪▪▪draw▪ (0,0)   (1,1); fin"},
         {u"\\cs{tikzset} (0,0); fin", "▪▪▪▪tikzset▪ (0,0); fin"},
+        {u"% \\cs{draw} (0,0)\n(1,1) -- (2,2); fin", "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪ (1,1) ▪– (2,2); fin"},
         // Formulas and their expressions, on the lines after the command.
         {u"\\htablecalc{$x$}{x=1,2}\n   {$x^2$}{x*x}\n   {$\\log x$}{x ln 10 ln div}\n"
          u"   {$f(x)$}{round(root(2,x*x+1),6)}\nfin",
