@@ -20,9 +20,9 @@ bool EstLettre(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c 
 // The words of a path's syntax, outside its coordinates and options.
 bool EstUnMotDeChemin(std::u16string_view mot) {
     static constexpr std::array<std::u16string_view, 25> MOTS = {
-        u"to",   u"pic",      u"node",  u"at",    u"circle",  u"rectangle", u"grid",  u"cycle", u"arc",
-        u"edge", u"child",    u"plot",  u"coordinate", u"controls", u"and", u"ellipse", u"sin", u"cos",
-        u"parabola", u"bend", u"let",   u"foreach", u"in",  u"svg",   u"decorate"};
+        u"to",   u"pic",   u"node",     u"at",   u"circle",  u"rectangle",  u"grid",     u"cycle", u"arc",
+        u"edge", u"child", u"plot",     u"and",  u"ellipse", u"coordinate", u"controls", u"sin",   u"cos",
+        u"bend", u"let",   u"parabola", u"in",   u"foreach", u"decorate",   u"svg"};
     return std::find(MOTS.begin(), MOTS.end(), mot) != MOTS.end();
 }
 
