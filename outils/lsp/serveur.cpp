@@ -564,7 +564,8 @@ bool Serveur::Verifie(DocumentOuvert& d) {
     const outils::Projet* projet = d.projets->Pour(NomPourProjet(d));
     const Appartenance& a = Appartient(d);
     if (!verification::FiltreSource(document.nom, document, d.reglages.o, projet, s, erreur,
-                                    a.apport ? a.apport->definitions.get() : nullptr)) {
+                                    a.apport ? a.apport->definitions.get() : nullptr,
+                                    a.apport ? a.apport->sigles.get() : nullptr)) {
         Journal(erreur, 1);
         return true;
     }
