@@ -15,12 +15,13 @@
 
 #include "filtrage.h"
 #include "lecture.h"
-#include "vocabulaire/cherche.h"
 #include "vocabulaire/definitions.h"
+#include "vocabulaire/environnements_code.h"
 #include "vocabulaire/fourni.h"
 #include "vocabulaire/inconnues.h"
 #include "vocabulaire/lecture.h"
 #include "vocabulaire/lecture_toml.h"
+#include "vocabulaire/recherche.h"
 
 namespace outils {
 namespace {
@@ -135,8 +136,8 @@ template <typename FCommande, typename FEnvironnement>
 void PourLesNomsCherches(std::u16string_view s, FCommande commande, FEnvironnement environnement) {
     using namespace std::string_view_literals;  // a literal's length known, not counted at each name
     const auto lettre = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
-    for (size_t i = ChercheUnite(s, u'\\'); i != std::u16string_view::npos && i + 1 < s.size();
-         i = ChercheUnite(s, u'\\', i)) {
+    for (size_t i = TrouveUnite(s, 0, u'\\'); i != std::u16string_view::npos && i + 1 < s.size();
+         i = TrouveUnite(s, i, u'\\')) {
         size_t j = i + 1;
         if (!lettre(s[j])) {
             commande(s.substr(j, 1));
@@ -321,6 +322,13 @@ VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string
         Devinees d = DevineLesInconnues(source, connue, lues.lues, code_);
         devinees_ = std::move(d.vocabulaire);
         seules = std::move(d.seules);
+        const auto environnementConnu = [&](std::u16string_view nom) {
+            for (const Vocabulaire* v : groupes)
+                if (v && v->TrouveEnvironnement(nom)) return true;
+            return definis.count(nom) != 0 || Integre().TrouveEnvironnement(nom) != nullptr;
+        };
+        const Vocabulaire deCode = DevineLesEnvironnementsDeCode(source, environnementConnu);
+        for (const Vocabulaire::Environnement& e : deCode.Environnements()) devinees_.Ajoute(e);
     }
     if (duProjet || herite || ADesLignes(definitions_) || ADesLignes(devinees_)) Compose(source, herite, duProjet);
     const auto sigle = [](const DefinitionLue& d) { return d.issue == Issue::Sigle; };

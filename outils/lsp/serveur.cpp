@@ -80,7 +80,7 @@ std::string CleGroupe(const verification::OptionsVerification& o) {
     std::string cle = o.verificateur;
     for (const std::string* s : {&o.python, &o.dictionnaire, &o.fichierMots}) cle.append("\n").append(*s);
     for (const std::string& d : o.dossiersDictionnaires) cle.append("\n").append(d);
-    return cle.append("\n").append(std::to_string(o.travailleurs));
+    return cle.append("\n").append(std::to_string(o.travailleurs)).append("\n").append(std::to_string(o.reposHarper));
 }
 
 // A checker that hands its work to v.

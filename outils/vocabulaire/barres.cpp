@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "vocabulaire/cherche.h"
+#include "vocabulaire/recherche.h"
 
 namespace outils {
 namespace {
@@ -35,7 +35,7 @@ bool FormentUnePaire(std::u16string_view s, size_t a, size_t i) {
 size_t PairesAuPlus(std::u16string_view s) {
     size_t paires = 0;
     size_t a = AUCUNE;
-    for (size_t i = ChercheUnite(s, u'|'); i != std::u16string_view::npos; i = ChercheUnite(s, u'|', i + 1)) {
+    for (size_t i = TrouveUnite(s, 0, u'|'); i != std::u16string_view::npos; i = TrouveUnite(s, i + 1, u'|')) {
         if (a != AUCUNE && FormentUnePaire(s, a, i)) {
             ++paires;
             a = AUCUNE;

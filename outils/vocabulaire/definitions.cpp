@@ -10,8 +10,9 @@
 #include "analyser/analyseur_latex.h"
 #include "vocabulaire/cles_valeurs.h"
 #include "vocabulaire/barres.h"
-#include "vocabulaire/cherche.h"
+#include "vocabulaire/chemins_ecrits.h"
 #include "vocabulaire/donnees.h"
+#include "vocabulaire/recherche.h"
 
 namespace outils {
 
@@ -508,7 +509,7 @@ size_t Reperes::Controle(size_t i) {
         if (!NomBorne(m, nomLu_)) return k;
         if (verbatims_.count(nomLu_) == 0) return k;
         const u16string fin = u"\\end{" + nomLu_ + u"}";
-        for (size_t f = ChercheUnite(s_, u'\\', m); f != NUL; f = ChercheUnite(s_, u'\\', f + 1))
+        for (size_t f = TrouveUnite(s_, m, u'\\'); f != NUL; f = TrouveUnite(s_, f + 1, u'\\'))
             if (s_.substr(f, fin.size()) == fin) return f + fin.size();
         return n;
     }
@@ -2104,6 +2105,11 @@ Definitions LisLesDefinitions(u16string_view source, const Connus& connus) {
     const Reperes r(source);
     d.verbatimsCourts = r.verbatimsCourts;
     d.code = r.code;
+    const auto chemin = [&](u16string_view nom) {
+        const Vocabulaire::Commande* c = connus.Commande(nom);
+        return c != nullptr && c->chemin;
+    };
+    MetsLesCheminsEcrits(source, chemin, d.code.masquees);
     Lecteur lecteur(source, r, connus, d);
     auto court = r.courts.begin();
     for (size_t position : r.definitions) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analyser/analyseur_latex.h"
-#include "vocabulaire/cherche.h"
+#include "vocabulaire/recherche.h"
 
 namespace outils {
 namespace {
@@ -309,7 +309,7 @@ Devinees DevineLesInconnues(std::u16string_view s, const std::function<bool(std:
     auto definition = definitions.begin();
     auto enLigne = code.enLigne.begin();
     for (size_t i = DebutDuCorps(s); i < s.size(); ++i) {
-        i = ChercheUneDeDeux(s, u'\\', u'%', i);  // the next command or comment
+        i = TrouveUneDeDeux(s, i, u'\\', u'%');  // the next command or comment
         if (i >= s.size()) break;
         while (definition != definitions.end() && definition->fin <= i) ++definition;
         if (definition != definitions.end() && definition->position <= i && i < definition->fin) {
