@@ -112,7 +112,7 @@ size_t FinDeLExposant(const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filt
     return i;
 }
 
-// The end of the name of the \\item command that the paragraph break
+// The end of the name of the \item command that the paragraph break
 // ending at debut is written over (over the name's end, and the blank
 // after it); 0 when the break is not an item's.
 size_t FinDItem(std::u16string_view source, std::u16string_view filtre, size_t debut) {
@@ -129,9 +129,9 @@ size_t FinDItem(std::u16string_view source, std::u16string_view filtre, size_t d
 }
 
 // The source span of the label in brackets of the item whose name ends at
-// fin (after an overlay: \\item<2->[a)]); empty when it has none.
+// fin (after an overlay: \item<2->[a)]); empty when it has none.
 Etendue Etiquette(std::u16string_view source, size_t fin) {
-    while (fin < source.size() && (source[fin] == u' ' || source[fin] == u'\t' || source[fin] == u'\n')) ++fin;
+    while (fin < source.size() && EstBlanc(source[fin])) ++fin;
     if (fin < source.size() && source[fin] == u'<') {
         const size_t f = source.find(u'>', fin);
         if (f != std::u16string_view::npos) fin = f + 1;
@@ -145,7 +145,7 @@ Etendue Etiquette(std::u16string_view source, size_t fin) {
 }
 
 // Leaves out of an item's paragraph its label when it holds no letter nor
-// digit (\\item[--], \\item[$\\star$]): a mark, not the start of a sentence.
+// digit (\item[--], \item[$\star$]): a mark, not the start of a sentence.
 void OteLaMarque(Paragraphe& p, Etendue etiquette) {
     size_t k = 0;
     for (; k < p.prose.size(); ++k) {
