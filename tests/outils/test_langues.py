@@ -438,12 +438,15 @@ class Listes(unittest.TestCase):
              "on lance \\texttt{pdflatex} : option \\texttt{-shell-escape} du fichier \\emph{.tex}, le i\\ieme{} label."
              " Il dort.\n\\end{document}\n")
 
-    def test_items_et_paragraphes(self):
-        chemin = fichier(self.TEXTE)
+    def trouvees(self, texte, verificateur):
+        chemin = fichier(texte)
         self.addCleanup(os.unlink, chemin)
-        r, liste = constatations("--checker", "grammalecte", chemin)
+        r, liste = constatations("--checker", verificateur, chemin)
         self.assertEqual(r.returncode, 1, r.stderr)
-        self.assertEqual([(c["line"], c["column"], couvert(source_utf16(chemin), c), c["rule"]) for c in liste], [
+        return [(c["line"], c["column"], couvert(source_utf16(chemin), c), c["rule"]) for c in liste]
+
+    def test_items_et_paragraphes(self):
+        self.assertEqual(self.trouvees(self.TEXTE, "grammalecte"), [
             (7, 24, "petit", "gv1__ppas_sujet_être_accord_pluriel__b1_a4_1"),
             (10, 7, "le le", "doublon"),
             (12, 1, "on", "majuscule_début_paragraphe"),
@@ -451,12 +454,10 @@ class Listes(unittest.TestCase):
 
     @unittest.skipUnless(harper_present(), SANS_HARPER)
     def test_items_en_anglais(self):
-        chemin = fichier("\\documentclass{article}\n\\usepackage[american]{babel}\n\\begin{document}\nThe rules are:\n"
-                         "\\begin{itemize}\n\\item the formats are small. They are nice;\n\\item \\emph{name}\n"
-                         "\\item \\emph{name}, \\emph{surname}\n\\end{itemize}\nthe text. It goes on.\n\\end{document}\n")
-        self.addCleanup(os.unlink, chemin)
-        r, liste = constatations("--checker", "harper", chemin)
-        self.assertEqual([(c["line"], c["column"], c["rule"]) for c in liste], [(10, 1, "Capitalization")], r.stderr)
+        texte = ("\\documentclass{article}\n\\usepackage[american]{babel}\n\\begin{document}\nThe rules are:\n"
+                 "\\begin{itemize}\n\\item the formats are small. They are nice;\n\\item \\emph{name}\n"
+                 "\\item \\emph{name}, \\emph{surname}\n\\end{itemize}\nthe text. It goes on.\n\\end{document}\n")
+        self.assertEqual(self.trouvees(texte, "harper"), [(10, 1, "the", "Capitalization")])
 
 
 if __name__ == "__main__":
