@@ -16,6 +16,7 @@
 #include "filtrage.h"
 #include "lecture.h"
 #include "vocabulaire/definitions.h"
+#include "vocabulaire/environnements_code.h"
 #include "vocabulaire/fourni.h"
 #include "vocabulaire/inconnues.h"
 #include "vocabulaire/lecture.h"
@@ -319,6 +320,13 @@ VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string
         Devinees d = DevineLesInconnues(source, connue, lues.lues, code_);
         devinees_ = std::move(d.vocabulaire);
         seules = std::move(d.seules);
+        const auto environnementConnu = [&](std::u16string_view nom) {
+            for (const Vocabulaire* v : groupes)
+                if (v && v->TrouveEnvironnement(nom)) return true;
+            return definis.count(nom) != 0 || Integre().TrouveEnvironnement(nom) != nullptr;
+        };
+        const Vocabulaire deCode = DevineLesEnvironnementsDeCode(source, environnementConnu);
+        for (const Vocabulaire::Environnement& e : deCode.Environnements()) devinees_.Ajoute(e);
     }
     if (duProjet || herite || ADesLignes(definitions_) || ADesLignes(devinees_)) Compose(source, herite, duProjet);
     const auto sigle = [](const DefinitionLue& d) { return d.issue == Issue::Sigle; };

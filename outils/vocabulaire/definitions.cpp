@@ -9,6 +9,7 @@
 #include "analyser/analyseur_latex.h"
 #include "vocabulaire/cles_valeurs.h"
 #include "vocabulaire/barres.h"
+#include "vocabulaire/chemins_ecrits.h"
 #include "vocabulaire/donnees.h"
 
 namespace outils {
@@ -2068,6 +2069,11 @@ Definitions LisLesDefinitions(u16string_view source, const Connus& connus) {
     const Reperes r(source);
     d.verbatimsCourts = r.verbatimsCourts;
     d.code = r.code;
+    const auto chemin = [&](u16string_view nom) {
+        const Vocabulaire::Commande* c = connus.Commande(nom);
+        return c != nullptr && c->chemin;
+    };
+    MetsLesCheminsEcrits(source, chemin, d.code.masquees);
     Lecteur lecteur(source, r, connus, d);
     auto court = r.courts.begin();
     for (size_t position : r.definitions) {
