@@ -143,15 +143,48 @@ std::string DevineAvecMemoire(std::unordered_map<std::u16string, verification::M
     return verification::LangueDesMotsCourts(total);
 }
 
-// The findings of the paragraphs the cut took from the one before, when
-// d.trouvees are those of that cut: shifted with their paragraph, neither
-// looked up nor mapped again. For each paragraph of s, the findings kept in
-// gardees (in order), or none when it is to be looked up in the cache.
+// Where a paragraph's findings lie in prose: from the start of its first
+// origin to the end of its last.
+verification::Etendue EtendueDe(const verification::Paragraphe& p) {
+    return p.origines.empty() ? verification::Etendue{} : verification::Etendue{p.origines.front().debut, p.origines.back().fin};
+}
+
+// The paragraph of d.morceaux that paragraph i of s is, shifted, and what
+// it moved by; npos when none is. Within the same cut, itself; after the
+// next cut, the piece of the same rank of the paragraph of the cut it comes
+// from, when that paragraph was kept, gives as many pieces as before, and
+// the piece has the same key and span. de: the paragraph of the cut each
+// paragraph of s comes from.
+std::pair<size_t, size_t> Ancien(const DocumentOuvert& d, const verification::Source& s, const std::vector<size_t>& de,
+                                 const std::vector<std::u16string>& cles, size_t i) {
+    constexpr std::pair<size_t, size_t> aucun{std::string::npos, 0};
+    if (d.coupeTrouvees == d.decoupe.Appels()) return {i, 0};
+    const size_t coupe = d.decoupe.Ancien(de[i]), decalage = d.decoupe.Decalage(de[i]);
+    if (coupe == std::string::npos) return aucun;
+    const auto parCoupe = [](const Morceau& m, size_t c) { return m.coupe < c; };
+    const auto premier = std::lower_bound(d.morceaux.begin(), d.morceaux.end(), coupe, parCoupe);
+    const size_t debutNeuf = static_cast<size_t>(std::lower_bound(de.begin(), de.end(), de[i]) - de.begin());
+    const size_t a = static_cast<size_t>(premier - d.morceaux.begin()) + i - debutNeuf;
+    const size_t finNeuve = static_cast<size_t>(std::upper_bound(de.begin(), de.end(), de[i]) - de.begin());
+    const size_t finAncienne = static_cast<size_t>(
+        std::lower_bound(premier, d.morceaux.end(), coupe + 1, parCoupe) - d.morceaux.begin());
+    if (finAncienne - (a - (i - debutNeuf)) != finNeuve - debutNeuf || d.cles[a] != cles[i]) return aucun;
+    const verification::Etendue e = d.morceaux[a].etendue, neuve = EtendueDe(s.paragraphes[i]);
+    if (e.debut + decalage != neuve.debut || e.fin + decalage != neuve.fin) return aucun;
+    return {a, decalage};
+}
+
+// The findings of the paragraphs that d.trouvees were mapped to already
+// (Ancien), when the cache held them whole: shifted with their paragraph,
+// neither looked up nor mapped again. For each paragraph of s, the findings
+// kept in gardees (in order), or none when it is to be looked up in the cache.
 std::vector<std::optional<std::pair<size_t, size_t>>> Reprend(DocumentOuvert& d, const verification::Source& s,
+                                                             const std::vector<size_t>& de,
+                                                             const std::vector<std::u16string>& cles,
                                                              std::vector<Trouvee>& gardees) {
     std::vector<std::optional<std::pair<size_t, size_t>>> reprises(s.paragraphes.size());
-    if (d.coupeTrouvees + 1 != d.decoupe.Appels()) return reprises;
-    std::vector<std::pair<size_t, size_t>> parAncien(d.connus.size(), {0, 0});  // of d.trouvees
+    if (d.coupeTrouvees != d.decoupe.Appels() && d.coupeTrouvees + 1 != d.decoupe.Appels()) return reprises;
+    std::vector<std::pair<size_t, size_t>> parAncien(d.morceaux.size(), {0, 0});  // of d.trouvees
     for (size_t k = 0; k < d.trouvees.size(); ++k) {
         const Constatation& c = d.trouvees[k].c;
         if (EstDuFiltre(c) || c.paragraphe >= parAncien.size()) continue;
@@ -160,11 +193,11 @@ std::vector<std::optional<std::pair<size_t, size_t>>> Reprend(DocumentOuvert& d,
         plage.second = k + 1;
     }
     for (size_t i = 0; i < s.paragraphes.size(); ++i) {
-        const size_t ancien = d.decoupe.Ancien(i);
-        if (ancien >= d.connus.size() || !d.connus[ancien]) continue;
-        const size_t decalage = d.decoupe.Decalage(i), debut = gardees.size();
+        const auto [ancien, decalage] = Ancien(d, s, de, cles, i);
+        if (ancien >= d.morceaux.size() || !d.morceaux[ancien].connu) continue;
+        const size_t debut = gardees.size();
         for (size_t k = parAncien[ancien].first; k < parAncien[ancien].second; ++k) {
-            if (EstDuFiltre(d.trouvees[k].c)) continue;  // found again from the whole text
+            if (EstDuFiltre(d.trouvees[k].c) || d.trouvees[k].c.paragraphe != ancien) continue;
             Trouvee t = std::move(d.trouvees[k]);
             t.c.paragraphe = i;
             t.c.source = {t.c.source.debut + decalage, t.c.source.fin + decalage};
@@ -178,14 +211,16 @@ std::vector<std::optional<std::pair<size_t, size_t>>> Reprend(DocumentOuvert& d,
 // Every finding of the cache mapped to the text of s, with the filter's own
 // findings among them by position; the cache is cut down to the paragraphs
 // of s once it holds twice as many.
-void Rapproche(DocumentOuvert& d, verification::Source& s, const std::vector<std::u16string>& cles) {
+void Rapproche(DocumentOuvert& d, verification::Source& s, const std::vector<size_t>& de,
+               const std::vector<std::u16string>& cles) {
     std::vector<Trouvee> gardees;
-    const auto reprises = Reprend(d, s, gardees);
+    const auto reprises = Reprend(d, s, de, cles, gardees);
+    if (d.coupeTrouvees != d.decoupe.Appels()) d.cles = cles;
     d.trouvees.clear();
-    d.connus.assign(s.paragraphes.size(), false);
+    d.morceaux.resize(s.paragraphes.size());
     for (size_t i = 0; i < s.paragraphes.size(); ++i) {
+        d.morceaux[i] = {de[i], EtendueDe(s.paragraphes[i]), reprises.at(i).has_value()};
         if (reprises[i]) {
-            d.connus[i] = true;
             for (size_t k = reprises[i]->first; k < reprises[i]->second; ++k)
                 d.trouvees.push_back(std::move(gardees[k]));
             continue;
@@ -196,8 +231,8 @@ void Rapproche(DocumentOuvert& d, verification::Source& s, const std::vector<std
         const auto complet = d.cache.find(cles[i]);
         const auto provisoire = complet == d.cache.end() ? d.provisoire.find(cles[i]) : d.provisoire.end();
         if (complet == d.cache.end() && provisoire == d.provisoire.end()) continue;  // checked again next time
-        d.connus[i] = complet != d.cache.end();
-        for (Constatation c : d.connus[i] ? complet->second : provisoire->second) {
+        d.morceaux[i].connu = complet != d.cache.end();
+        for (Constatation c : d.morceaux[i].connu ? complet->second : provisoire->second) {
             c.paragraphe = i;
             if (!verification::RameneALaSource(p, c.debutProse, c.finProse, c.source)) continue;
             std::string phrase = verification::PhraseDe(p.prose, c.debutProse, c.finProse);
@@ -569,29 +604,21 @@ bool Serveur::Verifie(DocumentOuvert& d) {
         return true;
     }
     s.paragraphes = d.decoupe.Decoupe(s.texte, document.texte);
-    const size_t coupes = s.paragraphes.size();
     // A part takes its root's language, and its French spacing when it
     // declares no language itself; the stretches of its switches and the
     // language its prose gives, as check gives them.
-    const std::string detectee = a.partie && !a.apport->langue.empty()
-                                     ? a.apport->langue
-                                     : verification::DetecteLangue(kvo::EncodeUtf8(s.texte));
-    const std::string devinee = verification::AttribueLangues(s, d.reglages.o.langue, detectee, [&](const auto& ps) {
-        return DevineAvecMemoire(d.motsCourts, ps);
-    });
+    const verification::LanguesDuTexte& langues = d.langues.Lis(s.texte, document.texte.Vue());
+    const std::string detectee = a.partie && !a.apport->langue.empty() ? a.apport->langue : langues.declaree;
+    std::vector<size_t> de;  // the paragraph of the cut each one checked comes from
+    const std::string devinee = verification::AttribueLangues(
+        s, d.reglages.o.langue, detectee, langues, [&](const auto& ps) { return DevineAvecMemoire(d.motsCourts, ps); },
+        nullptr, &de);
     if (!devinee.empty() && devinee != d.devinee)
         Journal(d.uri + ": no language declared, " + (devinee == "fr" ? "French" : "English") +
                 " guessed from its prose (the setting language sets it)", 3);
     d.devinee = devinee;
     const std::string cle = std::to_string(generation_) + "\n" + std::to_string(s.espacementFrancais.ponctuation) +
                             std::to_string(s.espacementFrancais.guillemets) + s.langue;
-    // The findings move with their paragraph (Reprend) only while the cut's
-    // paragraphs are those checked: each whole, in the main language.
-    const auto principale = [&](const std::string& l) { return l == s.langue; };
-    const bool entiers = s.paragraphes.size() == coupes && std::all_of(s.langues.begin(), s.langues.end(), principale) &&
-                         std::none_of(s.enPhrase.begin(), s.enPhrase.end(), [](bool b) { return b; });
-    if (!entiers || !d.entiers) d.coupeTrouvees = std::string::npos;
-    d.entiers = entiers;
     if (cle != d.cleCache) {
         d.cache.clear();
         d.provisoire.clear();
@@ -603,7 +630,7 @@ bool Serveur::Verifie(DocumentOuvert& d) {
         cles.push_back(Cle(s.paragraphes[i], s.langues[i], s.enPhrase[i]));
     d.reglesDocument = s.reglesCoupees;
     const auto publieProvisoire = [&] {
-        Rapproche(d, s, cles);
+        Rapproche(d, s, de, cles);
         Publie(d);
     };
     switch (CompleteCache(d, s, cles, publieProvisoire)) {
@@ -611,7 +638,7 @@ bool Serveur::Verifie(DocumentOuvert& d) {
     case Issue::Echec: return true;
     case Issue::Faite: break;
     }
-    Rapproche(d, s, cles);
+    Rapproche(d, s, de, cles);
     d.versionVerifiee = d.version;
     Publie(d);
     return true;

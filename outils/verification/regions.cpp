@@ -181,12 +181,14 @@ std::vector<Region> TrouveRegions(Vue source) {
 
 void DecoupeParLangue(const std::vector<Region>& regions, const std::string& principale,
                       std::vector<Paragraphe>& paragraphes, std::vector<std::string>& langues,
-                      std::vector<bool>& enPhrase) {
+                      std::vector<bool>& enPhrase, std::vector<size_t>* de) {
     langues.clear();
     enPhrase.clear();
+    if (de) de->clear();
     if (regions.empty()) {
         langues.assign(paragraphes.size(), principale);
         enPhrase.assign(paragraphes.size(), false);
+        for (size_t i = 0; de && i < paragraphes.size(); ++i) de->push_back(i);
         return;
     }
     const std::vector<Region> plates = Aplatis(regions);
@@ -196,13 +198,16 @@ void DecoupeParLangue(const std::vector<Region>& regions, const std::string& pri
         return it != plates.begin() && offset < std::prev(it)->fin ? std::prev(it)->langue : principale;
     };
     std::vector<Paragraphe> morceaux;
+    size_t i = 0;  // the paragraph cut
     const auto ajoute = [&](Paragraphe m, const std::string& l, bool enPhraseSiCoupe) {
         if (m.prose.empty()) return;
         enPhrase.push_back(enPhraseSiCoupe && !FinitUnePhrase(m.prose));
         morceaux.push_back(std::move(m));
         langues.push_back(l);
+        if (de) de->push_back(i);
     };
-    for (Paragraphe& p : paragraphes) {
+    for (; i < paragraphes.size(); ++i) {
+        Paragraphe& p = paragraphes[i];
         // Most paragraphs lie in one language: kept whole, as the cutting
         // below would give them (their prose is trimmed already).
         if (const std::string* l = LangueDuTout(plates, principale, p)) {

@@ -33,9 +33,10 @@ std::vector<Region> TrouveRegions(std::u16string_view source);
 // spelling checker can read alone. A stretch inside a sentence that goes
 // on after it in the language before it (a quotation of a few words)
 // leaves that sentence whole, a placeholder in its place (trous.h), and
-// is a piece of its own, after the sentence.
+// is a piece of its own, after the sentence. de, when given, gets the
+// index of the paragraph each piece comes from.
 void DecoupeParLangue(const std::vector<Region>& regions, const std::string& principale,
                       std::vector<Paragraphe>& paragraphes, std::vector<std::string>& langues,
-                      std::vector<bool>& enPhrase);
+                      std::vector<bool>& enPhrase, std::vector<size_t>* de = nullptr);
 
 }  // namespace verification
