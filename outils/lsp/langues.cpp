@@ -23,12 +23,16 @@ bool LanguesSuivies::Decale(std::u16string_view source, std::u16string_view filt
         source.begin());
     size_t fin = 0;  // the common suffix, after debut in both
     while (fin < court - debut && source[n1 - 1 - fin] == source_[n0 - 1 - fin]) ++fin;
-    // The units changed in both texts and those around them in the new one
-    // (a blank taken out between a command and a word makes them one name).
+    // The units changed in both texts; and those around them in the new one
+    // blanks or left as they were by the filter, not a command's: a blank
+    // taken out between a command and a word makes them one name.
     for (size_t i = debut; i < n0 - fin; ++i)
         if (!EstProseSimple(source_, filtre_, i)) return false;
-    for (size_t i = debut > 0 ? debut - 1 : 0; i < std::min(n1, n1 - fin + 1); ++i)
+    for (size_t i = debut; i < n1 - fin; ++i)
         if (!EstProseSimple(source, filtre, i)) return false;
+    for (const size_t i : {debut - 1, n1 - fin})
+        if (i < n1 && filtre[i] != source[i] && std::u16string_view(u" \t\r\n").find(source[i]) == std::u16string_view::npos)
+            return false;
     // A stretch that starts or ends where the edit is: whether the edit lies
     // in it is not told.
     const size_t finAncienne = n0 - fin;

@@ -128,17 +128,23 @@ public:
     void Suggere(std::vector<Constatation*>&) override {}
 };
 
-// The language of the prose as DevineLangue gives it, each paragraph's
-// words counted once while its prose stays.
+// The short words of a paragraph, counted once while its prose stays.
+verification::MotsCourts CompteAvecMemoire(std::unordered_map<std::u16string, verification::MotsCourts>& memoire,
+                                           const verification::Paragraphe& p) {
+    auto it = memoire.find(p.prose);
+    if (it == memoire.end()) it = memoire.emplace(p.prose, verification::CompteMotsCourts(p)).first;
+    return it->second;
+}
+
+// The language of the prose as DevineLangue gives it, from the memory.
 std::string DevineAvecMemoire(std::unordered_map<std::u16string, verification::MotsCourts>& memoire,
                               const std::vector<verification::Paragraphe>& paragraphes) {
-    if (memoire.size() > 2 * paragraphes.size() + 64) memoire.clear();  // the prose of edits long gone
+    if (memoire.size() > 3 * paragraphes.size() + 64) memoire.clear();  // the prose of edits long gone
     verification::MotsCourts total;
     for (const verification::Paragraphe& p : paragraphes) {
-        auto it = memoire.find(p.prose);
-        if (it == memoire.end()) it = memoire.emplace(p.prose, verification::CompteMotsCourts(p)).first;
-        total.francais += it->second.francais;
-        total.anglais += it->second.anglais;
+        const verification::MotsCourts n = CompteAvecMemoire(memoire, p);
+        total.francais += n.francais;
+        total.anglais += n.anglais;
     }
     return verification::LangueDesMotsCourts(total);
 }
@@ -236,7 +242,7 @@ void Rapproche(DocumentOuvert& d, verification::Source& s, const std::vector<siz
             c.paragraphe = i;
             if (!verification::RameneALaSource(p, c.debutProse, c.finProse, c.source)) continue;
             std::string phrase = verification::PhraseDe(p.prose, c.debutProse, c.finProse);
-            d.trouvees.push_back({std::move(c), std::move(phrase)});
+            d.trouvees.push_back({std::move(c), std::move(phrase), std::string()});
         }
     }
     // By position, as check gives them: the piece a quotation makes comes
@@ -251,7 +257,7 @@ void Rapproche(DocumentOuvert& d, verification::Source& s, const std::vector<siz
     for (Constatation& c : nonFermees) {
         const auto apres = std::upper_bound(d.trouvees.begin(), d.trouvees.end(), c.source.debut,
                                             [](size_t p, const Trouvee& t) { return p < t.c.source.debut; });
-        d.trouvees.insert(apres, Trouvee{std::move(c), std::string()});
+        d.trouvees.insert(apres, Trouvee{std::move(c), std::string(), std::string()});
     }
     d.coupeTrouvees = d.decoupe.Appels();
     if (d.provisoire.size() > 2 * s.paragraphes.size() + 16) d.provisoire.clear();
@@ -612,7 +618,7 @@ bool Serveur::Verifie(DocumentOuvert& d) {
     std::vector<size_t> de;  // the paragraph of the cut each one checked comes from
     const std::string devinee = verification::AttribueLangues(
         s, d.reglages.o.langue, detectee, langues, [&](const auto& ps) { return DevineAvecMemoire(d.motsCourts, ps); },
-        nullptr, &de);
+        [&](const verification::Paragraphe& p) { return CompteAvecMemoire(d.motsCourts, p); }, nullptr, &de);
     if (!devinee.empty() && devinee != d.devinee)
         Journal(d.uri + ": no language declared, " + (devinee == "fr" ? "French" : "English") +
                 " guessed from its prose (the setting language sets it)", 3);
@@ -735,7 +741,9 @@ json Serveur::Plage(const DocumentOuvert& d, const verification::Etendue& e) con
 void Serveur::EcrisDiagnostic(std::string& sortie, const DocumentOuvert& d, const Trouvee& t) const {
     const Constatation& c = t.c;
     const int severite = EstDuFiltre(c) ? 1 : configuration_.severites.at(GenreDeRegle(c.verificateur, c.regle));
-    lsp::EcrisDiagnostic(sortie, c, d.texte.PositionDe(c.source.debut), d.texte.PositionDe(c.source.fin), severite);
+    if (t.debutEcrit.empty()) EcrisDebutDiagnostic(t.debutEcrit, c);
+    sortie.append(t.debutEcrit);
+    EcrisFinDiagnostic(sortie, d.texte.PositionDe(c.source.debut), d.texte.PositionDe(c.source.fin), severite);
 }
 
 json Serveur::Diagnostic(const DocumentOuvert& d, const Trouvee& t) const {

@@ -37,6 +37,9 @@ using Horloge = std::chrono::steady_clock;
 struct Trouvee {
     verification::Constatation c;
     std::string phrase;
+    // Its diagnostic up to its range, written at its first publication and
+    // kept while it moves with its paragraph.
+    mutable std::string debutEcrit;
 };
 
 // A paragraph as it is checked: one of the cut's, or a piece of one where

@@ -14,12 +14,12 @@ LanguesDuTexte LisLanguesDuTexte(std::u16string_view texte) {
 
 std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee, const Devin& devine,
                             std::vector<Passage>* passages) {
-    return AttribueLangues(s, forcee, detectee, LisLanguesDuTexte(s.texte), devine, passages);
+    return AttribueLangues(s, forcee, detectee, LisLanguesDuTexte(s.texte), devine, CompteMotsCourts, passages);
 }
 
 std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee,
-                            const LanguesDuTexte& l, const Devin& devine, std::vector<Passage>* passages,
-                            std::vector<size_t>* de) {
+                            const LanguesDuTexte& l, const Devin& devine, const Compteur& compte,
+                            std::vector<Passage>* passages, std::vector<size_t>* de) {
     s.espacementFrancais = l.espacement;
     if (EstFrancais(detectee) && l.declaree.empty()) s.espacementFrancais.ponctuation = true;
     std::string devinee;
@@ -27,7 +27,7 @@ std::string AttribueLangues(Source& s, const std::string& forcee, const std::str
     s.langue = !forcee.empty() ? forcee : !detectee.empty() ? detectee : !devinee.empty() ? devinee : "fr";
     DecoupeParLangue(l.regions, s.langue, s.paragraphes, s.langues, s.enPhrase, de);
     if (forcee.empty() && detectee.empty()) {
-        std::vector<Passage> trouves = DevineLesPassages(s.paragraphes, s.langue, s.enPhrase, s.langues);
+        std::vector<Passage> trouves = DevineLesPassages(s.paragraphes, s.langue, s.enPhrase, s.langues, compte);
         if (passages) *passages = std::move(trouves);
     }
     return devinee;

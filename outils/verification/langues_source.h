@@ -35,11 +35,12 @@ struct LanguesDuTexte {
 };
 LanguesDuTexte LisLanguesDuTexte(std::u16string_view texte);
 
-// The same as AttribueLangues, with what the whole text gives read already;
-// de, when given, gets for each paragraph of s after it the index of the
-// paragraph before it that it is, or is a piece of.
+// The same as AttribueLangues, with what the whole text gives read already
+// and the short words of a paragraph counted by compte; de, when given,
+// gets for each paragraph of s after it the index of the paragraph before
+// it that it is, or is a piece of.
 std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee,
-                            const LanguesDuTexte& l, const Devin& devine, std::vector<Passage>* passages = nullptr,
-                            std::vector<size_t>* de = nullptr);
+                            const LanguesDuTexte& l, const Devin& devine, const Compteur& compte,
+                            std::vector<Passage>* passages = nullptr, std::vector<size_t>* de = nullptr);
 
 }  // namespace verification

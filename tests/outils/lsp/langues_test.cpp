@@ -51,13 +51,14 @@ TEST(LanguesSuivies, AfterEachEditTheLanguagesOfTheWholeText) {
         {"a word in French prose", "paragraphe en", 0, "long ", 0},
         {"a word in a quotation", "quotation in", 0, "short ", 0},
         {"a word erased in an environment", "in English.", 3, "", 0},
+        {"a word at the start of a line", "Une seconde", 0, "Voici ", 0},
         {"a word after a switch", "Some words", 4, "Other", 0},
         {"at the start of a quotation", "a short quotation", 0, "oh ", -1},
         {"the main language", "english,french", 14, "french,english", 1},
         {"the quotation's language", "english}{oh", 7, "german", 1},
         {"the environment's language", "english}\nA", 7, "ngerman", 1},
         {"a command name made longer", "{german}", 0, "x", 1},
-        {"a blank between a command and a word taken out", " Other", 1, "", 1},
+        {"the blank after a switch taken out", " Other", 1, "", 1},
         {"a group closed earlier", " words.}", 0, "}", 1},
         {"a line break", "Et la suite", 0, "\n", 1},
         {"French spacing turned off", "Et la suite", 0, "\\NoAutoSpacing ", 1},
@@ -66,7 +67,7 @@ TEST(LanguesSuivies, AfterEachEditTheLanguagesOfTheWholeText) {
     std::u16string texte = U16(
         "\\documentclass{article}\n\\usepackage[english,french]{babel}\n\\frenchsetup{og=«, fg=»}\n"
         "\\begin{document}\nUn paragraphe en français, avec \\foreignlanguage{english}{a quotation in English} "
-        "au milieu.\n\n\\begin{otherlanguage}{english}\nA paragraph in English.\n\\end{otherlanguage}\n\n"
+        "au milieu.\nUne seconde ligne.\n\n\\begin{otherlanguage}{english}\nA paragraph in English.\n\\end{otherlanguage}\n\n"
         "{\\selectlanguage{english} Some words.} Et la suite.\n\\end{document}\n");
     lsp::LanguesSuivies suivies;
     ExpectMemes(suivies.Lis(texte, Filtre(texte)), verification::LisLanguesDuTexte(texte), "opened");
