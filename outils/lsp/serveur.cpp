@@ -615,10 +615,11 @@ bool Serveur::Verifie(DocumentOuvert& d) {
     // language its prose gives, as check gives them.
     const verification::LanguesDuTexte& langues = d.langues.Lis(s.texte, document.texte.Vue());
     const std::string detectee = a.partie && !a.apport->langue.empty() ? a.apport->langue : langues.declaree;
-    std::vector<size_t> de;  // the paragraph of the cut each one checked comes from
+    verification::CoupeParLangue coupe;  // de: the paragraph of the cut each one checked comes from
     const std::string devinee = verification::AttribueLangues(
         s, d.reglages.o.langue, detectee, langues, [&](const auto& ps) { return DevineAvecMemoire(d.motsCourts, ps); },
-        [&](const verification::Paragraphe& p) { return CompteAvecMemoire(d.motsCourts, p); }, nullptr, &de);
+        [&](const verification::Paragraphe& p) { return CompteAvecMemoire(d.motsCourts, p); }, nullptr, &coupe);
+    const std::vector<size_t>& de = coupe.de;
     if (!devinee.empty() && devinee != d.devinee)
         Journal(d.uri + ": no language declared, " + (devinee == "fr" ? "French" : "English") +
                 " guessed from its prose (the setting language sets it)", 3);
@@ -639,15 +640,14 @@ bool Serveur::Verifie(DocumentOuvert& d) {
         Rapproche(d, s, de, cles);
         Publie(d);
     };
-    switch (CompleteCache(d, s, cles, publieProvisoire)) {
-    case Issue::Depassee: return false;
-    case Issue::Echec: return true;
-    case Issue::Faite: break;
+    const Issue issue = CompleteCache(d, s, cles, publieProvisoire);
+    if (issue == Issue::Faite) {
+        Rapproche(d, s, de, cles);
+        d.versionVerifiee = d.version;
+        Publie(d);
     }
-    Rapproche(d, s, de, cles);
-    d.versionVerifiee = d.version;
-    Publie(d);
-    return true;
+    d.decoupe.Rends(std::move(s.paragraphes), std::move(coupe));  // for the next cut to keep
+    return issue != Issue::Depassee;
 }
 
 Serveur::Groupe& Serveur::GroupeDe(const DocumentOuvert& d) {

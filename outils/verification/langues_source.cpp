@@ -19,13 +19,13 @@ std::string AttribueLangues(Source& s, const std::string& forcee, const std::str
 
 std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee,
                             const LanguesDuTexte& l, const Devin& devine, const Compteur& compte,
-                            std::vector<Passage>* passages, std::vector<size_t>* de) {
+                            std::vector<Passage>* passages, CoupeParLangue* coupe) {
     s.espacementFrancais = l.espacement;
     if (EstFrancais(detectee) && l.declaree.empty()) s.espacementFrancais.ponctuation = true;
     std::string devinee;
     if (forcee.empty() && detectee.empty()) devinee = devine(s.paragraphes);
     s.langue = !forcee.empty() ? forcee : !detectee.empty() ? detectee : !devinee.empty() ? devinee : "fr";
-    DecoupeParLangue(l.regions, s.langue, s.paragraphes, s.langues, s.enPhrase, de);
+    DecoupeParLangue(l.regions, s.langue, s.paragraphes, s.langues, s.enPhrase, coupe);
     if (forcee.empty() && detectee.empty()) {
         std::vector<Passage> trouves = DevineLesPassages(s.paragraphes, s.langue, s.enPhrase, s.langues, compte);
         if (passages) *passages = std::move(trouves);

@@ -36,11 +36,10 @@ struct LanguesDuTexte {
 LanguesDuTexte LisLanguesDuTexte(std::u16string_view texte);
 
 // The same as AttribueLangues, with what the whole text gives read already
-// and the short words of a paragraph counted by compte; de, when given,
-// gets for each paragraph of s after it the index of the paragraph before
-// it that it is, or is a piece of.
+// and the short words of a paragraph counted by compte; coupe, when given,
+// gets what DecoupeParLangue tells of the paragraphs of s.
 std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee,
                             const LanguesDuTexte& l, const Devin& devine, const Compteur& compte,
-                            std::vector<Passage>* passages = nullptr, std::vector<size_t>* de = nullptr);
+                            std::vector<Passage>* passages = nullptr, CoupeParLangue* coupe = nullptr);
 
 }  // namespace verification

@@ -181,14 +181,14 @@ std::vector<Region> TrouveRegions(Vue source) {
 
 void DecoupeParLangue(const std::vector<Region>& regions, const std::string& principale,
                       std::vector<Paragraphe>& paragraphes, std::vector<std::string>& langues,
-                      std::vector<bool>& enPhrase, std::vector<size_t>* de) {
+                      std::vector<bool>& enPhrase, CoupeParLangue* coupe) {
     langues.clear();
     enPhrase.clear();
-    if (de) de->clear();
+    if (coupe) *coupe = {};
     if (regions.empty()) {
         langues.assign(paragraphes.size(), principale);
         enPhrase.assign(paragraphes.size(), false);
-        for (size_t i = 0; de && i < paragraphes.size(); ++i) de->push_back(i);
+        for (size_t i = 0; coupe && i < paragraphes.size(); ++i) coupe->de.push_back(i);
         return;
     }
     const std::vector<Region> plates = Aplatis(regions);
@@ -204,7 +204,7 @@ void DecoupeParLangue(const std::vector<Region>& regions, const std::string& pri
         enPhrase.push_back(enPhraseSiCoupe && !FinitUnePhrase(m.prose));
         morceaux.push_back(std::move(m));
         langues.push_back(l);
-        if (de) de->push_back(i);
+        if (coupe) coupe->de.push_back(i);
     };
     for (; i < paragraphes.size(); ++i) {
         Paragraphe& p = paragraphes[i];
@@ -232,6 +232,7 @@ void DecoupeParLangue(const std::vector<Region>& regions, const std::string& pri
             for (size_t e = k + 1; e < j; e += 2)
                 ajoute(Morceau(p, passages[e].debut, passages[e].fin), *passages[e].langue, true);
         }
+        if (coupe) coupe->coupes.emplace_back(i, std::move(p));
     }
     paragraphes = std::move(morceaux);
 }
