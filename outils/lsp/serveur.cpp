@@ -180,16 +180,29 @@ std::pair<size_t, size_t> Ancien(const DocumentOuvert& d, const verification::So
     return {a, decalage};
 }
 
-// The findings of the paragraphs that d.trouvees were mapped to already
-// (Ancien), when the cache held them whole: shifted with their paragraph,
-// neither looked up nor mapped again. For each paragraph of s, the findings
-// kept in gardees (in order), or none when it is to be looked up in the cache.
+// For each paragraph of s, whether the findings of d.trouvees are those of
+// a paragraph they were mapped to already (Ancien) and the cache held whole:
+// shifted with their paragraph, they are neither looked up nor mapped again.
+std::vector<bool> Connus(const DocumentOuvert& d, const verification::Source& s, const std::vector<size_t>& de,
+                         const std::vector<std::u16string>& cles) {
+    std::vector<bool> connus(s.paragraphes.size(), false);
+    if (d.coupeTrouvees != d.decoupe.Appels() && d.coupeTrouvees + 1 != d.decoupe.Appels()) return connus;
+    for (size_t i = 0; i < s.paragraphes.size(); ++i) {
+        const size_t ancien = Ancien(d, s, de, cles, i).first;
+        connus[i] = ancien < d.morceaux.size() && d.morceaux[ancien].connu;
+    }
+    return connus;
+}
+
+// The findings of the paragraphs Connus tells, shifted. For each paragraph
+// of s, the findings kept in gardees (in order), or none when it is to be
+// looked up in the cache.
 std::vector<std::optional<std::pair<size_t, size_t>>> Reprend(DocumentOuvert& d, const verification::Source& s,
                                                              const std::vector<size_t>& de,
                                                              const std::vector<std::u16string>& cles,
                                                              std::vector<Trouvee>& gardees) {
     std::vector<std::optional<std::pair<size_t, size_t>>> reprises(s.paragraphes.size());
-    if (d.coupeTrouvees != d.decoupe.Appels() && d.coupeTrouvees + 1 != d.decoupe.Appels()) return reprises;
+    const std::vector<bool> connus = Connus(d, s, de, cles);
     std::vector<std::pair<size_t, size_t>> parAncien(d.morceaux.size(), {0, 0});  // of d.trouvees
     for (size_t k = 0; k < d.trouvees.size(); ++k) {
         const Constatation& c = d.trouvees[k].c;
@@ -199,8 +212,8 @@ std::vector<std::optional<std::pair<size_t, size_t>>> Reprend(DocumentOuvert& d,
         plage.second = k + 1;
     }
     for (size_t i = 0; i < s.paragraphes.size(); ++i) {
+        if (!connus[i]) continue;
         const auto [ancien, decalage] = Ancien(d, s, de, cles, i);
-        if (ancien >= d.morceaux.size() || !d.morceaux[ancien].connu) continue;
         const size_t debut = gardees.size();
         for (size_t k = parAncien[ancien].first; k < parAncien[ancien].second; ++k) {
             if (EstDuFiltre(d.trouvees[k].c) || d.trouvees[k].c.paragraphe != ancien) continue;
@@ -640,7 +653,7 @@ bool Serveur::Verifie(DocumentOuvert& d) {
         Rapproche(d, s, de, cles);
         Publie(d);
     };
-    const Issue issue = CompleteCache(d, s, cles, publieProvisoire);
+    const Issue issue = CompleteCache(d, s, cles, Connus(d, s, de, cles), publieProvisoire);
     if (issue == Issue::Faite) {
         Rapproche(d, s, de, cles);
         d.versionVerifiee = d.version;

@@ -134,8 +134,10 @@ private:
     enum class Phase { Orthographe, Grammaire, Suggestions };
     // The findings of some paragraphs, each by its index in the source.
     using Lot = std::vector<std::pair<size_t, std::vector<verification::Constatation>>>;
+    // connus: the paragraphs whose findings are kept from the last check,
+    // not looked up.
     Issue CompleteCache(DocumentOuvert& d, const verification::Source& s, const std::vector<std::u16string>& cles,
-                        const std::function<void()>& publieProvisoire);
+                        const std::vector<bool>& connus, const std::function<void()>& publieProvisoire);
     Issue CompletePhase(DocumentOuvert& d, const verification::Source& s, const std::vector<size_t>& manquants,
                         Phase phase, const std::function<void(Lot&)>& garde);
     void Suggere(DocumentOuvert& d, Lot& lot);
