@@ -6,19 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "../../aide/textes.h"
 #include "../../aide/vue.h"
 #include "host/utf.h"
 #include "outils/lsp/decoupe.h"
 
 namespace {
 
+using aide::U16;
 using verification::Paragraphe;
-
-std::u16string U16(std::string_view utf8) {
-    std::u16string s;
-    kvo::DecodeUtf8(utf8, s, nullptr);
-    return s;
-}
 
 // A cut, its paragraphs given back as the server gives them: whole.
 std::vector<Paragraphe> Coupe(lsp::DecoupeSuivie& d, const std::u16string& texte) {

@@ -5,19 +5,14 @@
 
 #include <string>
 
-#include "host/utf.h"
+#include "../../aide/textes.h"
 #include "outils/lsp/langues.h"
 #include "outils/projet.h"
 
 namespace {
 
+using aide::U16;
 using verification::LanguesDuTexte;
-
-std::u16string U16(std::string_view utf8) {
-    std::u16string s;
-    kvo::DecodeUtf8(utf8, s, nullptr);
-    return s;
-}
 
 // As the server filters it: with the vocabulary.
 std::u16string Filtre(const std::u16string& source) {
