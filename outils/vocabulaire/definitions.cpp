@@ -1710,9 +1710,9 @@ void Lecteur::DefinisCommande(const u16string& nom, const std::vector<Role>& rol
         lue.issue = Issue::Masquee;
     } else {
         // Mostly a name (of a tool, a project, a person) too long for the
-        // command's: one neutral capital stands for it as a noun in French
-        // and English alike, not prose so that no checker takes it for a word.
-        ligne.remplacement = u"X";
+        // command's: a stand-in noun in French and English alike, not prose
+        // so that no checker takes it for a word.
+        ligne.remplacement = Substitut(nom.size() + 1);
         ligne.styleRemplacement = STYLE_HORS_PROSE;
         lue.issue = Issue::Substitut;
     }
@@ -2099,6 +2099,8 @@ private:
 };
 
 }  // namespace
+
+u16string_view Substitut(size_t place) { return place >= 3 ? u"XYZ" : u"X"; }
 
 u16string AjouteLesDefinitions(u16string_view source, const Vocabulaire& connu, Vocabulaire& ajout) {
     Definitions d;
