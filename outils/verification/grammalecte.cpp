@@ -24,7 +24,8 @@ public:
 
     std::vector<Constatation> Verifie(const std::vector<Paragraphe>& paragraphes) override {
         incidents_ = {};
-        return VerifieSurEquipe(*equipe_, paragraphes, Nom(), Decompte::POINTS_DE_CODE, incidents_);
+        return VerifieSurEquipe(*equipe_, paragraphes, Nom(), Decompte::POINTS_DE_CODE, incidents_,
+                                FinDItem::BLANC_APRES_ITEM);
     }
 
     void Suggere(std::vector<Constatation*>& constatations) override {

@@ -12,13 +12,14 @@ using nlohmann::json;
 
 // Throws json::exception for an answer of another form.
 std::vector<Constatation> Interprete(const json& reponse, const Paragraphe& p, size_t indice, const char* verificateur,
-                                     Decompte decompte) {
+                                     Decompte decompte, bool blancAjoute) {
     std::vector<Constatation> constatations;
     const PointsEnUnites unites(p.prose);
     const auto unite = [&](size_t n) {
         return decompte == Decompte::POINTS_DE_CODE ? unites.Donne(n) : std::min(n, p.prose.size());
     };
     for (const json& e : reponse.at("findings")) {
+        if (blancAjoute && e.at("start").get<size_t>() >= p.prose.size()) continue;  // on the blank alone
         Constatation c;
         c.verificateur = verificateur;
         c.regle = e.at("rule").get<std::string>();
@@ -36,12 +37,19 @@ std::vector<Constatation> Interprete(const json& reponse, const Paragraphe& p, s
 }  // namespace
 
 std::vector<Constatation> VerifieSurEquipe(Equipe& equipe, const std::vector<Paragraphe>& paragraphes,
-                                           const char* verificateur, Decompte decompte, Incidents& incidents) {
+                                           const char* verificateur, Decompte decompte, Incidents& incidents,
+                                           FinDItem finDItem) {
+    const auto blanc = [&](size_t i) { return finDItem == FinDItem::BLANC_APRES_ITEM && paragraphes[i].item; };
     std::vector<std::vector<Constatation>> parParagraphe(paragraphes.size());
     const auto echecs = equipe.Demande(
-        paragraphes.size(), [&](size_t i) { return json{{"text", kvo::EncodeUtf8(paragraphes[i].prose)}}; },
+        paragraphes.size(),
+        [&](size_t i) {
+            std::string texte = kvo::EncodeUtf8(paragraphes[i].prose);
+            if (blanc(i)) texte.push_back(' ');
+            return json{{"text", std::move(texte)}};
+        },
         [&](size_t i, const json& reponse) {
-            parParagraphe[i] = Interprete(reponse, paragraphes[i], i, verificateur, decompte);
+            parParagraphe[i] = Interprete(reponse, paragraphes[i], i, verificateur, decompte, blanc(i));
         });
     for (const Echec& e : echecs) incidents.nonVerifies.push_back({e.indice, "paragraph not checked: " + e.raison});
     incidents.arret = equipe.Arret();
