@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chaine_n.h"
+#include "tampon.h"
 
 namespace kvo {
 
@@ -356,7 +357,7 @@ private:
     }
 
     static_assert(sizeof(Etendue) <= 24);
-    std::vector<Etendue> poses_;
+    TamponPlat<Etendue> poses_;
     std::vector<std::vector<Pose>> lots_;  // from MetsAttributs
     bool triees_ = true;                   // every span starts at or after the one set before it
     size_t dernierDebut_ = 0;

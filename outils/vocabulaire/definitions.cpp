@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "analyser/analyseur_latex.h"
+#include "host/tampon.h"
 #include "vocabulaire/cles_valeurs.h"
 #include "vocabulaire/barres.h"
 #include "vocabulaire/donnees.h"
@@ -182,7 +183,7 @@ private:
             uint32_t crochets;  // where its waiting brackets start in crochets
             uint32_t Derniere() const { return premiere + (nombre - 1) * pas; }
         };
-        std::vector<Suite> suites;
+        kvo::TamponPlat<Suite> suites;
         bool Vide() const { return suites.empty(); }
         void Empile(uint32_t accolade, uint32_t crochets) {
             if (!suites.empty() && suites.back().crochets == crochets) {
@@ -203,7 +204,7 @@ private:
     };
 
     u16string_view s_;
-    std::vector<Paire> paires_;  // by opening, once the text is read
+    kvo::TamponPlat<Paire> paires_;  // by opening, once the text is read
     std::unordered_set<u16string> verbatims_;
     bool courtActif_[128] = {};
     bool mathsEnLigne_ = false;     // after an opening $
