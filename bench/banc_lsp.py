@@ -3,8 +3,11 @@
 makes one-word edits in its paragraphs and times each publication; the
 server's memory (with its workers) and its CPU time when idle.
 
-Usage: bench/banc_lsp.py PROGRAM [FILE] [--checkers hunspell|all] [--edits 100]
-FILE defaults to the corpus's 419 kB first chapter of fr/moinse-these.
+Usage: bench/banc_lsp.py PROGRAM [FILE] [--checkers hunspell|all] [--edits 100] [--harper-idle S]
+FILE defaults to the corpus's 419 kB first chapter of fr/moinse-these. When
+the chapter starts Harper, the memory once Harper's workers are at rest
+(after harperIdle seconds unused), and the time of the first edit of English
+prose after.
 """
 import argparse
 import json
@@ -39,6 +42,15 @@ def resident_mo(pid):
         with open("/proc/%d/status" % p) as f:
             total += next(int(l.split()[1]) for l in f if l.startswith("VmRSS:"))
     return total / 1024
+
+
+def harper(pid):
+    """Whether a Harper worker runs under pid."""
+    for p in processus(pid):
+        with open("/proc/%d/cmdline" % p, "rb") as f:
+            if b"harper_worker" in f.read():
+                return True
+    return False
 
 
 def cpu_s(pid):
@@ -85,6 +97,7 @@ def main():
     a.add_argument("--checkers", default="hunspell")
     a.add_argument("--edits", type=int, default=100)
     a.add_argument("--jobs", type=int, default=1)
+    a.add_argument("--harper-idle", type=int, help="the server's harperIdle (its default: 60 s)")
     o = a.parse_args()
     lsp.PROGRAMME = o.programme
     with open(o.fichier, encoding="utf-8") as f:
@@ -95,7 +108,10 @@ def main():
                        capture_output=True)
     check = time.monotonic() - debut
 
-    client = lsp.Client(os.path.dirname(o.fichier), {"checkers": o.checkers, "debounce": 0, "jobs": o.jobs})
+    reglages = {"checkers": o.checkers, "debounce": 0, "jobs": o.jobs}
+    if o.harper_idle is not None:
+        reglages["harperIdle"] = o.harper_idle
+    client = lsp.Client(os.path.dirname(o.fichier), reglages)
     debut = time.monotonic()
     client.notifie("textDocument/didOpen", {"textDocument": {
         "uri": lsp.uri(o.fichier), "languageId": "latex", "version": 1, "text": texte}})
@@ -104,6 +120,7 @@ def main():
     p = client.publie(o.fichier, 1, delai=3600, deja=p)
     ouverture_complete = time.monotonic() - debut
     memoire_ouvert = resident_mo(client.processus.pid)
+    harper_ouvert = harper(client.processus.pid)
     print("%s, %d kB, checkers %s, %d Grammalecte workers" % (os.path.basename(o.fichier), len(texte.encode()) // 1000,
                                                                 o.checkers, o.jobs))
     print("check -j %d: %.2f s (%d findings); first diagnostics after didOpen: %.2f s, all of them: %.2f s (%d)" % (
@@ -140,11 +157,34 @@ def main():
     if exces:
         print("to the diagnostics with Grammalecte's: %s" % resume(complets))
         print("the same, less the time Grammalecte alone takes on the changed paragraph: %s" % resume(exces))
-    print("resident memory with the workers: %.0f MB after opening, %.0f MB after %d edits" % (
-        memoire_ouvert, resident_mo(client.processus.pid), o.edits))
+    print("resident memory with the workers: %.0f MB after opening%s, %.0f MB after %d edits%s" % (
+        memoire_ouvert, " (Harper running)" if harper_ouvert else "", resident_mo(client.processus.pid), o.edits,
+        " (Harper running)" if harper(client.processus.pid) else ""))
     avant = cpu_s(client.processus.pid)
     time.sleep(3)
     print("CPU time over 3 s idle: %.2f s" % (cpu_s(client.processus.pid) - avant))
+    if harper_ouvert:
+        debut = time.monotonic()
+        while harper(client.processus.pid):
+            time.sleep(0.1)
+        print("Harper at rest %.0f s after the last edit: %.0f MB" % (time.monotonic() - debut + 3,
+                                                                      resident_mo(client.processus.pid)))
+        # The first edit of English prose after, at the start of the longest English paragraph found as is in
+        # the source: Harper is started again for it.
+        r = subprocess.run([o.programme, "check", "--print-prose", "-"], input=texte.encode(), capture_output=True)
+        anglais = sorted((l.split("\t", 1)[1] for l in r.stdout.decode().splitlines() if l.startswith("en")),
+                         key=len, reverse=True)
+        lignes = texte.split("\n")
+        ligne, debut_anglais = next((i, p[:40]) for p in anglais for i, l in enumerate(lignes) if p[:40] in l)
+        colonne = len(lignes[ligne][:lignes[ligne].index(debut_anglais)].encode("utf-16-le")) // 2
+        debut = time.monotonic()
+        version = o.edits + 2
+        client.change(o.fichier, version, [{"range": {"start": {"line": ligne, "character": colonne},
+                                                       "end": {"line": ligne, "character": colonne}}, "text": "the "}])
+        client.publie(o.fichier, version, delai=3600)
+        print("first edit of English prose after: %.0f ms to its diagnostics%s, %.0f MB" % (
+            1000 * (time.monotonic() - debut), " (Harper started again)" if harper(client.processus.pid) else "",
+            resident_mo(client.processus.pid)))
     client.arrete()
 
 

@@ -16,6 +16,7 @@
 #include "filtrage.h"
 #include "lecture.h"
 #include "vocabulaire/definitions.h"
+#include "vocabulaire/environnements_code.h"
 #include "vocabulaire/fourni.h"
 #include "vocabulaire/inconnues.h"
 #include "vocabulaire/lecture.h"
@@ -288,7 +289,7 @@ bool Projets::Charge(const std::vector<std::string>& documents, std::string& err
 }
 
 VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string nom, const Projet* projet,
-                                         const Vocabulaire* herite)
+                                         const Vocabulaire* herite, const outils::Sigles* siglesHerites)
     : nom_(std::move(nom)), projet_(projet), fourni_(&VocabulaireFourni()) {
     if (herite && !ADesLignes(*herite)) herite = nullptr;
     const Vocabulaire* duProjet = projet_ && ADesLignes(projet_->vocabulaire) ? &projet_->vocabulaire : nullptr;
@@ -303,23 +304,36 @@ VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string
     }
     for (Vocabulaire::Commande& c : lues.commandes) definitions_.Ajoute(std::move(c));
     for (Vocabulaire::Environnement& e : lues.environnements) definitions_.Ajoute(std::move(e));
+    std::vector<Devinees::Seule> seules;
     if (!projet_ || projet_->devine) {
         // Known: a row of any group, a name the document defines even in a
         // way not read, a name of the built-in tables or of the definitions' rules.
         std::unordered_set<std::u16string_view> definis;
-        for (const DefinitionLue& d : lues.lues) definis.insert(d.nom);
+        for (const DefinitionLue& d : lues.lues)
+            if (d.issue != Issue::Sigle) definis.insert(d.nom);  // an entry's key names no command
         const Vocabulaire* groupes[] = {herite, &definitions_, duProjet, fourni_};
         const auto connue = [&](std::u16string_view nom) {
             for (const Vocabulaire* v : groupes)
                 if (v && v->TrouveCommande(nom)) return true;
             return definis.count(nom) != 0 || Vocabulaire::EstIntegre(nom) || EstConnuDesDefinitions(nom);
         };
-        devinees_ = DevineLesInconnues(source, connue, lues.lues, code_);
+        Devinees d = DevineLesInconnues(source, connue, lues.lues, code_);
+        devinees_ = std::move(d.vocabulaire);
+        seules = std::move(d.seules);
+        const auto environnementConnu = [&](std::u16string_view nom) {
+            for (const Vocabulaire* v : groupes)
+                if (v && v->TrouveEnvironnement(nom)) return true;
+            return definis.count(nom) != 0 || Integre().TrouveEnvironnement(nom) != nullptr;
+        };
+        const Vocabulaire deCode = DevineLesEnvironnementsDeCode(source, environnementConnu);
+        for (const Vocabulaire::Environnement& e : deCode.Environnements()) devinees_.Ajoute(e);
     }
     if (duProjet || herite || ADesLignes(definitions_) || ADesLignes(devinees_)) Compose(source, herite, duProjet);
     const auto sigle = [](const DefinitionLue& d) { return d.issue == Issue::Sigle; };
-    if (std::any_of(lues.lues.begin(), lues.lues.end(), sigle))
-        sigles_ = TrouveLesSigles(source, LisLesSigles(source), EnVigueur());
+    if (std::any_of(lues.lues.begin(), lues.lues.end(), sigle) || siglesHerites)
+        sigles_ = TrouveLesSigles(source, AvecLesHerites(LisLesSigles(source), siglesHerites), EnVigueur());
+    // The guessed placeholders of the uses that stand alone, hidden again.
+    for (Devinees::Seule& u : seules) sigles_.push_back({u.debut, u.fin, std::move(u.substitut), {}});
 }
 
 void VocabulaireDocument::Compose(std::u16string_view source, const Vocabulaire* herite, const Vocabulaire* duProjet) {
@@ -356,14 +370,15 @@ void VocabulaireDocument::Ecris(std::ostream& flux) const {
 
 bool FiltreAvecVocabulaire(AnalyseurLatex::Texte& texte, const std::string& nom, const OptionsVocabulaire& options,
                            const Projet* projet, unsigned libres, CommentairesMagiques& directives,
-                           std::vector<AnalyseurLatex::Ouverture>* nonFermees, const Vocabulaire* herite) {
+                           std::vector<AnalyseurLatex::Ouverture>* nonFermees, const Vocabulaire* herite,
+                           const Sigles* siglesHerites) {
     try {
         directives = LisCommentairesMagiques(texte.Vue(), nom);
         bool complet;
         if (options.aucun) {
             complet = FiltreDocument(texte, nullptr, libres, nonFermees);
         } else {
-            const VocabulaireDocument vocabulaire(texte.Vue(), nom, projet, herite);
+            const VocabulaireDocument vocabulaire(texte.Vue(), nom, projet, herite, siglesHerites);
             CodeProtege code(vocabulaire.Code());
             code.Cache(texte);
             complet = FiltreDocument(texte, &vocabulaire.EnVigueur(), libres, nonFermees);

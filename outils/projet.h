@@ -102,9 +102,11 @@ private:
 class VocabulaireDocument {
 public:
     // source: the document as read, before filtering; nom names it;
-    // herite: the rows of its document's definitions, or null.
+    // herite: the rows of its document's definitions, or null;
+    // siglesHerites: the glossary entries its document's files define (its
+    // own win), or null.
     VocabulaireDocument(std::u16string_view source, std::string nom, const Projet* projet,
-                        const Vocabulaire* herite = nullptr);
+                        const Vocabulaire* herite = nullptr, const outils::Sigles* siglesHerites = nullptr);
 
     const Vocabulaire& EnVigueur() const { return compose_ ? *compose_ : *fourni_; }
     // The definitions read whole, in order and none within another: never
@@ -114,7 +116,8 @@ public:
     // What of the document's code the filter must not read (code_protege.h).
     const CodeDuTexte& Code() const { return code_; }
     // The glossary and acronym commands to give their forms after the
-    // filtering (sigles.h).
+    // filtering (sigles.h), and the guessed placeholders of the uses that
+    // stand alone, hidden again (vocabulaire/inconnues.h).
     const std::vector<SigleEcrit>& Sigles() const { return sigles_; }
 
     // The rows in force in TOML, each group under a comment line that says
@@ -148,12 +151,13 @@ struct OptionsVocabulaire {
 // up to libres threads, with the vocabulary in force (or none, as options
 // say), then masks the regions its directives ignore; what they ask goes to
 // directives, and, when nonFermees is given, the openings that run to the
-// end of the text (FiltreDocument). herite: as VocabulaireDocument takes
-// it. False when the filtering could not be completed (memory).
+// end of the text (FiltreDocument). herite, siglesHerites: as
+// VocabulaireDocument takes them. False when the filtering could not be
+// completed (memory).
 bool FiltreAvecVocabulaire(AnalyseurLatex::Texte& texte, const std::string& nom, const OptionsVocabulaire& options,
                            const Projet* projet, unsigned libres, CommentairesMagiques& directives,
                            std::vector<AnalyseurLatex::Ouverture>* nonFermees = nullptr,
-                           const Vocabulaire* herite = nullptr);
+                           const Vocabulaire* herite = nullptr, const Sigles* siglesHerites = nullptr);
 
 // --print-vocabulary: the rows in force for each document of documents
 // (read with codage), one after the other. False, with erreur, when a

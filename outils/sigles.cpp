@@ -83,6 +83,14 @@ size_t ApresGroupe(std::u16string_view s, size_t k, char16_t ouvrant, char16_t f
 
 }  // namespace
 
+Sigles AvecLesHerites(Sigles propres, const Sigles* herites) {
+    if (herites) {
+        propres.courtes.insert(herites->courtes.begin(), herites->courtes.end());
+        propres.longues.insert(herites->longues.begin(), herites->longues.end());
+    }
+    return propres;
+}
+
 std::vector<SigleEcrit> TrouveLesSigles(std::u16string_view s, const Sigles& sigles, const Vocabulaire& enVigueur) {
     std::vector<SigleEcrit> trouves;
     if (sigles.courtes.empty() && sigles.longues.empty()) return trouves;
@@ -111,6 +119,7 @@ void EcrisLesSigles(const std::vector<SigleEcrit>& sigles, AnalyseurLatex::Texte
         const size_t n = e.substitut.size();
         if (vue[e.debut] != AnalyseurLatex::CAR_MASQUE || vue.compare(e.fin - n, n, e.substitut) != 0) continue;
         filtre.MetsCarSurIntervalle(AnalyseurLatex::CAR_MASQUE, e.fin - n, n);
+        if (e.forme.empty()) continue;
         const size_t d = e.fin - e.forme.size();
         for (size_t j = 0; j < e.forme.size(); ++j) filtre.MetsCarAIndex(e.forme[j], d + j);
         filtre.MetsAttribut(d, e.forme.size(), STYLE_HORS_PROSE);

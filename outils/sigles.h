@@ -19,8 +19,13 @@ namespace outils {
 struct SigleEcrit {
     size_t debut = 0, fin = 0;
     std::u16string substitut;  // the row's stand-in
-    std::u16string forme;
+    std::u16string forme;      // empty: the stand-in hidden
 };
+
+// The entries of a file, with those its document's other files define
+// (herites, may be null) that it does not: a chapter shows the acronyms
+// its root defines.
+Sigles AvecLesHerites(Sigles propres, const Sigles* herites);
 
 // The uses in source of glossary and acronym commands (\gls, \Gls, \glspl,
 // \acrshort, \acrlong, \acrfull, \ac, \acp, \acl, \acf…) whose rows in

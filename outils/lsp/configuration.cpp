@@ -78,7 +78,8 @@ bool LisConfiguration(const json& s, Configuration& c, std::string& erreur) {
         n.o.sansRacine = !s["root"].get<bool>();
     }
     for (const auto& [cle, champ, max] : {std::tuple{"jobs", &n.o.travailleurs, 256u},
-                                          std::tuple{"debounce", &n.attenteMs, 60000u}}) {
+                                          std::tuple{"debounce", &n.attenteMs, 60000u},
+                                          std::tuple{"harperIdle", &n.o.reposHarper, 86400u}}) {
         if (!s.contains(cle) || s[cle].is_null()) continue;
         if (!s[cle].is_number_integer() || s[cle].get<long long>() < 0 || s[cle].get<long long>() > max) {
             erreur = std::string(cle) + ": a whole number from 0 to " + std::to_string(max);

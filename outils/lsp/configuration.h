@@ -21,6 +21,7 @@ namespace lsp {
 enum class Moment { Edition, Enregistrement, Manuel };
 
 struct Configuration {
+    Configuration() { o.reposHarper = 60; }  // a worker of 400 MB, seldom needed after the first check
     verification::OptionsVerification o;  // language, checkers, disable, words…
     Moment moment = Moment::Edition;
     unsigned attenteMs = 150;  // the debounce after an edit

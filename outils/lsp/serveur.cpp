@@ -80,7 +80,7 @@ std::string CleGroupe(const verification::OptionsVerification& o) {
     std::string cle = o.verificateur;
     for (const std::string* s : {&o.python, &o.dictionnaire, &o.fichierMots}) cle.append("\n").append(*s);
     for (const std::string& d : o.dossiersDictionnaires) cle.append("\n").append(d);
-    return cle.append("\n").append(std::to_string(o.travailleurs));
+    return cle.append("\n").append(std::to_string(o.travailleurs)).append("\n").append(std::to_string(o.reposHarper));
 }
 
 // A checker that hands its work to v.
@@ -564,7 +564,8 @@ bool Serveur::Verifie(DocumentOuvert& d) {
     const outils::Projet* projet = d.projets->Pour(NomPourProjet(d));
     const Appartenance& a = Appartient(d);
     if (!verification::FiltreSource(document.nom, document, d.reglages.o, projet, s, erreur,
-                                    a.apport ? a.apport->definitions.get() : nullptr)) {
+                                    a.apport ? a.apport->definitions.get() : nullptr,
+                                    a.apport ? a.apport->sigles.get() : nullptr)) {
         Journal(erreur, 1);
         return true;
     }

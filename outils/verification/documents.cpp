@@ -110,7 +110,7 @@ private:
     // Hands a file out to check.
     void Remets(const std::string& nom, outils::Document document, const DocumentLu* d) {
         FichierDeDocument f{nom, std::move(document), d ? d->apport.definitions : nullptr,
-                            d ? d->apport.langue : std::string()};
+                            d ? d->apport.langue : std::string(), d ? d->apport.sigles : nullptr};
         if (f.langue.empty()) f.langue = DetecteLangue(kvo::EncodeUtf8(f.document.texte.Vue()));
         lus_.push_back(std::move(f));
     }
@@ -130,9 +130,13 @@ Apport ApportDuDocument(const outils::DocumentEntier& entier, const outils::Opti
     Apport a;
     if (entier.fichiers.size() > 1 && !vocabulaire.aucun) {
         auto v = std::make_shared<Vocabulaire>();
-        for (const outils::FichierInclus& f : entier.fichiers)
+        auto sigles = std::make_shared<outils::Sigles>();
+        for (const outils::FichierInclus& f : entier.fichiers) {
             outils::AjouteLesDefinitions(f.document.texte.Vue(), outils::VocabulaireFourni(), *v);
+            *sigles = outils::AvecLesHerites(outils::LisLesSigles(f.document.texte.Vue()), sigles.get());
+        }
         a.definitions = std::move(v);
+        if (!sigles->courtes.empty() || !sigles->longues.empty()) a.sigles = std::move(sigles);
     }
     a.langue = DetecteLangue(kvo::EncodeUtf8(entier.fichiers.front().document.texte.Vue()));
     return a;
@@ -163,7 +167,7 @@ bool PrepareSources(std::vector<FichierDeDocument>& lus, const outils::Projets& 
         try {
             // On failure erreurs[i] says why.
             PrepareSource(f.nom, f.document, sources[i].reglages->o, projets.Pour(f.nom), sources[i], erreurs[i],
-                          f.definitions.get());
+                          f.definitions.get(), f.sigles.get());
         } catch (const std::exception&) {  // memory, most often
             erreurs[i] = outils::MessageException(std::current_exception(), f.nom);
         }

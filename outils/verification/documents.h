@@ -15,6 +15,7 @@ class Vocabulaire;
 namespace outils {
 class Projets;
 struct DocumentEntier;
+struct Sigles;
 }
 
 namespace verification {
@@ -28,6 +29,7 @@ struct FichierDeDocument {
     // (empty when neither declares one).
     std::shared_ptr<const Vocabulaire> definitions;
     std::string langue;
+    std::shared_ptr<const outils::Sigles> sigles;  // the glossary entries of its files, null as definitions
 };
 
 // What a document read whole gives each of its files: the rows of the
@@ -36,6 +38,7 @@ struct FichierDeDocument {
 struct Apport {
     std::shared_ptr<const Vocabulaire> definitions;
     std::string langue;
+    std::shared_ptr<const outils::Sigles> sigles;  // the glossary entries of all its files, null as definitions
 };
 Apport ApportDuDocument(const outils::DocumentEntier& entier, const outils::OptionsVocabulaire& vocabulaire);
 

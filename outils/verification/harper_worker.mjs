@@ -11,6 +11,9 @@
 // Offsets are UTF-16 code units within the paragraph, as harper.js gives
 // them. The first line written is {"ready": true} once Harper is loaded, or
 // {"error": MESSAGE}.
+//
+// The slim binary, one WebAssembly instance: harper.js's default one loads
+// the slim one beside it, some 60 MB more for the same findings.
 import { createInterface } from 'node:readline';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -21,15 +24,15 @@ function envoie(objet) {
 
 async function charge(dossier, dialecte) {
   const racine = join(dossier, 'node_modules', 'harper.js', 'dist');
-  let harper, binary;
+  let harper, slimBinary;
   try {
     harper = await import(pathToFileURL(join(racine, 'index.js')).href);
-    ({ binary } = await import(pathToFileURL(join(racine, 'binary.js')).href));
+    ({ slimBinary } = await import(pathToFileURL(join(racine, 'slimBinary.js')).href));
   } catch (e) {
     throw new Error(`cannot load harper.js from ${dossier} (${e.message}); install it with npm ci in that folder`);
   }
   if (!(dialecte in harper.Dialect)) throw new Error(`unknown English dialect ${dialecte}`);
-  const linter = new harper.LocalLinter({ binary, dialect: harper.Dialect[dialecte] });
+  const linter = new harper.LocalLinter({ binary: slimBinary, dialect: harper.Dialect[dialecte] });
   await linter.setup();
   return linter;
 }

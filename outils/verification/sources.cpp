@@ -54,8 +54,9 @@ bool LisSource(const std::string& nom, const OptionsVerification& o, const outil
 }
 
 bool PrepareSource(const std::string& nom, outils::Document& document, const OptionsVerification& o,
-                   const outils::Projet* projet, Source& source, std::string& erreur, const Vocabulaire* herite) {
-    if (!FiltreSource(nom, document, o, projet, source, erreur, herite)) return false;
+                   const outils::Projet* projet, Source& source, std::string& erreur, const Vocabulaire* herite,
+                   const outils::Sigles* sigles) {
+    if (!FiltreSource(nom, document, o, projet, source, erreur, herite, sigles)) return false;
     const std::vector<Note> notes = TrouveNotes(source.texte);
     source.paragraphes = DecoupeEnParagraphes(source.texte, document.texte, DevantLesNotes(notes));
     SorsLesNotes(notes, document.texte.Vue(), source.paragraphes);
@@ -64,13 +65,14 @@ bool PrepareSource(const std::string& nom, outils::Document& document, const Opt
 }
 
 bool FiltreSource(const std::string& nom, outils::Document& document, const OptionsVerification& o,
-                  const outils::Projet* projet, Source& source, std::string& erreur, const Vocabulaire* herite) {
+                  const outils::Projet* projet, Source& source, std::string& erreur, const Vocabulaire* herite,
+                  const outils::Sigles* sigles) {
     source.nom = nom;
     source.texte = document.texte.Unites();
     outils::CommentairesMagiques directives;
     if (!outils::FiltreAvecVocabulaire(document.texte, nom, o.entrees.vocabulaire, projet,
                                        std::max(1u, std::thread::hardware_concurrency()), directives,
-                                       &source.nonFermees, herite)) {
+                                       &source.nonFermees, herite, sigles)) {
         erreur = "out of memory while filtering " + nom;
         return false;
     }

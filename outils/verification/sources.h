@@ -52,15 +52,17 @@ bool LisSource(const std::string& nom, const OptionsVerification& o, const outil
 
 // Filters a document already decoded (its text is filtered in place) and
 // cuts it into paragraphs; the warnings of its magic comments go to
-// standard error. herite: the rows of the definitions of its document's
-// other files, or null. False, with erreur, when memory ran out.
+// standard error. herite, sigles: the rows of the definitions and the
+// glossary entries of its document's files, or null. False, with erreur,
+// when memory ran out.
 bool PrepareSource(const std::string& nom, outils::Document& document, const OptionsVerification& o,
                    const outils::Projet* projet, Source& source, std::string& erreur,
-                   const Vocabulaire* herite = nullptr);
+                   const Vocabulaire* herite = nullptr, const outils::Sigles* sigles = nullptr);
 // The same but for the cut into paragraphs and the masks, for a caller
 // that cuts the filtered text (document.texte) itself.
 bool FiltreSource(const std::string& nom, outils::Document& document, const OptionsVerification& o,
-                  const outils::Projet* projet, Source& source, std::string& erreur, const Vocabulaire* herite);
+                  const outils::Projet* projet, Source& source, std::string& erreur, const Vocabulaire* herite,
+                  const outils::Sigles* sigles = nullptr);
 
 // A word list, one word a line, blanks around it trimmed, empty lines
 // left out. False when the file cannot be read.

@@ -14,6 +14,7 @@
 #include "langue.h"
 #include "masquees.h"
 #include "non_fermees.h"
+#include "repos.h"
 #include "typographie.h"
 
 namespace verification {
@@ -188,7 +189,8 @@ std::unique_ptr<Verificateur> Verificateurs::Harper(const std::string& langue, s
     oh.dialecte = DialecteHarper(langue);
     oh.travailleurs = static_cast<unsigned>(std::clamp<size_t>(nbParagraphes, 1, Travailleurs(o_)));
     oh.delai = std::chrono::milliseconds(static_cast<long long>(o_.delai * 1000));
-    return CreeVerificateurHarper(oh);
+    if (!o_.reposHarper) return CreeVerificateurHarper(oh);
+    return MetsAuRepos([oh] { return CreeVerificateurHarper(oh); }, std::chrono::seconds(o_.reposHarper));
 }
 
 std::unique_ptr<Verificateur> Verificateurs::Hunspell(const std::string& langue) {

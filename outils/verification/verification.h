@@ -27,6 +27,7 @@ struct OptionsVerification {
     Masquees masquees;                        // the project file's hidden findings
     unsigned travailleurs = 0;
     double delai = 60;  // seconds a worker gets for one paragraph
+    unsigned reposHarper = 0;  // seconds unused after which Harper's workers stop, to start again when asked; 0: kept
     std::string format = "text";
     bool prose = false;
     bool silencieux = false;   // -q: neither progress line nor summary

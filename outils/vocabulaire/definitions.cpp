@@ -10,6 +10,7 @@
 #include "host/tampon.h"
 #include "vocabulaire/cles_valeurs.h"
 #include "vocabulaire/barres.h"
+#include "vocabulaire/chemins_ecrits.h"
 #include "vocabulaire/donnees.h"
 
 namespace outils {
@@ -1711,9 +1712,9 @@ void Lecteur::DefinisCommande(const u16string& nom, const std::vector<Role>& rol
         lue.issue = Issue::Masquee;
     } else {
         // Mostly a name (of a tool, a project, a person) too long for the
-        // command's: one neutral capital stands for it as a noun in French
-        // and English alike, not prose so that no checker takes it for a word.
-        ligne.remplacement = u"X";
+        // command's: a stand-in noun in French and English alike, not prose
+        // so that no checker takes it for a word.
+        ligne.remplacement = Substitut(nom.size() + 1);
         ligne.styleRemplacement = STYLE_HORS_PROSE;
         lue.issue = Issue::Substitut;
     }
@@ -2069,6 +2070,11 @@ Definitions LisLesDefinitions(u16string_view source, const Connus& connus) {
     const Reperes r(source);
     d.verbatimsCourts = r.verbatimsCourts;
     d.code = r.code;
+    const auto chemin = [&](u16string_view nom) {
+        const Vocabulaire::Commande* c = connus.Commande(nom);
+        return c != nullptr && c->chemin;
+    };
+    MetsLesCheminsEcrits(source, chemin, d.code.masquees);
     Lecteur lecteur(source, r, connus, d);
     auto court = r.courts.begin();
     for (size_t position : r.definitions) {
@@ -2100,6 +2106,8 @@ private:
 };
 
 }  // namespace
+
+u16string_view Substitut(size_t place) { return place >= 3 ? u"XYZ" : u"X"; }
 
 u16string AjouteLesDefinitions(u16string_view source, const Vocabulaire& connu, Vocabulaire& ajout) {
     Definitions d;

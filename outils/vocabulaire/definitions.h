@@ -137,6 +137,12 @@ Definitions LisLesDefinitions(std::u16string_view source, const Connus& connus);
 // characters (see Definitions::verbatimsCourts).
 std::u16string AjouteLesDefinitions(std::u16string_view source, const Vocabulaire& connu, Vocabulaire& ajout);
 
+// The stand-in word for a command whose text cannot be shown, in a span
+// of place code units: "XYZ", a word no dictionary holds, with no gender
+// for the grammar to agree with ("la X" is an error of agreement, "la XYZ"
+// none); "X" where it does not fit.
+std::u16string_view Substitut(size_t place);
+
 // Whether the reading of definitions knows the command nom (maths, hidden
 // arguments, layout, symbols) though no row may hold it.
 bool EstConnuDesDefinitions(std::u16string_view nom);

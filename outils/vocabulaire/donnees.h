@@ -1,4 +1,4 @@
-// Tables of data written as lines of text: no prose.
+// Tables of data written as lines of text, and lines of formulas: no prose.
 #pragma once
 
 #include <string_view>
@@ -16,6 +16,11 @@ namespace outils {
 // is written (a list of abbreviations for a macro that looks them up). In
 // such a text, adds to masquees each data line's columns, in order. A line of
 // prose has no such shape; ten of them together are code.
+// Also adds, in any text, each line of code that is brace groups alone, in
+// pairs of a formula in inline maths and the same formula as a calculator
+// reads it, with no markup (`{$x^2$}{x*x}`, `{$\log x$}{x ln 10 ln div}`):
+// the arguments of a package's table of values, which a line break has put
+// out of reach of the command. From the first brace to the last.
 void MetsLesLignesDeDonnees(std::u16string_view source, std::vector<CodeDuTexte::Etendue>& masquees);
 
 }  // namespace outils

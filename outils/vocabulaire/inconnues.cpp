@@ -25,9 +25,15 @@ bool EstLettre(char16_t c) {
 
 bool EstBlancDeLigne(char16_t c) { return c == u' ' || c == u'\t'; }
 
+// Between the words of a group: a space, a tie, a line end, or the `>` of
+// a path of menus (`Options>Preferences`).
+bool EstSeparateur(char16_t c) {
+    return EstBlancDeLigne(c) || c == u'~' || c == u'>' || c == u'\n' || c == u'\r';
+}
+
 // What a group holds: only words (letters, and digits not followed by
-// letters, with spaces, apostrophes, hyphens and ties between them), one or
-// several, or anything else.
+// letters, with spaces, apostrophes, hyphens, ties and `>` between them),
+// one or several, or anything else.
 enum class Contenu : uint8_t { Autre, UnMot, DesMots };
 Contenu Lis(std::u16string_view s) {
     bool lettre = false, blanc = false, plusieurs = false;
@@ -35,12 +41,12 @@ Contenu Lis(std::u16string_view s) {
     for (char16_t c : s) {
         const bool chiffre = c >= u'0' && c <= u'9';
         if (debutDeMot) chiffreEnTete = chiffre;
-        debutDeMot = EstBlancDeLigne(c) || c == u'~';
+        debutDeMot = EstSeparateur(c);
         if (EstLettre(c)) {
             if (chiffreEnTete) return Contenu::Autre;
             plusieurs = plusieurs || blanc;
             lettre = true;
-        } else if (EstBlancDeLigne(c) || c == u'~') {
+        } else if (EstSeparateur(c)) {
             blanc = lettre;
         } else if (!(chiffre || c == u'\'' || c == u'\u2019' || c == u'-')) {
             return Contenu::Autre;
@@ -56,6 +62,11 @@ struct Usages {
     size_t sansArgument = 0; // no group after it but empty braces
     size_t entreMots = 0;    // of those, between words or punctuation
     size_t colles = 0;       // of those, glued to the word before
+    size_t dansUnMot = 0;    // of those, within a word (P\smaller LAIN, \x's)
+    // Of those, the ones with no word or punctuation on either side (a line
+    // of their own, a cell, an item with nothing else): [backslash, past the
+    // name and star).
+    std::vector<std::pair<size_t, size_t>> seules;
     // Per brace argument: uses where it is only words, where it is several,
     // and where it is not words.
     std::vector<size_t> mots, phrases, autres;
@@ -65,11 +76,22 @@ class Lecteur {
 public:
     explicit Lecteur(std::u16string_view s) : s_(s) {}
 
-    // The first position from d that cannot be in a group of words.
+    // The first position from d that cannot be in a group of words: a
+    // group may go on to the next line, not past a blank line.
     size_t FinDesMots(size_t d) const {
-        while (d < s_.size() && (EstLettre(s_[d]) || EstBlancDeLigne(s_[d]) || (s_[d] >= u'0' && s_[d] <= u'9') ||
-                                 s_[d] == u'~' || s_[d] == u'-' || s_[d] == u'\'' || s_[d] == u'\u2019'))
-            ++d;
+        bool ligneFinie = false;  // a line end since the last word
+        for (; d < s_.size(); ++d) {
+            const char16_t c = s_[d];
+            if (c == u'\n') {
+                if (ligneFinie) break;
+                ligneFinie = true;
+            } else if (EstLettre(c) || EstSeparateur(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'\'' ||
+                       c == u'\u2019') {
+                ligneFinie = ligneFinie && (EstBlancDeLigne(c) || c == u'\r');
+            } else {
+                break;
+            }
+        }
         return d;
     }
 
@@ -85,6 +107,27 @@ public:
         return k < s_.size() && s_[k] != u'\n' && s_[k] != u'\r' && s_[k] != u'%';
     }
     size_t FinDeLigne(size_t i) const { return std::min(s_.find(u'\n', i), s_.size()); }
+
+    // Past the options that open at k, as TeX reads them (up to the first
+    // `]` outside braces), or SIZE_MAX when they do not close within a few
+    // lines of code units: each use reads a bounded stretch.
+    size_t FinDesOptions(size_t k) const {
+        constexpr size_t LONGUEUR_MAX = 400;
+        size_t accolades = 0;
+        for (size_t p = k + 1; p < s_.size() && p - k <= LONGUEUR_MAX; ++p) {
+            const char16_t c = s_[p];
+            if (c == u'{') {
+                ++accolades;
+            } else if (c == u'}') {
+                if (accolades-- == 0) return SIZE_MAX;
+            } else if (c == u']' && accolades == 0) {
+                return p + 1;
+            } else if (c == u'\\') {
+                ++p;  // \] and \} are no closing
+            }
+        }
+        return SIZE_MAX;
+    }
 
     // Whether the name of a command ends just before i.
     bool ApresUnNom(size_t i) const {
@@ -115,8 +158,11 @@ public:
                                                      u"minus", u"at", u"scaled", u"spread"};
         return std::find(std::begin(MOTS_CLES), std::end(MOTS_CLES), s_.substr(p, f - p)) == std::end(MOTS_CLES);
     }
-    // A word or punctuation follows from k, on its line or the next.
+    // A word or punctuation follows from k, on its line or the next; the
+    // braces that close around the use stepped over (`\enquote{\x{}} ;`).
     bool MotApres(size_t k) const {
+        while (k < s_.size() && s_[k] == u'}') ++k;
+        if (k + 1 < s_.size() && s_[k] == u'\\' && s_[k + 1] == u' ') k += 2;  // \x\ est
         while (k < s_.size() && EstBlancDeLigne(s_[k])) ++k;
         if (k < s_.size() && s_[k] == u'\n') {
             ++k;
@@ -125,6 +171,13 @@ public:
         if (k >= s_.size()) return false;
         const char16_t c = s_[k];
         return EstLettre(c) || std::u16string_view(u".,;:!?)\u00BB\u2019'~").find(c) != std::u16string_view::npos;
+    }
+
+    // The end of a sentence just before i, on its line or at the end of the
+    // one before: a use there opens the next one.
+    bool FinDePhraseAvant(size_t i) const {
+        while (i > 0 && (EstBlancDeLigne(s_[i - 1]) || s_[i - 1] == u'\n' || s_[i - 1] == u'\r')) --i;
+        return i > 0 && (s_[i - 1] == u'.' || s_[i - 1] == u'!' || s_[i - 1] == u'?');
     }
 
     // Whether the use [i, k) stands in code: a key or a value of options
@@ -139,6 +192,7 @@ public:
     // Notes the use of the command whose backslash is at i and whose name
     // (and star) ends at e.
     void Note(size_t i, size_t e, Usages& u) const {
+        const size_t finNom = e;
         ++u.nombre;
         size_t k = e;
         size_t arguments = 0;
@@ -161,7 +215,14 @@ public:
             }
             k = f + 1;
         }
-        if (k < s_.size() && s_[k] == u'[') return;  // options: read no further
+        if (k < s_.size() && s_[k] == u'[') {
+            // Options alone (`\x[43] et`): a use with no argument, the
+            // options hidden with the name; before a group, or not closed
+            // soon, read no further.
+            const size_t f = arguments == 0 ? FinDesOptions(k) : SIZE_MAX;
+            if (f == SIZE_MAX || (f < s_.size() && s_[f] == u'{')) return;
+            k = f;
+        }
         if (TexteAvant(i) || TexteApres(k)) ++u.dansLeTexte;
         if (EstDansDuCode(i, k)) {
             for (size_t a = 0; a < arguments; ++a) ++u.autres[a];
@@ -169,20 +230,39 @@ public:
         }
         if (visible) return;
         ++u.sansArgument;
-        if (!MotAvant(i) || !MotApres(k)) return;
+        const bool avant = MotAvant(i), apres = MotApres(k);
+        if (!avant && !apres && !FinDePhraseAvant(i)) u.seules.emplace_back(i, finNom);
+        if (!avant || !apres) return;
+        const bool colle = i > 0 && EstLettre(s_[i - 1]);
+        // Letters right after, or an apostrophe and letters (\x's): in a word.
+        const size_t l = k < s_.size() && (s_[k] == u'\'' || s_[k] == u'\u2019') ? k + 1 : k;
+        if ((colle || l > k) && l < s_.size() && EstLettre(s_[l])) ++u.dansUnMot;
         ++u.entreMots;
-        if (i > 0 && EstLettre(s_[i - 1]) && MotAvant(i)) ++u.colles;
+        u.colles += colle;
     }
 
 private:
     std::u16string_view s_;
 };
 
-// Where the body starts: after \begin{document}, else at the start.
+// Where the body starts: after the first \begin{document} that no other
+// environment holds (not one in a listing that shows a whole document),
+// else at the start.
 size_t DebutDuCorps(std::u16string_view s) {
-    constexpr std::u16string_view DEBUT = u"\\begin{document}";
-    const size_t d = s.find(DEBUT);
-    return d == std::u16string_view::npos ? 0 : d + DEBUT.size();
+    constexpr std::u16string_view DEBUT = u"\\begin{document}", OUVRE = u"\\begin{", FERME = u"\\end{";
+    long ouverts = 0;  // environments open, comments left out
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == u'%') {
+            i = std::min(s.find(u'\n', i), s.size());
+        } else if (s[i] == u'\\' && s.compare(i, DEBUT.size(), DEBUT) == 0 && ouverts <= 0) {
+            return i + DEBUT.size();
+        } else if (s[i] == u'\\') {
+            ouverts += s.compare(i, OUVRE.size(), OUVRE) == 0;
+            ouverts -= s.compare(i, FERME.size(), FERME) == 0;
+            ++i;  // \% opens no comment
+        }
+    }
+    return 0;
 }
 
 // The row for one name, or false when its uses ask for none.
@@ -202,21 +282,24 @@ bool Devine(const Usages& u, Vocabulaire::Commande& ligne) {
         return true;
     }
     ligne.arguments.clear();
-    if (u.sansArgument < u.nombre || u.entreMots * 2 < u.nombre || u.entreMots == 0) return false;
+    // The uses that stand alone are hidden whatever the row: the others
+    // decide, between words in most of them, never within a word; most
+    // uses in a line of text (not a command set on lines of its own).
+    const size_t decident = u.nombre - u.seules.size();
+    if (u.sansArgument < u.nombre || u.entreMots * 2 < decident || u.entreMots == 0 || u.dansUnMot > 0 || !dansLeTexte)
+        return false;
     ligne.argumentsFinis = true;
-    // A word no dictionary holds, with no gender for the grammar to agree
-    // with ("la X" is an error of agreement, "la XYZ" none).
     // By append: GCC 12 at -O3 takes the assignment of a literal for an overlapping copy.
     if (u.colles > 0) ligne.remplacement.push_back(u' ');
-    ligne.remplacement.append(ligne.remplacement.size() + 3 <= ligne.nom.size() + 1 ? u"XYZ" : u"X");
+    ligne.remplacement.append(Substitut(ligne.nom.size() + 1 - ligne.remplacement.size()));
     ligne.styleRemplacement = STYLE_HORS_PROSE;
     return true;
 }
 
 }  // namespace
 
-Vocabulaire DevineLesInconnues(std::u16string_view s, const std::function<bool(std::u16string_view)>& connue,
-                               const std::vector<DefinitionLue>& definitions, const CodeDuTexte& code) {
+Devinees DevineLesInconnues(std::u16string_view s, const std::function<bool(std::u16string_view)>& connue,
+                            const std::vector<DefinitionLue>& definitions, const CodeDuTexte& code) {
     const Lecteur lecteur(s);
     // Each name met: its place among the unknown ones, or CONNUE.
     constexpr size_t CONNUE = SIZE_MAX;
@@ -262,13 +345,17 @@ Vocabulaire DevineLesInconnues(std::u16string_view s, const std::function<bool(s
         if (vu->second != CONNUE && !lecteur.ApresUnNom(e - nom.size() - 1))
             lecteur.Note(e - nom.size() - 1, e < s.size() && s[e] == u'*' ? e + 1 : e, inconnues[vu->second].second);
     }
-    Vocabulaire v;
+    Devinees d;
     for (const auto& [nom, usages] : inconnues) {
         Vocabulaire::Commande ligne;
         ligne.nom = std::u16string(nom);
-        if (Devine(usages, ligne)) v.Ajoute(std::move(ligne));
+        if (!Devine(usages, ligne)) continue;
+        if (!ligne.remplacement.empty())
+            for (const auto& [debut, fin] : usages.seules) d.seules.push_back({debut, fin, ligne.remplacement});
+        d.vocabulaire.Ajoute(std::move(ligne));
     }
-    return v;
+    std::sort(d.seules.begin(), d.seules.end(), [](const auto& a, const auto& b) { return a.debut < b.debut; });
+    return d;
 }
 
 }  // namespace outils

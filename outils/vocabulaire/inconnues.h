@@ -16,7 +16,11 @@
 //     not prose, over its name, so that the sentence keeps a word there: one
 //     no dictionary holds, with no gender to agree with; " XYZ" when a use
 //     is glued to the word before (spacing\mdash e.g.), "X" or " X" when the
-//     name is too short for it.
+//     name is too short for it. Options after the name (`\x[43]`), a star
+//     and empty braces leave a use without an argument. The uses with no
+//     word on either side (a line of their own, a table's cell) are hidden
+//     as without a row and the others decide; one within a word
+//     (P\smaller[3]LAIN) leaves the name without a row.
 // A name whose guess is what the filter does without a row gets none.
 #pragma once
 
@@ -29,11 +33,23 @@
 
 namespace outils {
 
+// What the guesses give: the rows, and the uses of the names given a
+// placeholder that stand alone, whose placeholder the filter writes all the
+// same and the caller hides again.
+struct Devinees {
+    struct Seule {
+        size_t debut = 0, fin = 0;  // the backslash; past the name and its star
+        std::u16string substitut;   // the row's placeholder
+    };
+    Vocabulaire vocabulaire;
+    std::vector<Seule> seules;  // in the order of the text
+};
+
 // The rows guessed for the commands of source for which connue is false,
 // from their uses outside definitions and code within a line (as
 // LisLesDefinitions finds them: a body and `|\x|` are code, not text).
 // connue is asked once per distinct name.
-Vocabulaire DevineLesInconnues(std::u16string_view source, const std::function<bool(std::u16string_view)>& connue,
-                               const std::vector<DefinitionLue>& definitions, const CodeDuTexte& code);
+Devinees DevineLesInconnues(std::u16string_view source, const std::function<bool(std::u16string_view)>& connue,
+                            const std::vector<DefinitionLue>& definitions, const CodeDuTexte& code);
 
 }  // namespace outils

@@ -54,10 +54,26 @@ TEST(Inconnues, Devinees) {
         // Glued to the word before: a space first. Too short a name: one letter.
         {u"spacing\\mdash e.g. and\\mdash so", "spacing[ XYZ] e.g. and[ XYZ] so"},
         {u"de \\a, puis \\a.", "de [X], puis [X]."},
+        // Options alone, a star, empty braces: uses with no argument, the
+        // options hidden. The uses that stand alone (an item, a line, a cell
+        // of their own) stay hidden.
+        {u"le \\bidule[x] et la\n  \\bidule*{} en cours, la \\bidule*[y={a}] ;",
+         "le [XYZ] et la [XYZ] en cours, la [XYZ] ;"},
+        {u"\\item \\lettre\n\\item \\lettre[.]\n\\item la \\lettre, puis\n& \\lettre* &\n", "  la [XYZ], puis      "},
+        // After the end of a sentence, before a control space: no use alone.
+        {u"\\item TeX. \\tb\\ est ici, le \\tb{} et \\tb.", "TeX. [XYZ] est ici, le [XYZ] et [XYZ]."},
+        // A key of an acronym names no command.
+        {u"\\newacronym{nwejm}{N}{Long}la \\nwejm{} et du \\nwejm*{}\n destin\u00E9e", "la [XYZ] et du [XYZ] destin\u00E9e"},
+        // Only a \\begin{document} that no environment holds starts the body.
+        {u"de \\zut, la \\zut.\n\\begin{exemple}\n\\begin{document}\n\\end{exemple}\n", "de [XYZ], la [XYZ]. \n\n \n\n \n\n "},
         // On a line of its own, after a command, before another, with an
         // option, before a digit (\magstep2): hidden, as without a guess.
         {u"\\makecover\nTexte \\item \\mk et \\mk\\relax.", nullptr},
-        {u"le \\bidule[x] et le \\bidule.", nullptr},
+        {u"le \\bidule[x]{a b} et le \\bidule.", nullptr},
+        // Within a word, on lines of its own: no stand-in.
+        {u"{P\\smaller[3]LAIN} de \\smaller, la \\smaller.", nullptr},
+        {u"de \\tikzname's name, la \\tikzname.", nullptr},
+        {u"comme :\n\\csdisplay\nA computer\n\n:\n\\csdisplay\nA b\n", nullptr},
         {u"a \\magstep2 b \\magstep1 c", nullptr},
         // TeX's code: after a keyword, a dimension, in a definition's body.
         {u"\\vrule width\\epais height 2pt \\kern1pt\\epais a", nullptr},
@@ -65,6 +81,9 @@ TEST(Inconnues, Devinees) {
         // A brace argument made of words, several in some use, is prose.
         {u"au \\idx{routage}: les \\idx{attaque par rejeu}.", "au routage: les attaque par rejeu."},
         {u"\\enquote{\\menuentry{File}} et \\enquote{\\menuentry{BibLaTeX mode}}", "File et BibLaTeX mode"},
+        // A path of menus, words going on to the next line.
+        {u"\\menu{Options>Preferences} et \\menu{Default\n  encoding}", "Options>Preferences et Default encoding"},
+        {u"\\menu{a b} et \\menu{un\n\n deux}", nullptr},
         // One word in every use may be a name or a key; code in one use,
         // or a use among options, and the argument stays hidden.
         {u"le paquet \\pkg{graphicx} et \\pkg{xcolor}.", nullptr},

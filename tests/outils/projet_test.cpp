@@ -297,7 +297,7 @@ TEST(VocabulaireDocument, DefinitionsMasquees) {
         if (c != AnalyseurLatex::CAR_MASQUE) visible += c;
     // The line feeds after the definitions are spaces; "barre" does not fit
     // over \bar, which shows a placeholder.
-    EXPECT_EQ(kvo::EncodeUtf8(visible), "  Texte arg et X.");
+    EXPECT_EQ(kvo::EncodeUtf8(visible), "  Texte arg et XYZ.");
     EXPECT_EQ(texte.Longueur(), source.size());
 }
 

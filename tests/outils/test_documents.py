@@ -89,6 +89,20 @@ class Documents(unittest.TestCase):
                 self.assertEqual(trouvees, attendues)
                 self.assertEqual(r.returncode, 1)
 
+    def test_partie_avec_les_sigles_de_sa_racine(self):
+        # The acronyms the root defines are shown in the chapter, found or given; alone, the stand-in.
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "racine.tex"), "w", encoding="utf-8") as f:
+                f.write("\\documentclass{article}\n\\newacronym{ue}{UE}{Union}\n"
+                        "\\begin{document}\n\\input{chapitre}\n\\end{document}\n")
+            with open(os.path.join(d, "chapitre.tex"), "w", encoding="utf-8") as f:
+                f.write("Le vote de \\gls{ue}, de \\acrlong{ue} et de \\gls{autre}.\n")
+            for args, attendu in [([], "UE, de Union et de ABC"), (["--root", "racine.tex"], "UE, de Union et de ABC"),
+                                  (["--no-root"], "ABC, de ABC et de ABC")]:
+                with self.subTest(args=args):
+                    r = lance("check", "--print-prose", *args, "chapitre.tex", dossier=d)
+                    self.assertEqual(r.stdout.decode(), "fr\tLe vote de %s.\n" % attendu)
+
     def test_sans_racine_ni_macro_ni_langue(self):
         # Alone, the chapter is French by default and \wrongword is unknown: hidden.
         r, trouvees = verifie("--no-root", "chapters/one.tex")

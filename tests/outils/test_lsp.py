@@ -14,6 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsp"))
 from client import PROGRAMME, Client, trame, uri  # noqa: E402
+from test_langues import SANS_HARPER, harper_present  # noqa: E402
 
 ICI = os.path.join(os.path.dirname(os.path.abspath(__file__)), "verification")
 
@@ -399,6 +400,44 @@ class CommeCheck(unittest.TestCase):
             self.assertEqual(client.processus.wait(30), 1)
             for e in travailleurs:
                 self.assertRaises(ProcessLookupError, os.kill, e, 0)
+
+
+@unittest.skipUnless(harper_present(), SANS_HARPER)
+class HarperAuRepos(unittest.TestCase):
+    def test_harper_stops_when_unused_and_starts_again_with_the_same_findings(self):
+        with open(os.path.join(ICI, "grammaire_en.tex"), encoding="utf-8") as f:
+            texte = f.read()
+        with tempfile.TemporaryDirectory() as dossier:
+            client = Client(dossier, {"debounce": 0, "checkers": "harper", "harperIdle": 2})
+            self.addCleanup(client.tue)
+            chemin = os.path.join(dossier, "doc.tex")
+            comme = CommeCheck()
+
+            def compare(nouveau, publication):
+                with open(chemin, "w", encoding="utf-8") as f:
+                    f.write(nouveau)
+                attendu = CommeCheck.resume_check(comme, chemin, "--checker", "harper")
+                self.assertTrue(attendu)
+                self.assertEqual(CommeCheck.resume_serveur(comme, nouveau, publication), attendu)
+
+            publication = client.ouvre(chemin, texte)
+            self.assertTrue(enfants(client.processus.pid))
+            compare(texte, publication)
+            limite = time.monotonic() + 30
+            while sans_enfant(client.processus.pid) is False and time.monotonic() < limite:
+                time.sleep(0.05)
+            self.assertTrue(sans_enfant(client.processus.pid), "Harper still running after its rest")
+            # An edit of English prose starts it again.
+            nouveau = texte.replace("\\end{document}", "He have gone.\n\\end{document}")
+            client.change(chemin, 2, [{"text": nouveau}])
+            publication = client.publie(chemin, 2)
+            self.assertTrue(enfants(client.processus.pid))
+            compare(nouveau, publication)
+            self.assertEqual(client.arrete(), 0)
+
+
+def sans_enfant(pid):
+    return all(not open("/proc/%d/task/%s/children" % (pid, t)).read().split() for t in os.listdir("/proc/%d/task" % pid))
 
 
 class Protocole(unittest.TestCase):

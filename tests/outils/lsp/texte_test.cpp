@@ -69,11 +69,14 @@ TEST(Configuration, KindOfARule) {
 TEST(Configuration, KeysAndErrors) {
     lsp::Configuration c;
     std::string erreur;
-    ASSERT_TRUE(lsp::LisConfiguration({{"checkers", {"hunspell"}}, {"debounce", 20}, {"check", "save"},
+    EXPECT_EQ(c.o.reposHarper, 60u);  // the server rests Harper, check keeps it
+    EXPECT_EQ(verification::OptionsVerification().reposHarper, 0u);
+    ASSERT_TRUE(lsp::LisConfiguration({{"checkers", {"hunspell"}}, {"debounce", 20}, {"harperIdle", 0}, {"check", "save"},
                                        {"severity", {{"style", "error"}}}, {"unknown", 1}},
                                       c, erreur));
     EXPECT_EQ(c.o.verificateur, "hunspell");
     EXPECT_EQ(c.attenteMs, 20u);
+    EXPECT_EQ(c.o.reposHarper, 0u);
     EXPECT_EQ(c.moment, lsp::Moment::Enregistrement);
     EXPECT_EQ(c.severites.at("style"), 1);
     EXPECT_EQ(c.severites.at("spelling"), 2);
@@ -84,7 +87,8 @@ TEST(Configuration, KeysAndErrors) {
         ASSERT_TRUE(lsp::LisConfiguration({{"checkers", valeur}}, c, erreur)) << valeur << erreur;
         EXPECT_EQ(c.o.verificateur, attendu) << valeur;
     }
-    for (const nlohmann::json& faux : {nlohmann::json{{"debounce", -1}}, nlohmann::json{{"check", "never"}},
+    for (const nlohmann::json& faux : {nlohmann::json{{"debounce", -1}}, nlohmann::json{{"harperIdle", "1"}},
+                                       nlohmann::json{{"harperIdle", 86401}}, nlohmann::json{{"check", "never"}},
                                        nlohmann::json{{"checkers", "aspell"}}, nlohmann::json{{"checkers", {"grammalecte", "harper"}}},
                                        nlohmann::json{{"checkers", {1}}}, nlohmann::json{{"disable", "x"}},
                                        nlohmann::json{{"severity", {{"spelling", "loud"}}}}}) {

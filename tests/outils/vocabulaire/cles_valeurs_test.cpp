@@ -65,3 +65,56 @@ TEST(ArgumentsApresBlancs, DuDocumentEtDesPaquets) {
     };
     for (const auto& c : cas) EXPECT_EQ(Vue(c.source), c.attendu) << kvo::EncodeUtf8(c.source);
 }
+
+namespace {
+
+// Code a document writes as text: paths of TikZ through its own macros,
+// lines of formulas for a calculator, environments nothing defines that
+// are named as code. A sentence that names a path's command, a line whose
+// groups are not all formulas and a box of prose keep their text.
+TEST(CodeEcritCommeDuTexte, Masque) {
+    const struct {
+        const char16_t* source;
+        const char* attendu;
+    } cas[] = {
+        // Paths: a command's name in a group, or after \textbackslash, then
+        // the pieces of a path up to `;`, line breaks between.
+        {u"Le code \\BS{draw} (0,0) -- (1,1) pic \\AC{d}; trace.",
+         "Le code ▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪ trace."},
+        {u"\\BS{tikz} \\BS{draw}\n(0,0) to [out=10]\npic \\AC{d} \\\\\npic [near end] (1,0);\n",
+         "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪ "},
+        {u"\\cs{pic}[scale=3] at (1,1) \\marg{d}; fin", "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪ fin"},
+        {u"\\textbackslash draw (0,0) circle (1pt); fin", "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪ fin"},
+        // Not paths: a word of prose, no coordinate, a paragraph break, a
+        // cell's end, a command that is no path, a start in a comment.
+        {u"La commande \\cs{draw} trace (0,0) un trait; fin", "La commande ▪▪▪▪draw▪ trace (0,0) un trait; fin"},
+        {u"\\cs{draw} to the end; fin", "▪▪▪▪draw▪ to the end; fin"},
+        {u"\\cs{draw} (0,0)\n\n(1,1); fin", "▪▪▪▪draw▪ (0,0)\n\n(1,1); fin"},
+        {u"\\cs{draw} (0,0) & (1,1); fin", "▪▪▪▪draw▪ (0,0)   (1,1); fin"},
+        {u"\\cs{tikzset} (0,0); fin", "▪▪▪▪tikzset▪ (0,0); fin"},
+        {u"% \\cs{draw} (0,0)\n(1,1) -- (2,2); fin", "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪ (1,1) ▪– (2,2); fin"},
+        // Formulas and their expressions, on the lines after the command.
+        {u"\\htablecalc{$x$}{x=1,2}\n   {$x^2$}{x*x}\n   {$\\log x$}{x ln 10 ln div}\n"
+         u"   {$f(x)$}{round(root(2,x*x+1),6)}\nfin",
+         "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪ ▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪ ▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪ "
+         "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪ fin"},
+        // Words, no operator, an odd group, no maths: left as they are.
+        {u"\\cmd{a}\n  {$x$}{la valeur 2}\n  {$x$}{x}\n  {$x$}{2*x}{$y$}\n  {mot}{2*x}\n",
+         "▪▪▪▪▪a▪▪▪ ▪▪x▪▪▪la valeur 2▪▪▪ ▪▪x▪▪▪x▪▪▪ ▪▪x▪▪▪2*x▪▪▪y▪▪▪▪ ▪mot▪▪2*x▪ "},
+        // Environments named as code that nothing defines, and tcolorbox's
+        // examples: hidden whole.
+        {u"\\begin{ltx-code}\nTi\\emph{k}Z ist\n\\end{ltx-code} fin",
+         "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪\n\n fin"},
+        {u"\\begin{dispExample*}{sidebyside}\n\\Ecran{:Input \"A=\",A}\n\\end{dispExample*} fin",
+         "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪\n\n fin"},
+        {u"% \\begin{latexcode}\n\\begin{latexcode}x\\end{latexcode}",
+         "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪ ▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪\n\n"},
+        // One the document defines keeps its row; a name that does not say code, none.
+        {u"\\newenvironment{codeinfo}{\\par}{\\par}\n\\begin{codeinfo}Une note.\\end{codeinfo}",
+         "▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪▪ ▪▪▪▪\n\n▪▪▪▪▪▪▪▪▪▪Une note.▪▪\n\n▪▪▪▪▪▪▪▪▪▪"},
+        {u"\\begin{exemple}Un exemple.\\end{exemple}", "▪▪▪▪\n\n▪▪▪▪▪▪▪▪▪Un exemple.▪▪\n\n▪▪▪▪▪▪▪▪▪"},
+    };
+    for (const auto& c : cas) EXPECT_EQ(Vue(c.source), c.attendu) << kvo::EncodeUtf8(c.source);
+}
+
+}  // namespace
