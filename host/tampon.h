@@ -71,6 +71,7 @@ public:
     }
     // Removes [a, b), keeping the order of what follows.
     void erase(T* a, T* b) {
+        if (a == b) return;  // a may be null, which memmove may not take
         std::memmove(static_cast<void*>(a), b, static_cast<size_t>(end() - b) * sizeof(T));
         taille_ -= static_cast<size_t>(b - a);
     }
