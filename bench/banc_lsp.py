@@ -62,6 +62,13 @@ def cpu_s(pid):
     return total / os.sysconf("SC_CLK_TCK")
 
 
+def cpu_seul_s(pid):
+    """The CPU time of pid alone, without its workers."""
+    with open("/proc/%d/stat" % pid) as f:
+        champs = f.read().rsplit(")", 1)[1].split()
+    return (int(champs[11]) + int(champs[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def lignes_de_prose(texte):
     return [i for i, l in enumerate(texte.split("\n"))
             if len(l) > 80 and l[0].isalpha() and "\\" not in l[:20] and "%" not in l]
@@ -130,6 +137,7 @@ def main():
     grammalecte = Grammalecte(o.programme) if o.checkers == "all" else None
     avant = set(proses(o.programme, texte)) if grammalecte else None
     delais, complets, exces = [], [], []
+    cpu_avant = cpu_seul_s(client.processus.pid)  # idle between the edits
     for k in range(o.edits):
         ligne = lignes[(k * 7919) % len(lignes)]
         debut = time.monotonic()
@@ -149,6 +157,8 @@ def main():
             avant = set(apres)
             exces.append(complets[-1] - sum(grammalecte.temps_ms(p) for p in nouveaux))
 
+    cpu_serveur = cpu_seul_s(client.processus.pid) - cpu_avant
+
     def resume(v):
         v = sorted(v)
         return "median %.1f ms, 90th percentile %.1f ms, max %.1f ms" % (
@@ -157,6 +167,7 @@ def main():
     if exces:
         print("to the diagnostics with Grammalecte's: %s" % resume(complets))
         print("the same, less the time Grammalecte alone takes on the changed paragraph: %s" % resume(exces))
+    print("the server's own CPU time (its workers left out): %.1f ms an edit" % (1000 * cpu_serveur / o.edits))
     print("resident memory with the workers: %.0f MB after opening%s, %.0f MB after %d edits%s" % (
         memoire_ouvert, " (Harper running)" if harper_ouvert else "", resident_mo(client.processus.pid), o.edits,
         " (Harper running)" if harper(client.processus.pid) else ""))

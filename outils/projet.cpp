@@ -21,6 +21,7 @@
 #include "vocabulaire/inconnues.h"
 #include "vocabulaire/lecture.h"
 #include "vocabulaire/lecture_toml.h"
+#include "vocabulaire/recherche.h"
 
 namespace outils {
 namespace {
@@ -130,29 +131,30 @@ private:
 // The names the filter can look up in a text, as it reads them: after each
 // backslash the ASCII letters that follow, or the one code unit that is not
 // one; the names in the braces right after \begin and \end (a star between).
-struct NomsCherches {
-    explicit NomsCherches(std::u16string_view s) {
-        const auto lettre = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
-        for (size_t i = s.find(u'\\'); i != std::u16string_view::npos && i + 1 < s.size(); i = s.find(u'\\', i)) {
-            size_t j = i + 1;
-            if (!lettre(s[j])) {
-                commandes.insert(s.substr(j, 1));
-                i = j + 1;
-                continue;
-            }
-            while (j < s.size() && lettre(s[j])) ++j;
-            const std::u16string_view nom = s.substr(i + 1, j - i - 1);
-            commandes.insert(nom);
-            i = j;
-            if (nom != u"begin" && nom != u"end") continue;
-            if (j < s.size() && s[j] == u'*') ++j;
-            if (j >= s.size() || s[j] != u'{') continue;
-            const size_t f = s.find(u'}', j);
-            if (f != std::u16string_view::npos) environnements.insert(s.substr(j + 1, f - j - 1));
+// Each is given to commande or environnement, as often as it is met.
+template <typename FCommande, typename FEnvironnement>
+void PourLesNomsCherches(std::u16string_view s, FCommande commande, FEnvironnement environnement) {
+    using namespace std::string_view_literals;  // a literal's length known, not counted at each name
+    const auto lettre = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    for (size_t i = TrouveUnite(s, 0, u'\\'); i != std::u16string_view::npos && i + 1 < s.size();
+         i = TrouveUnite(s, i, u'\\')) {
+        size_t j = i + 1;
+        if (!lettre(s[j])) {
+            commande(s.substr(j, 1));
+            i = j + 1;
+            continue;
         }
+        while (j < s.size() && lettre(s[j])) ++j;
+        const std::u16string_view nom = s.substr(i + 1, j - i - 1);
+        commande(nom);
+        i = j;
+        if (nom != u"begin"sv && nom != u"end"sv) continue;
+        if (j < s.size() && s[j] == u'*') ++j;
+        if (j >= s.size() || s[j] != u'{') continue;
+        const size_t f = s.find(u'}', j);
+        if (f != std::u16string_view::npos) environnement(s.substr(j + 1, f - j - 1));
     }
-    std::unordered_set<std::u16string_view> commandes, environnements;
-};
+}
 
 bool EstCodeLangue(std::string_view s) {
     if (s.empty()) return false;
@@ -339,12 +341,26 @@ VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string
 void VocabulaireDocument::Compose(std::u16string_view source, const Vocabulaire* herite, const Vocabulaire* duProjet) {
     // Of the bundled rows, those the text can look up: the others change
     // nothing, and adding them all is most of the cost of a document.
-    NomsCherches noms(source);
+    // Each name met is looked up in the bundled table itself, and its row
+    // marked; the rows are added in the table's order.
+    const std::vector<Vocabulaire::Commande>& commandes = fourni_->Commandes();
+    const std::vector<Vocabulaire::Environnement>& environnements = fourni_->Environnements();
+    std::vector<bool> commandesCherchees(commandes.size()), environnementsCherches(environnements.size());
+    PourLesNomsCherches(
+        source,
+        [&](std::u16string_view nom) {
+            if (const Vocabulaire::Commande* c = fourni_->TrouveCommande(nom))
+                commandesCherchees[static_cast<size_t>(c - commandes.data())] = true;
+        },
+        [&](std::u16string_view nom) {
+            if (const Vocabulaire::Environnement* e = fourni_->TrouveEnvironnement(nom))
+                environnementsCherches[static_cast<size_t>(e - environnements.data())] = true;
+        });
     compose_ = std::make_unique<Vocabulaire>();
-    for (const Vocabulaire::Commande& c : fourni_->Commandes())
-        if (noms.commandes.count(c.nom)) compose_->Ajoute(c);
-    for (const Vocabulaire::Environnement& e : fourni_->Environnements())
-        if (noms.environnements.count(e.nom)) compose_->Ajoute(e);
+    for (size_t k = 0; k < commandes.size(); ++k)
+        if (commandesCherchees[k]) compose_->Ajoute(commandes[k]);
+    for (size_t k = 0; k < environnements.size(); ++k)
+        if (environnementsCherches[k]) compose_->Ajoute(environnements[k]);
     const Vocabulaire* groupes[] = {herite, &definitions_, &devinees_, duProjet};
     for (const Vocabulaire* v : groupes) {
         if (!v) continue;

@@ -81,6 +81,11 @@ std::pair<size_t, size_t> DecoupeSuivie::Communs(std::u16string_view source, std
 }
 
 std::vector<Paragraphe> DecoupeSuivie::Decoupe(std::u16string_view source, const Filtre& filtre) {
+    if (!rendus_) {  // nothing kept: all cut again
+        const size_t appels = appels_;
+        *this = {};
+        appels_ = appels;
+    }
     const std::u16string_view f = filtre.Vue();
     std::vector<kvo::PlageAttribut> plages = filtre.DonnePlagesAttributs();
     std::vector<Note> notes = verification::TrouveNotes(source);
@@ -151,7 +156,30 @@ std::vector<Paragraphe> DecoupeSuivie::Decoupe(std::u16string_view source, const
     blocs_ = std::move(blocs);
     finsDonnes_ = std::move(finsDonnes);
     coupes_ = std::move(coupes);
-    return paragraphes_;
+    rendus_ = false;
+    return std::move(paragraphes_);
+}
+
+void DecoupeSuivie::Rends(std::vector<Paragraphe> paragraphes, verification::CoupeParLangue coupe) {
+    const size_t n = finsDonnes_.empty() ? 0 : finsDonnes_.back();
+    std::vector<Paragraphe> rendus(n);
+    std::vector<bool> vus(n, false);
+    for (auto& [j, p] : coupe.coupes) {
+        if (j >= n || vus[j]) return;
+        rendus[j] = std::move(p);
+        vus[j] = true;
+    }
+    if (coupe.de.size() != paragraphes.size()) return;
+    for (size_t i = 0; i < paragraphes.size(); ++i) {
+        const size_t j = coupe.de[i];
+        if (j >= n) return;
+        if (vus[j]) continue;  // a piece of a paragraph cut, given back whole above
+        rendus[j] = std::move(paragraphes[i]);
+        vus[j] = true;
+    }
+    if (std::find(vus.begin(), vus.end(), false) != vus.end()) return;
+    paragraphes_ = std::move(rendus);
+    rendus_ = true;
 }
 
 }  // namespace lsp

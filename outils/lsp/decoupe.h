@@ -11,6 +11,7 @@
 #include "host/chaine_n.h"
 #include "outils/verification/notes.h"
 #include "outils/verification/paragraphes.h"
+#include "outils/verification/regions.h"
 
 namespace lsp {
 
@@ -19,8 +20,13 @@ public:
     using Filtre = kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>;
 
     // The paragraphs of filtre, the text source filtered, with the notes of
-    // source taken out of theirs, as check's PrepareSource gives them.
+    // source taken out of theirs, as check's PrepareSource gives them:
+    // handed over, and to be given back (Rends) for the next call to keep
+    // them; without, the next call cuts the whole text again.
     std::vector<verification::Paragraphe> Decoupe(std::u16string_view source, const Filtre& filtre);
+    // The paragraphs the last call gave, as DecoupeParLangue left them, and
+    // what it told of them.
+    void Rends(std::vector<verification::Paragraphe> paragraphes, verification::CoupeParLangue coupe);
 
     // How many paragraphs of the filtered text the last call cut anew (the
     // others taken from the call before).
@@ -53,6 +59,7 @@ private:
     size_t recoupes_ = 0;
     std::vector<size_t> anciens_;
     size_t premierDecale_ = 0, decalage_ = 0, appels_ = 0;
+    bool rendus_ = true;  // paragraphes_ given back since the last call
 };
 
 }  // namespace lsp

@@ -39,12 +39,12 @@ std::vector<Constatation> Reunis(const verification::Paragraphe& p, std::vector<
 }  // namespace
 
 Serveur::Issue Serveur::CompleteCache(DocumentOuvert& d, const verification::Source& s,
-                                      const std::vector<std::u16string>& cles,
+                                      const std::vector<std::u16string>& cles, const std::vector<bool>& connus,
                                       const std::function<void()>& publieProvisoire) {
     std::vector<size_t> manquants;
     std::set<std::u16string_view> vus;
     for (size_t i = 0; i < cles.size(); ++i)
-        if (!d.cache.count(cles[i]) && !d.provisoire.count(cles[i]) && vus.insert(cles[i]).second)
+        if (!connus[i] && !d.cache.count(cles[i]) && !d.provisoire.count(cles[i]) && vus.insert(cles[i]).second)
             manquants.push_back(i);
     Issue issue = CompletePhase(d, s, manquants, Phase::Orthographe, [&](Lot& lot) {
         for (auto& [i, c] : lot) {
@@ -58,7 +58,7 @@ Serveur::Issue Serveur::CompleteCache(DocumentOuvert& d, const verification::Sou
     manquants.clear();
     vus.clear();
     for (size_t i = 0; i < cles.size(); ++i)
-        if (!d.cache.count(cles[i]) && d.provisoire.count(cles[i]) && vus.insert(cles[i]).second)
+        if (!connus[i] && !d.cache.count(cles[i]) && d.provisoire.count(cles[i]) && vus.insert(cles[i]).second)
             manquants.push_back(i);
     if (manquants.empty()) return Issue::Faite;
     if (ALire(d, s, manquants, Phase::Orthographe) && ALire(d, s, manquants, Phase::Grammaire)) publieProvisoire();

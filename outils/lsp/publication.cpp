@@ -56,8 +56,7 @@ void EcrisChaine(std::string& sortie, std::string_view s) {
     sortie.push_back('"');
 }
 
-void EcrisDiagnostic(std::string& sortie, const verification::Constatation& c, Position debut, Position fin,
-                     int severite) {
+void EcrisDebutDiagnostic(std::string& sortie, const verification::Constatation& c) {
     sortie.append("{\"code\":");
     EcrisChaine(sortie, c.regle);
     sortie.append(",\"data\":{\"checker\":");
@@ -73,6 +72,9 @@ void EcrisDiagnostic(std::string& sortie, const verification::Constatation& c, P
     EcrisChaine(sortie, c.mot);
     sortie.append("},\"message\":");
     EcrisChaine(sortie, c.message);
+}
+
+void EcrisFinDiagnostic(std::string& sortie, Position debut, Position fin, int severite) {
     sortie.append(",\"range\":{\"end\":");
     EcrisPosition(sortie, fin);
     sortie.append(",\"start\":");

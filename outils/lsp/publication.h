@@ -15,8 +15,10 @@ namespace lsp {
 // s as a JSON string, quotes included, appended to sortie.
 void EcrisChaine(std::string& sortie, std::string_view s);
 
-// One diagnostic of c over [debut, fin), appended to sortie.
-void EcrisDiagnostic(std::string& sortie, const verification::Constatation& c, Position debut, Position fin,
-                     int severite);
+// One diagnostic of c over [debut, fin), appended to sortie, in two parts:
+// up to its range, what does not depend on where c lies (written once for a
+// finding that moves); then from its range.
+void EcrisDebutDiagnostic(std::string& sortie, const verification::Constatation& c);
+void EcrisFinDiagnostic(std::string& sortie, Position debut, Position fin, int severite);
 
 }  // namespace lsp

@@ -128,30 +128,82 @@ public:
     void Suggere(std::vector<Constatation*>&) override {}
 };
 
-// The language of the prose as DevineLangue gives it, each paragraph's
-// words counted once while its prose stays.
+// The short words of a paragraph, counted once while its prose stays.
+verification::MotsCourts CompteAvecMemoire(std::unordered_map<std::u16string, verification::MotsCourts>& memoire,
+                                           const verification::Paragraphe& p) {
+    auto it = memoire.find(p.prose);
+    if (it == memoire.end()) it = memoire.emplace(p.prose, verification::CompteMotsCourts(p)).first;
+    return it->second;
+}
+
+// The language of the prose as DevineLangue gives it, from the memory.
 std::string DevineAvecMemoire(std::unordered_map<std::u16string, verification::MotsCourts>& memoire,
                               const std::vector<verification::Paragraphe>& paragraphes) {
-    if (memoire.size() > 2 * paragraphes.size() + 64) memoire.clear();  // the prose of edits long gone
+    if (memoire.size() > 3 * paragraphes.size() + 64) memoire.clear();  // the prose of edits long gone
     verification::MotsCourts total;
     for (const verification::Paragraphe& p : paragraphes) {
-        auto it = memoire.find(p.prose);
-        if (it == memoire.end()) it = memoire.emplace(p.prose, verification::CompteMotsCourts(p)).first;
-        total.francais += it->second.francais;
-        total.anglais += it->second.anglais;
+        const verification::MotsCourts n = CompteAvecMemoire(memoire, p);
+        total.francais += n.francais;
+        total.anglais += n.anglais;
     }
     return verification::LangueDesMotsCourts(total);
 }
 
-// The findings of the paragraphs the cut took from the one before, when
-// d.trouvees are those of that cut: shifted with their paragraph, neither
-// looked up nor mapped again. For each paragraph of s, the findings kept in
-// gardees (in order), or none when it is to be looked up in the cache.
+// Where a paragraph's findings lie in prose: from the start of its first
+// origin to the end of its last.
+verification::Etendue EtendueDe(const verification::Paragraphe& p) {
+    return p.origines.empty() ? verification::Etendue{} : verification::Etendue{p.origines.front().debut, p.origines.back().fin};
+}
+
+// The paragraph of d.morceaux that paragraph i of s is, shifted, and what
+// it moved by; npos when none is. Within the same cut, itself; after the
+// next cut, the piece of the same rank of the paragraph of the cut it comes
+// from, when that paragraph was kept, gives as many pieces as before, and
+// the piece has the same key and span. de: the paragraph of the cut each
+// paragraph of s comes from.
+std::pair<size_t, size_t> Ancien(const DocumentOuvert& d, const verification::Source& s, const std::vector<size_t>& de,
+                                 const std::vector<std::u16string>& cles, size_t i) {
+    constexpr std::pair<size_t, size_t> aucun{std::string::npos, 0};
+    if (d.coupeTrouvees == d.decoupe.Appels()) return {i, 0};
+    const size_t coupe = d.decoupe.Ancien(de[i]), decalage = d.decoupe.Decalage(de[i]);
+    if (coupe == std::string::npos) return aucun;
+    const auto parCoupe = [](const Morceau& m, size_t c) { return m.coupe < c; };
+    const auto premier = std::lower_bound(d.morceaux.begin(), d.morceaux.end(), coupe, parCoupe);
+    const size_t debutNeuf = static_cast<size_t>(std::lower_bound(de.begin(), de.end(), de[i]) - de.begin());
+    const size_t a = static_cast<size_t>(premier - d.morceaux.begin()) + i - debutNeuf;
+    const size_t finNeuve = static_cast<size_t>(std::upper_bound(de.begin(), de.end(), de[i]) - de.begin());
+    const size_t finAncienne = static_cast<size_t>(
+        std::lower_bound(premier, d.morceaux.end(), coupe + 1, parCoupe) - d.morceaux.begin());
+    if (finAncienne - (a - (i - debutNeuf)) != finNeuve - debutNeuf || d.cles[a] != cles[i]) return aucun;
+    const verification::Etendue e = d.morceaux[a].etendue, neuve = EtendueDe(s.paragraphes[i]);
+    if (e.debut + decalage != neuve.debut || e.fin + decalage != neuve.fin) return aucun;
+    return {a, decalage};
+}
+
+// For each paragraph of s, whether the findings of d.trouvees are those of
+// a paragraph they were mapped to already (Ancien) and the cache held whole:
+// shifted with their paragraph, they are neither looked up nor mapped again.
+std::vector<bool> Connus(const DocumentOuvert& d, const verification::Source& s, const std::vector<size_t>& de,
+                         const std::vector<std::u16string>& cles) {
+    std::vector<bool> connus(s.paragraphes.size(), false);
+    if (d.coupeTrouvees != d.decoupe.Appels() && d.coupeTrouvees + 1 != d.decoupe.Appels()) return connus;
+    for (size_t i = 0; i < s.paragraphes.size(); ++i) {
+        const size_t ancien = Ancien(d, s, de, cles, i).first;
+        connus[i] = ancien < d.morceaux.size() && d.morceaux[ancien].connu;
+    }
+    return connus;
+}
+
+// The findings of the paragraphs Connus tells, shifted. For each paragraph
+// of s, the findings kept in gardees (in order), or none when it is to be
+// looked up in the cache.
 std::vector<std::optional<std::pair<size_t, size_t>>> Reprend(DocumentOuvert& d, const verification::Source& s,
+                                                             const std::vector<size_t>& de,
+                                                             const std::vector<std::u16string>& cles,
                                                              std::vector<Trouvee>& gardees) {
     std::vector<std::optional<std::pair<size_t, size_t>>> reprises(s.paragraphes.size());
-    if (d.coupeTrouvees + 1 != d.decoupe.Appels()) return reprises;
-    std::vector<std::pair<size_t, size_t>> parAncien(d.connus.size(), {0, 0});  // of d.trouvees
+    const std::vector<bool> connus = Connus(d, s, de, cles);
+    std::vector<std::pair<size_t, size_t>> parAncien(d.morceaux.size(), {0, 0});  // of d.trouvees
     for (size_t k = 0; k < d.trouvees.size(); ++k) {
         const Constatation& c = d.trouvees[k].c;
         if (EstDuFiltre(c) || c.paragraphe >= parAncien.size()) continue;
@@ -160,11 +212,11 @@ std::vector<std::optional<std::pair<size_t, size_t>>> Reprend(DocumentOuvert& d,
         plage.second = k + 1;
     }
     for (size_t i = 0; i < s.paragraphes.size(); ++i) {
-        const size_t ancien = d.decoupe.Ancien(i);
-        if (ancien >= d.connus.size() || !d.connus[ancien]) continue;
-        const size_t decalage = d.decoupe.Decalage(i), debut = gardees.size();
+        if (!connus[i]) continue;
+        const auto [ancien, decalage] = Ancien(d, s, de, cles, i);
+        const size_t debut = gardees.size();
         for (size_t k = parAncien[ancien].first; k < parAncien[ancien].second; ++k) {
-            if (EstDuFiltre(d.trouvees[k].c)) continue;  // found again from the whole text
+            if (EstDuFiltre(d.trouvees[k].c) || d.trouvees[k].c.paragraphe != ancien) continue;
             Trouvee t = std::move(d.trouvees[k]);
             t.c.paragraphe = i;
             t.c.source = {t.c.source.debut + decalage, t.c.source.fin + decalage};
@@ -178,14 +230,16 @@ std::vector<std::optional<std::pair<size_t, size_t>>> Reprend(DocumentOuvert& d,
 // Every finding of the cache mapped to the text of s, with the filter's own
 // findings among them by position; the cache is cut down to the paragraphs
 // of s once it holds twice as many.
-void Rapproche(DocumentOuvert& d, verification::Source& s, const std::vector<std::u16string>& cles) {
+void Rapproche(DocumentOuvert& d, verification::Source& s, const std::vector<size_t>& de,
+               const std::vector<std::u16string>& cles) {
     std::vector<Trouvee> gardees;
-    const auto reprises = Reprend(d, s, gardees);
+    const auto reprises = Reprend(d, s, de, cles, gardees);
+    if (d.coupeTrouvees != d.decoupe.Appels()) d.cles = cles;
     d.trouvees.clear();
-    d.connus.assign(s.paragraphes.size(), false);
+    d.morceaux.resize(s.paragraphes.size());
     for (size_t i = 0; i < s.paragraphes.size(); ++i) {
+        d.morceaux[i] = {de[i], EtendueDe(s.paragraphes[i]), reprises.at(i).has_value()};
         if (reprises[i]) {
-            d.connus[i] = true;
             for (size_t k = reprises[i]->first; k < reprises[i]->second; ++k)
                 d.trouvees.push_back(std::move(gardees[k]));
             continue;
@@ -196,12 +250,12 @@ void Rapproche(DocumentOuvert& d, verification::Source& s, const std::vector<std
         const auto complet = d.cache.find(cles[i]);
         const auto provisoire = complet == d.cache.end() ? d.provisoire.find(cles[i]) : d.provisoire.end();
         if (complet == d.cache.end() && provisoire == d.provisoire.end()) continue;  // checked again next time
-        d.connus[i] = complet != d.cache.end();
-        for (Constatation c : d.connus[i] ? complet->second : provisoire->second) {
+        d.morceaux[i].connu = complet != d.cache.end();
+        for (Constatation c : d.morceaux[i].connu ? complet->second : provisoire->second) {
             c.paragraphe = i;
             if (!verification::RameneALaSource(p, c.debutProse, c.finProse, c.source)) continue;
             std::string phrase = verification::PhraseDe(p.prose, c.debutProse, c.finProse);
-            d.trouvees.push_back({std::move(c), std::move(phrase)});
+            d.trouvees.push_back({std::move(c), std::move(phrase), std::string()});
         }
     }
     // By position, as check gives them: the piece a quotation makes comes
@@ -216,7 +270,7 @@ void Rapproche(DocumentOuvert& d, verification::Source& s, const std::vector<std
     for (Constatation& c : nonFermees) {
         const auto apres = std::upper_bound(d.trouvees.begin(), d.trouvees.end(), c.source.debut,
                                             [](size_t p, const Trouvee& t) { return p < t.c.source.debut; });
-        d.trouvees.insert(apres, Trouvee{std::move(c), std::string()});
+        d.trouvees.insert(apres, Trouvee{std::move(c), std::string(), std::string()});
     }
     d.coupeTrouvees = d.decoupe.Appels();
     if (d.provisoire.size() > 2 * s.paragraphes.size() + 16) d.provisoire.clear();
@@ -570,29 +624,22 @@ bool Serveur::Verifie(DocumentOuvert& d) {
         return true;
     }
     s.paragraphes = d.decoupe.Decoupe(s.texte, document.texte);
-    const size_t coupes = s.paragraphes.size();
     // A part takes its root's language, and its French spacing when it
     // declares no language itself; the stretches of its switches and the
     // language its prose gives, as check gives them.
-    const std::string detectee = a.partie && !a.apport->langue.empty()
-                                     ? a.apport->langue
-                                     : verification::DetecteLangue(kvo::EncodeUtf8(s.texte));
-    const std::string devinee = verification::AttribueLangues(s, d.reglages.o.langue, detectee, [&](const auto& ps) {
-        return DevineAvecMemoire(d.motsCourts, ps);
-    });
+    const verification::LanguesDuTexte& langues = d.langues.Lis(s.texte, document.texte.Vue());
+    const std::string detectee = a.partie && !a.apport->langue.empty() ? a.apport->langue : langues.declaree;
+    verification::CoupeParLangue coupe;  // de: the paragraph of the cut each one checked comes from
+    const std::string devinee = verification::AttribueLangues(
+        s, d.reglages.o.langue, detectee, langues, [&](const auto& ps) { return DevineAvecMemoire(d.motsCourts, ps); },
+        [&](const verification::Paragraphe& p) { return CompteAvecMemoire(d.motsCourts, p); }, nullptr, &coupe);
+    const std::vector<size_t>& de = coupe.de;
     if (!devinee.empty() && devinee != d.devinee)
         Journal(d.uri + ": no language declared, " + (devinee == "fr" ? "French" : "English") +
                 " guessed from its prose (the setting language sets it)", 3);
     d.devinee = devinee;
     const std::string cle = std::to_string(generation_) + "\n" + std::to_string(s.espacementFrancais.ponctuation) +
                             std::to_string(s.espacementFrancais.guillemets) + s.langue;
-    // The findings move with their paragraph (Reprend) only while the cut's
-    // paragraphs are those checked: each whole, in the main language.
-    const auto principale = [&](const std::string& l) { return l == s.langue; };
-    const bool entiers = s.paragraphes.size() == coupes && std::all_of(s.langues.begin(), s.langues.end(), principale) &&
-                         std::none_of(s.enPhrase.begin(), s.enPhrase.end(), [](bool b) { return b; });
-    if (!entiers || !d.entiers) d.coupeTrouvees = std::string::npos;
-    d.entiers = entiers;
     if (cle != d.cleCache) {
         d.cache.clear();
         d.provisoire.clear();
@@ -604,18 +651,17 @@ bool Serveur::Verifie(DocumentOuvert& d) {
         cles.push_back(Cle(s.paragraphes[i], s.langues[i], s.enPhrase[i]));
     d.reglesDocument = s.reglesCoupees;
     const auto publieProvisoire = [&] {
-        Rapproche(d, s, cles);
+        Rapproche(d, s, de, cles);
         Publie(d);
     };
-    switch (CompleteCache(d, s, cles, publieProvisoire)) {
-    case Issue::Depassee: return false;
-    case Issue::Echec: return true;
-    case Issue::Faite: break;
+    const Issue issue = CompleteCache(d, s, cles, Connus(d, s, de, cles), publieProvisoire);
+    if (issue == Issue::Faite) {
+        Rapproche(d, s, de, cles);
+        d.versionVerifiee = d.version;
+        Publie(d);
     }
-    Rapproche(d, s, cles);
-    d.versionVerifiee = d.version;
-    Publie(d);
-    return true;
+    d.decoupe.Rends(std::move(s.paragraphes), std::move(coupe));  // for the next cut to keep
+    return issue != Issue::Depassee;
 }
 
 Serveur::Groupe& Serveur::GroupeDe(const DocumentOuvert& d) {
@@ -709,7 +755,9 @@ json Serveur::Plage(const DocumentOuvert& d, const verification::Etendue& e) con
 void Serveur::EcrisDiagnostic(std::string& sortie, const DocumentOuvert& d, const Trouvee& t) const {
     const Constatation& c = t.c;
     const int severite = EstDuFiltre(c) ? 1 : configuration_.severites.at(GenreDeRegle(c.verificateur, c.regle));
-    lsp::EcrisDiagnostic(sortie, c, d.texte.PositionDe(c.source.debut), d.texte.PositionDe(c.source.fin), severite);
+    if (t.debutEcrit.empty()) EcrisDebutDiagnostic(t.debutEcrit, c);
+    sortie.append(t.debutEcrit);
+    EcrisFinDiagnostic(sortie, d.texte.PositionDe(c.source.debut), d.texte.PositionDe(c.source.fin), severite);
 }
 
 json Serveur::Diagnostic(const DocumentOuvert& d, const Trouvee& t) const {

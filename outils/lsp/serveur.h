@@ -20,6 +20,7 @@
 #include "canal.h"
 #include "configuration.h"
 #include "decoupe.h"
+#include "langues.h"
 #include "outils/projet.h"
 #include "outils/verification/devine.h"
 #include "outils/verification/parlangue.h"
@@ -36,6 +37,17 @@ using Horloge = std::chrono::steady_clock;
 struct Trouvee {
     verification::Constatation c;
     std::string phrase;
+    // Its diagnostic up to its range, written at its first publication and
+    // kept while it moves with its paragraph.
+    mutable std::string debutEcrit;
+};
+
+// A paragraph as it is checked: one of the cut's, or a piece of one where
+// its language changes.
+struct Morceau {
+    size_t coupe = 0;               // the paragraph of the cut it comes from
+    verification::Etendue etendue;  // from the start of its first origin to the end of its last
+    bool connu = false;             // the cache held its findings
 };
 
 struct DocumentOuvert {
@@ -44,6 +56,7 @@ struct DocumentOuvert {
     int64_t version = 0;
     TexteOuvert texte;
     DecoupeSuivie decoupe;  // of the text last checked
+    LanguesSuivies langues;  // of the text last checked
     std::optional<Horloge::time_point> echeance;  // when a check is due
     std::unique_ptr<outils::Projets> projets;
     verification::Reglages reglages;
@@ -57,13 +70,13 @@ struct DocumentOuvert {
     std::unordered_map<std::u16string, std::vector<verification::Constatation>> provisoire;
     std::string cleCache;
     std::string devinee;  // the language its prose gave, said once in the log
-    bool entiers = false;  // its last check's paragraphs were the cut's, each whole in the main language
     std::unordered_map<std::u16string, verification::MotsCourts> motsCourts;  // by prose, for the guess
     std::vector<std::string> reglesDocument;  // disabled by its own directives
     std::vector<Trouvee> trouvees;            // of the text of versionVerifiee
-    // Whether the cache held each paragraph of the cut trouvees were mapped
-    // to, the coupeTrouvees-th call of decoupe.
-    std::vector<bool> connus;
+    // Each paragraph checked that trouvees were mapped to, on the
+    // coupeTrouvees-th call of decoupe, and its key in the cache.
+    std::vector<Morceau> morceaux;
+    std::vector<std::u16string> cles;
     size_t coupeTrouvees = std::string::npos;
     int64_t versionVerifiee = -1;
 };
@@ -121,8 +134,10 @@ private:
     enum class Phase { Orthographe, Grammaire, Suggestions };
     // The findings of some paragraphs, each by its index in the source.
     using Lot = std::vector<std::pair<size_t, std::vector<verification::Constatation>>>;
+    // connus: the paragraphs whose findings are kept from the last check,
+    // not looked up.
     Issue CompleteCache(DocumentOuvert& d, const verification::Source& s, const std::vector<std::u16string>& cles,
-                        const std::function<void()>& publieProvisoire);
+                        const std::vector<bool>& connus, const std::function<void()>& publieProvisoire);
     Issue CompletePhase(DocumentOuvert& d, const verification::Source& s, const std::vector<size_t>& manquants,
                         Phase phase, const std::function<void(Lot&)>& garde);
     void Suggere(DocumentOuvert& d, Lot& lot);

@@ -41,11 +41,11 @@ bool EstIdentifiant(Vue t) {
     return false;
 }
 
-// a/b/c, /etc, ~/x, ./x, C:\x, dossier/fichier.tex, fichier.tex; not
-// et/ou, and/or.
+// a/b/c, /etc, ~/x, ./x, C:\x, dossier/fichier.tex, fichier.tex, .tex;
+// not et/ou, and/or.
 bool EstChemin(Vue t) {
     const size_t point = t.rfind(u'.');
-    const bool extension = point != Vue::npos && point > 0 && EstExtension(t.substr(point + 1));
+    const bool extension = point != Vue::npos && EstExtension(t.substr(point + 1));
     if (Commence(t, u"/") || Commence(t, u"~/") || Commence(t, u"./") || Commence(t, u"../")) return t.size() > 2;
     if (t.size() > 3 && ((t[0] | 0x20) >= u'a' && (t[0] | 0x20) <= u'z') && t[1] == u':' && t[2] == u'\\') return true;
     const size_t barres = static_cast<size_t>(std::count(t.begin(), t.end(), u'/') + std::count(t.begin(), t.end(), u'\\'));

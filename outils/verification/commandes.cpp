@@ -3,8 +3,6 @@
 namespace verification {
 namespace {
 
-bool EstLettreAscii(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
-
 size_t FinDeLigne(std::u16string_view s, size_t pos) {
     const size_t fin = s.find(u'\n', pos);
     return fin == std::u16string_view::npos ? s.size() : fin + 1;

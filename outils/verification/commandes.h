@@ -46,4 +46,7 @@ private:
 // A command name or argument against ASCII text.
 bool Egal(std::u16string_view a, std::string_view b);
 
+// A letter of a command name.
+inline bool EstLettreAscii(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
+
 }  // namespace verification

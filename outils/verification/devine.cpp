@@ -33,13 +33,6 @@ uint32_t Bit(std::u16string_view mot, const auto& liste) {
     return it == std::end(liste) ? 0 : uint32_t{1} << (it - std::begin(liste));
 }
 
-struct Compte {
-    size_t francais = 0;
-    size_t anglais = 0;
-    uint32_t vusFrancais = 0;  // which words of each list were seen
-    uint32_t vusAnglais = 0;
-};
-
 // Prose, not code: at least half of its visible characters letters.
 bool EstDeLaProse(std::u16string_view prose, const std::vector<Etendue>& mots) {
     size_t lettres = 0;
@@ -48,8 +41,8 @@ bool EstDeLaProse(std::u16string_view prose, const std::vector<Etendue>& mots) {
     return 2 * lettres >= visibles;
 }
 
-Compte CompteMots(const Paragraphe& p) {
-    Compte n;
+MotsCourts CompteMots(const Paragraphe& p) {
+    MotsCourts n;
     const std::vector<Etendue> mots = DecoupeEnMots(p.prose);
     if (!EstDeLaProse(p.prose, mots)) return n;
     std::u16string mot;
@@ -68,8 +61,7 @@ Compte CompteMots(const Paragraphe& p) {
 }
 
 // The language of p when its short words tell it clearly against principale.
-std::string Autre(const Paragraphe& p, const std::string& principale) {
-    const Compte n = CompteMots(p);
+std::string Autre(const MotsCourts& n, const std::string& principale) {
     const bool francais = principale == "fr";
     const size_t autre = francais ? n.anglais : n.francais, sienne = francais ? n.francais : n.anglais;
     const int differents = std::popcount(francais ? n.vusAnglais : n.vusFrancais);
@@ -79,10 +71,7 @@ std::string Autre(const Paragraphe& p, const std::string& principale) {
 
 }  // namespace
 
-MotsCourts CompteMotsCourts(const Paragraphe& p) {
-    const Compte n = CompteMots(p);
-    return {n.francais, n.anglais};
-}
+MotsCourts CompteMotsCourts(const Paragraphe& p) { return CompteMots(p); }
 
 std::string LangueDesMotsCourts(const MotsCourts& total) {
     if (total.francais + total.anglais < MINIMUM) return {};
@@ -100,11 +89,12 @@ std::string DevineLangue(const std::vector<Paragraphe>& paragraphes) {
 }
 
 std::vector<Passage> DevineLesPassages(const std::vector<Paragraphe>& paragraphes, const std::string& principale,
-                                       const std::vector<bool>& enPhrase, std::vector<std::string>& langues) {
+                                       const std::vector<bool>& enPhrase, std::vector<std::string>& langues,
+                                       const Compteur& compte) {
     std::vector<Passage> passages;
     for (size_t i = 0; i < paragraphes.size() && i < langues.size(); ++i) {
         if (langues[i] != principale || (i < enPhrase.size() && enPhrase[i])) continue;
-        std::string autre = Autre(paragraphes[i], principale);
+        std::string autre = Autre(compte(paragraphes[i]), principale);
         if (autre.empty()) continue;
         if (!passages.empty() && passages.back().dernier + 1 == i && passages.back().langue == autre)
             passages.back().dernier = i;

@@ -2,6 +2,8 @@
 // the whole and for its long stretches in the other language.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ std::string DevineLangue(const std::vector<Paragraphe>& paragraphes);
 struct MotsCourts {
     size_t francais = 0;
     size_t anglais = 0;
+    uint32_t vusFrancais = 0;  // which of each language's words were seen, a bit each
+    uint32_t vusAnglais = 0;
 };
 MotsCourts CompteMotsCourts(const Paragraphe& p);
 std::string LangueDesMotsCourts(const MotsCourts& total);
@@ -37,7 +41,10 @@ struct Passage {
 // given that language in langues; pieces of a sentence (enPhrase) and
 // paragraphs whose language the document set stay. Gives the runs of
 // paragraphs so changed, in order.
+// compte: CompteMotsCourts, or one that keeps each paragraph's count.
+using Compteur = std::function<MotsCourts(const Paragraphe&)>;
 std::vector<Passage> DevineLesPassages(const std::vector<Paragraphe>& paragraphes, const std::string& principale,
-                                       const std::vector<bool>& enPhrase, std::vector<std::string>& langues);
+                                       const std::vector<bool>& enPhrase, std::vector<std::string>& langues,
+                                       const Compteur& compte = CompteMotsCourts);
 
 }  // namespace verification

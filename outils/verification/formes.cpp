@@ -32,10 +32,18 @@ bool EstNombreRomain(Vue s) {
     return s.empty();
 }
 
-// The French ordinal endings, as typed and as raised letters (ᵉ ʳ ˢ), and
-// the English th (XIXth).
-constexpr Vue ORDINAUX[] = {u"e", u"er", u"re", u"ère", u"es", u"ers", u"res", u"\u1D49", u"\u1D49\u02B3",
-                            u"\u02B3\u1D49", u"\u1D49\u02E2", u"\u1D49\u02B3\u02E2", u"\u02B3\u1D49\u02E2", u"th"};
+// The ordinal endings, French and English (th): as typed, and raised
+// (ᵉ ᵉʳ ʳᵉ ᵉˢ ᵉʳˢ ʳᵉˢ ᵗʰ).
+constexpr Vue ORDINAUX_TAPES[] = {u"e", u"er", u"re", u"ère", u"es", u"ers", u"res", u"th"};
+constexpr Vue ORDINAUX_ELEVES[] = {u"\u1D49", u"\u1D49\u02B3", u"\u02B3\u1D49", u"\u1D49\u02E2",
+                                   u"\u1D49\u02B3\u02E2", u"\u02B3\u1D49\u02E2", u"\u1D57\u02B0"};
+
+// A roman numeral then the ending fin: Ier, Ve, Xe, but not Le, Ce, Mes.
+bool FinitParUnOrdinal(Vue mot, Vue fin) {
+    if (mot.size() <= fin.size() || !mot.ends_with(fin)) return false;
+    const Vue nombre = mot.substr(0, mot.size() - fin.size());
+    return EstNombreRomain(nombre) && (nombre.size() > 1 || Vue(u"IVX").find(nombre[0]) != Vue::npos);
+}
 
 // The endings of inclusive writing after the stem.
 constexpr std::string_view FINALES[] = {
@@ -66,13 +74,14 @@ bool EstChiffreRomain(Vue mot) {
         return EstNombreRomain(haut);
     }
     if (EstNombreRomain(mot)) return true;
-    for (Vue fin : ORDINAUX) {
-        if (mot.size() <= fin.size() || !mot.ends_with(fin)) continue;
-        const Vue nombre = mot.substr(0, mot.size() - fin.size());
-        // Ier, Ve, Xe, but not Le, Ce, Mes.
-        if (EstNombreRomain(nombre) && (nombre.size() > 1 || Vue(u"IVX").find(nombre[0]) != Vue::npos)) return true;
-    }
-    return false;
+    const auto ordinal = [&](Vue fin) { return FinitParUnOrdinal(mot, fin); };
+    return std::any_of(std::begin(ORDINAUX_TAPES), std::end(ORDINAUX_TAPES), ordinal) ||
+           std::any_of(std::begin(ORDINAUX_ELEVES), std::end(ORDINAUX_ELEVES), ordinal);
+}
+
+bool EstOrdinalDUneLettre(Vue mot) {
+    if (mot.size() < 2 || (mot[0] | 0x20) < u'a' || (mot[0] | 0x20) > u'z') return false;
+    return std::find(std::begin(ORDINAUX_ELEVES), std::end(ORDINAUX_ELEVES), mot.substr(1)) != std::end(ORDINAUX_ELEVES);
 }
 
 bool EstEcritureInclusive(std::string_view mot, const std::function<bool(const std::string&)>& connu) {

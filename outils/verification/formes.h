@@ -18,6 +18,11 @@ constexpr char16_t POINT_MEDIAN = u'\u00B7';
 // words. A possessive 's and trailing apostrophes are left out.
 bool EstChiffreRomain(std::u16string_view mot);
 
+// A letter that stands for a number, with a raised ordinal ending: the iᵉ
+// line, the nᵉ term, the kᵗʰ item (i\ieme, n\up{e}). Typed endings (ie,
+// ne) are words or typos.
+bool EstOrdinalDUneLettre(std::u16string_view mot);
+
 // A word (UTF-8) cut by middle dots, stem·ending·ending, accepted when its
 // endings are those of inclusive writing (e, s, es, rice, euse, ne…) and
 // connu knows its stem (étudiant·e·s, acteur·rices) or the stem with every

@@ -8,17 +8,26 @@
 
 namespace verification {
 
+LanguesDuTexte LisLanguesDuTexte(std::u16string_view texte) {
+    return {DetecteLangue(kvo::EncodeUtf8(texte)), EspacementDeLaSource(texte), TrouveRegions(texte)};
+}
+
 std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee, const Devin& devine,
                             std::vector<Passage>* passages) {
-    s.espacementFrancais = EspacementDeLaSource(s.texte);
-    if (EstFrancais(detectee) && DetecteLangue(kvo::EncodeUtf8(s.texte)).empty())
-        s.espacementFrancais.ponctuation = true;
+    return AttribueLangues(s, forcee, detectee, LisLanguesDuTexte(s.texte), devine, CompteMotsCourts, passages);
+}
+
+std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee,
+                            const LanguesDuTexte& l, const Devin& devine, const Compteur& compte,
+                            std::vector<Passage>* passages, CoupeParLangue* coupe) {
+    s.espacementFrancais = l.espacement;
+    if (EstFrancais(detectee) && l.declaree.empty()) s.espacementFrancais.ponctuation = true;
     std::string devinee;
     if (forcee.empty() && detectee.empty()) devinee = devine(s.paragraphes);
     s.langue = !forcee.empty() ? forcee : !detectee.empty() ? detectee : !devinee.empty() ? devinee : "fr";
-    DecoupeParLangue(TrouveRegions(s.texte), s.langue, s.paragraphes, s.langues, s.enPhrase);
+    DecoupeParLangue(l.regions, s.langue, s.paragraphes, s.langues, s.enPhrase, coupe);
     if (forcee.empty() && detectee.empty()) {
-        std::vector<Passage> trouves = DevineLesPassages(s.paragraphes, s.langue, s.enPhrase, s.langues);
+        std::vector<Passage> trouves = DevineLesPassages(s.paragraphes, s.langue, s.enPhrase, s.langues, compte);
         if (passages) *passages = std::move(trouves);
     }
     return devinee;

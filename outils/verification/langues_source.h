@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "devine.h"
+#include "regions.h"
 #include "sources.h"
 
 namespace verification {
@@ -22,5 +24,22 @@ namespace verification {
 using Devin = std::function<std::string(const std::vector<Paragraphe>&)>;
 std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee,
                             const Devin& devine = DevineLangue, std::vector<Passage>* passages = nullptr);
+
+// What the languages of a source take from its whole text, whatever its
+// prose: the language it declares itself (DetecteLangue), the French
+// spacing its commands ask for, and the stretches of its switches.
+struct LanguesDuTexte {
+    std::string declaree;
+    EspacementFrancais espacement;
+    std::vector<Region> regions;
+};
+LanguesDuTexte LisLanguesDuTexte(std::u16string_view texte);
+
+// The same as AttribueLangues, with what the whole text gives read already
+// and the short words of a paragraph counted by compte; coupe, when given,
+// gets what DecoupeParLangue tells of the paragraphs of s.
+std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee,
+                            const LanguesDuTexte& l, const Devin& devine, const Compteur& compte,
+                            std::vector<Passage>* passages = nullptr, CoupeParLangue* coupe = nullptr);
 
 }  // namespace verification

@@ -81,6 +81,7 @@ void SorsLesNotes(const std::vector<Note>& notes, std::u16string_view filtre, st
             trous.push_back({debut, finEmprise, false});
             const auto [debutTexte, finTexte] = Plage(p, n->texte);
             Paragraphe texte = Morceau(p, debutTexte, finTexte);
+            texte.item = false;  // even the note that opens an item
             if (!texte.prose.empty()) textes.push_back(std::move(texte));
         }
         if (trous.empty()) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "analyser/analyseur_latex.h"
+#include "commandes.h"
 #include "host/info_uni_caractere.h"
 #include "host/utf.h"
 
@@ -111,6 +112,56 @@ size_t FinDeLExposant(const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filt
     return i;
 }
 
+// The end of the name of the \item command that the paragraph break
+// ending at debut is written over (over the name's end, and the blank
+// after it); 0 when the break is not an item's.
+size_t FinDItem(std::u16string_view source, std::u16string_view filtre, size_t debut) {
+    size_t i = debut;
+    if (i >= 4 && filtre.substr(i - 4, 4) == u"\r\n\r\n")
+        i -= 4;
+    else if (i >= 2 && filtre.substr(i - 2, 2) == u"\n\n")
+        i -= 2;
+    if (i == debut || !EstLettreAscii(source[i])) return 0;
+    size_t nom = i, fin = i;
+    while (nom > 0 && EstLettreAscii(source[nom - 1])) --nom;
+    while (fin < source.size() && EstLettreAscii(source[fin])) ++fin;
+    return nom > 0 && source[nom - 1] == u'\\' && source.substr(nom, fin - nom) == u"item" ? fin : 0;
+}
+
+// The source span of the label in brackets of the item whose name ends at
+// fin (after an overlay: \item<2->[a)]); empty when it has none.
+Etendue Etiquette(std::u16string_view source, size_t fin) {
+    while (fin < source.size() && EstBlanc(source[fin])) ++fin;
+    if (fin < source.size() && source[fin] == u'<') {
+        const size_t f = source.find(u'>', fin);
+        if (f != std::u16string_view::npos) fin = f + 1;
+    }
+    LecteurCommandes l(source);
+    l.Reprends(fin);
+    std::u16string_view etiquette;
+    if (!l.Argument(u'[', etiquette)) return {};
+    const size_t d = static_cast<size_t>(etiquette.data() - source.data());
+    return {d, d + etiquette.size()};
+}
+
+// Leaves out of an item's paragraph its label when it holds no letter nor
+// digit (\item[--], \item[$\star$]): a mark, not the start of a sentence.
+void OteLaMarque(Paragraphe& p, Etendue etiquette) {
+    size_t k = 0;
+    for (; k < p.prose.size(); ++k) {
+        const size_t fin = p.origines[k].fin;  // a replacement's span may start before the label ([--])
+        if (fin <= etiquette.debut || fin > etiquette.fin) {
+            if (p.prose[k] != u' ') break;
+        } else if (EstDeMot(p.prose[k])) {
+            return;
+        }
+    }
+    const auto n = static_cast<ptrdiff_t>(k);
+    p.prose.erase(0, k);
+    p.origines.erase(p.origines.begin(), p.origines.begin() + n);
+    p.horsProse.erase(p.horsProse.begin(), p.horsProse.begin() + n);
+}
+
 Paragraphe ConstruisProse(std::u16string_view source, const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
                           size_t debut, size_t fin) {
     const std::u16string_view f = filtre.Vue();
@@ -176,6 +227,10 @@ size_t DecoupeDepuis(std::u16string_view source, const kvo::ChaineTemplateAvecAt
             continue;
         }
         Paragraphe p = ConstruisProse(source, filtre, debut, i);
+        if (const size_t item = FinDItem(source, f, debut)) {
+            p.item = true;
+            OteLaMarque(p, Etiquette(source, item));
+        }
         if (!p.prose.empty()) {
             paragraphes.push_back(std::move(p));
             blocs.push_back({debut, std::min(i + saut, f.size())});
@@ -196,14 +251,16 @@ bool RameneALaSource(const Paragraphe& paragraphe, size_t debut, size_t fin, Ete
         etendue = {pos, pos};
         return debut >= n || !paragraphe.horsProse[debut];
     }
-    bool prose = false;
+    bool prose = false, proseBlanc = false, blancsSeuls = true;
     etendue = {paragraphe.origines[debut].debut, paragraphe.origines[debut].fin};
     for (size_t i = debut; i < fin; ++i) {
-        prose = prose || !paragraphe.horsProse[i];
+        const bool blanc = paragraphe.prose[i] == u' ';
+        (blanc ? proseBlanc : prose) |= !paragraphe.horsProse[i];
+        blancsSeuls = blancsSeuls && blanc;
         etendue.debut = std::min(etendue.debut, paragraphe.origines[i].debut);
         etendue.fin = std::max(etendue.fin, paragraphe.origines[i].fin);
     }
-    return prose;
+    return blancsSeuls ? proseBlanc : prose;
 }
 
 size_t PointVersUnite(std::u16string_view s, size_t point) {

@@ -20,11 +20,13 @@ struct Etendue {
 };
 
 // One paragraph as a checker reads it. prose[i] stands for the source span
-// origines[i]; horsProse[i] tells that it is visible but not prose.
+// origines[i]; horsProse[i] tells that it is visible but not prose. item:
+// it starts at a list item (\item), which need not start with a capital.
 struct Paragraphe {
     std::u16string prose;
     std::vector<Etendue> origines;
     std::vector<bool> horsProse;
+    bool item = false;
 };
 
 // Splits the filtered text at the paragraph breaks the filter leaves (two
@@ -34,7 +36,9 @@ struct Paragraphe {
 // spelling stands for the whole spelling. source is the text before
 // filtering (same length). Empty paragraphs are left out. A break that
 // starts inside one of the source spans sansCoupure (in order) does not
-// cut: it is a blank.
+// cut: it is a blank. A paragraph after the break the filter writes over
+// \item's name starts at a list item; the item's label is left out when
+// it holds no letter nor digit (\item[--]): a mark, not words.
 std::vector<Paragraphe> DecoupeEnParagraphes(std::u16string_view source,
                                              const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
                                              const std::vector<Etendue>& sansCoupure = {});
@@ -50,7 +54,8 @@ size_t DecoupeDepuis(std::u16string_view source, const kvo::ChaineTemplateAvecAt
                      std::vector<Paragraphe>& paragraphes, std::vector<Etendue>& blocs);
 
 // The source span of the prose range [debut, fin). False when the range
-// lies wholly on text marked not-prose, or outside the prose.
+// lies wholly on text marked not-prose, the blanks in it aside (" -x"
+// before a code word), or outside the prose.
 bool RameneALaSource(const Paragraphe& paragraphe, size_t debut, size_t fin, Etendue& etendue);
 
 // UTF-16 offset, in s, of the code point at index point (s.size() past the end).

@@ -181,12 +181,14 @@ std::vector<Region> TrouveRegions(Vue source) {
 
 void DecoupeParLangue(const std::vector<Region>& regions, const std::string& principale,
                       std::vector<Paragraphe>& paragraphes, std::vector<std::string>& langues,
-                      std::vector<bool>& enPhrase) {
+                      std::vector<bool>& enPhrase, CoupeParLangue* coupe) {
     langues.clear();
     enPhrase.clear();
+    if (coupe) *coupe = {};
     if (regions.empty()) {
         langues.assign(paragraphes.size(), principale);
         enPhrase.assign(paragraphes.size(), false);
+        for (size_t i = 0; coupe && i < paragraphes.size(); ++i) coupe->de.push_back(i);
         return;
     }
     const std::vector<Region> plates = Aplatis(regions);
@@ -196,13 +198,16 @@ void DecoupeParLangue(const std::vector<Region>& regions, const std::string& pri
         return it != plates.begin() && offset < std::prev(it)->fin ? std::prev(it)->langue : principale;
     };
     std::vector<Paragraphe> morceaux;
+    size_t i = 0;  // the paragraph cut
     const auto ajoute = [&](Paragraphe m, const std::string& l, bool enPhraseSiCoupe) {
         if (m.prose.empty()) return;
         enPhrase.push_back(enPhraseSiCoupe && !FinitUnePhrase(m.prose));
         morceaux.push_back(std::move(m));
         langues.push_back(l);
+        if (coupe) coupe->de.push_back(i);
     };
-    for (Paragraphe& p : paragraphes) {
+    for (; i < paragraphes.size(); ++i) {
+        Paragraphe& p = paragraphes[i];
         // Most paragraphs lie in one language: kept whole, as the cutting
         // below would give them (their prose is trimmed already).
         if (const std::string* l = LangueDuTout(plates, principale, p)) {
@@ -227,6 +232,7 @@ void DecoupeParLangue(const std::vector<Region>& regions, const std::string& pri
             for (size_t e = k + 1; e < j; e += 2)
                 ajoute(Morceau(p, passages[e].debut, passages[e].fin), *passages[e].langue, true);
         }
+        if (coupe) coupe->coupes.emplace_back(i, std::move(p));
     }
     paragraphes = std::move(morceaux);
 }

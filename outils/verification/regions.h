@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "paragraphes.h"
@@ -34,8 +35,15 @@ std::vector<Region> TrouveRegions(std::u16string_view source);
 // on after it in the language before it (a quotation of a few words)
 // leaves that sentence whole, a placeholder in its place (trous.h), and
 // is a piece of its own, after the sentence.
+// What the cut tells a caller that keeps the paragraphs: the index of the
+// paragraph each piece comes from, and the paragraphs cut, as they were,
+// by index (those it left whole are pieces).
+struct CoupeParLangue {
+    std::vector<size_t> de;
+    std::vector<std::pair<size_t, Paragraphe>> coupes;
+};
 void DecoupeParLangue(const std::vector<Region>& regions, const std::string& principale,
                       std::vector<Paragraphe>& paragraphes, std::vector<std::string>& langues,
-                      std::vector<bool>& enPhrase);
+                      std::vector<bool>& enPhrase, CoupeParLangue* coupe = nullptr);
 
 }  // namespace verification

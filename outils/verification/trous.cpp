@@ -20,6 +20,7 @@ void Copie(const Paragraphe& p, size_t debut, size_t fin, Paragraphe& m) {
 
 Paragraphe Troue(const Paragraphe& p, const std::vector<Trou>& trous) {
     Paragraphe m;
+    m.item = p.item;
     size_t suite = 0;  // the first unit not yet copied nor left out
     for (Trou t : trous) {
         if (t.bouche) {
@@ -45,7 +46,9 @@ Paragraphe Troue(const Paragraphe& p, const std::vector<Trou>& trous) {
 }
 
 Paragraphe Morceau(const Paragraphe& p, size_t debut, size_t fin) {
-    return Troue(p, {{0, debut}, {fin, p.prose.size()}});
+    Paragraphe m = Troue(p, {{0, debut}, {fin, p.prose.size()}});
+    m.item = p.item && debut == 0;
+    return m;
 }
 
 }  // namespace verification

@@ -32,7 +32,8 @@ struct Trou {
 // together, one stays; the piece is trimmed of blanks at its ends.
 Paragraphe Troue(const Paragraphe& p, const std::vector<Trou>& trous);
 
-// The piece [debut, fin) of p, trimmed of blanks at its ends.
+// The piece [debut, fin) of p, trimmed of blanks at its ends; it starts at
+// p's list item only from p's start.
 Paragraphe Morceau(const Paragraphe& p, size_t debut, size_t fin);
 
 }  // namespace verification

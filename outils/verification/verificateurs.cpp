@@ -59,30 +59,44 @@ bool EstCoupee(const OptionsVerification& o, const Source& s, const Constatation
 
 using Adresses = std::vector<std::vector<Etendue>>;  // per paragraph
 
-// A finding wholly on a URL, a path, an e-mail address or an identifier.
-bool SurUneAdresse(const std::vector<Etendue>& adresses, const Constatation& c) {
+// A finding wholly on a URL, a path, an e-mail address or an identifier,
+// the blanks at its ends aside (" ." before ".tex").
+bool SurUneAdresse(const Paragraphe& p, const std::vector<Etendue>& adresses, const Constatation& c) {
+    size_t debut = c.debutProse, fin = std::min(c.finProse, p.prose.size());
+    while (debut < fin && p.prose[debut] == u' ') ++debut;
+    while (fin > debut && p.prose[fin - 1] == u' ') --fin;
     for (const Etendue& a : adresses)
-        if (a.debut <= c.debutProse && c.finProse <= a.fin) return true;
+        if (a.debut <= debut && fin <= a.fin) return true;
     return false;
 }
 
-// A spelling finding on a roman numeral; or, when Hunspell reads the
-// paragraph too, another checker's on a word of inclusive writing or a
-// piece of one: Hunspell judges such a word whole, by its parts.
+// A spelling finding on a roman numeral or a letter's ordinal; or, when
+// Hunspell reads the paragraph too, another checker's on a word of
+// inclusive writing or a piece of one: Hunspell judges such a word whole,
+// by its parts.
 bool SurUneFormeAdmise(const Paragraphe& p, const Constatation& c, bool hunspell) {
     if (c.mot.empty() || c.finProse > p.prose.size()) return false;
     const std::u16string_view mot = std::u16string_view(p.prose).substr(c.debutProse, c.finProse - c.debutProse);
-    if (EstChiffreRomain(mot)) return true;
+    if (EstChiffreRomain(mot) || EstOrdinalDUneLettre(mot)) return true;
     if (!hunspell || c.verificateur == "hunspell") return false;
     const bool avant = c.debutProse > 0 && p.prose[c.debutProse - 1] == POINT_MEDIAN;
     const bool apres = c.finProse < p.prose.size() && p.prose[c.finProse] == POINT_MEDIAN;
     return avant || apres || mot.find(POINT_MEDIAN) != mot.npos;
 }
 
+// The capital asked for at the start of a paragraph that is a list item
+// (Grammalecte's rule, Harper's at the item's first word): an item may go
+// on its list's lead-in ("sont :" then "les formats…").
+bool MajusculeDItem(const Paragraphe& p, const Constatation& c) {
+    if (!p.item) return false;
+    return (c.verificateur == "grammalecte" && c.regle == "majuscule_début_paragraphe") ||
+           (c.verificateur == "harper" && c.regle == "Capitalization" && c.debutProse == 0);
+}
+
 }  // namespace
 
 bool EstEcartee(const Paragraphe& p, const std::vector<Etendue>& adresses, const Constatation& c, bool hunspell) {
-    return SurUneAdresse(adresses, c) || SurUneFormeAdmise(p, c, hunspell);
+    return SurUneAdresse(p, adresses, c) || SurUneFormeAdmise(p, c, hunspell) || MajusculeDItem(p, c);
 }
 
 namespace {

@@ -48,8 +48,9 @@ void TrieSansDoublons(std::vector<Constatation>& constatations);
 
 // Whether check never shows finding c of paragraph p, whatever the
 // settings: wholly on an address (adresses: TrouveAdresses(p.prose)), a
-// spelling finding on a roman numeral, or, when Hunspell reads p too,
-// another checker's on a word of inclusive writing or a piece of one.
+// spelling finding on a roman numeral or a letter's ordinal (iᵉ), or, when
+// Hunspell reads p too, another checker's on a word of inclusive writing
+// or a piece of one, or a capital asked for at the start of a list item.
 bool EstEcartee(const Paragraphe& p, const std::vector<Etendue>& adresses, const Constatation& c, bool hunspell);
 
 // Every finding of s to show, sorted by position: checked by each of

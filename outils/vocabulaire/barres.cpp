@@ -1,8 +1,9 @@
 // EcritDuCodeEntreBarres (barres.h): one pass over the text.
 #include "barres.h"
 
-#include <algorithm>
 #include <cstddef>
+
+#include "vocabulaire/recherche.h"
 
 namespace outils {
 namespace {
@@ -32,26 +33,19 @@ bool FormentUnePaire(std::u16string_view s, size_t a, size_t i) {
 // As many pairs as the text can hold, comments and maths read as text: at
 // least the pairs Compte finds.
 size_t PairesAuPlus(std::u16string_view s) {
-    constexpr size_t BLOC = 256;  // a block with no bar is passed at once (the count is vectorised)
     size_t paires = 0;
     size_t a = AUCUNE;
-    for (size_t b = 0; b < s.size(); b += BLOC) {
-        const size_t f = std::min(s.size(), b + BLOC);
-        if (std::count(s.begin() + b, s.begin() + f, u'|') == 0) continue;
-        for (size_t i = b; i < f; ++i) {
-            if (s[i] != u'|') continue;
-            if (a != AUCUNE && FormentUnePaire(s, a, i)) {
-                ++paires;
-                a = AUCUNE;
-            } else {
-                a = i;
-            }
+    for (size_t i = TrouveUnite(s, 0, u'|'); i != std::u16string_view::npos; i = TrouveUnite(s, i + 1, u'|')) {
+        if (a != AUCUNE && FormentUnePaire(s, a, i)) {
+            ++paires;
+            a = AUCUNE;
+        } else {
+            a = i;
         }
     }
     return paires;
 }
 
-// The maths environments whose inside is not counted.
 bool EstEnvironnementMaths(std::u16string_view nom) {
     if (!nom.empty() && nom.back() == u'*') nom.remove_suffix(1);
     for (std::u16string_view m : {u"equation", u"align", u"gather", u"multline", u"eqnarray", u"displaymath", u"math"})

@@ -174,15 +174,16 @@ bool Groupe::EstUneListe(bool imbriquee) const {
 
 }  // namespace
 
-std::vector<CodeDuTexte::Etendue> TrouveListesDeCles(std::u16string_view s,
-                                                     const std::function<size_t(size_t)>& fermant) {
+std::vector<CodeDuTexte::Etendue> TrouveListesDeCles(std::u16string_view s, std::span<const PaireDeGroupes> paires) {
     std::vector<CodeDuTexte::Etendue> listes;
     std::vector<Groupe> pile;
     const size_t n = s.size();
-    const auto ouvre = [&](size_t i) {
-        if (s[i] != u'{') return false;
-        const size_t f = fermant(i);
-        return f != std::u16string_view::npos && f > i;
+    // The first brace group opening at i or after (n when none is left): a
+    // cursor over the pairs, which i only moves forward.
+    size_t p = 0;
+    const auto prochain = [&](size_t i) -> size_t {
+        while (p < paires.size() && (paires[p].ouvrant < i || s[paires[p].ouvrant] != u'{')) ++p;
+        return p < paires.size() ? paires[p].ouvrant : n;
     };
     for (size_t i = 0; i < n;) {
         // The groups that close here; one a comment or verbatim passed over
@@ -207,13 +208,13 @@ std::vector<CodeDuTexte::Etendue> TrouveListesDeCles(std::u16string_view s,
         // matters, or the closing of the innermost.
         if (pile.empty() || pile.back().EstInvalide()) {
             const size_t borne = pile.empty() ? n : std::min(n, pile.back().Fermant());
-            while (i < borne && !ouvre(i)) ++i;
+            i = std::min(prochain(i), borne);
             if (i >= borne) continue;
         }
         const char16_t c = s[i];
-        if (ouvre(i)) {
+        if (c == u'{' && prochain(i) == i) {
             if (!pile.empty()) pile.back().OuvreGroupe();
-            if (pile.size() < PROFONDEUR_MAX) pile.emplace_back(i, fermant(i));
+            if (pile.size() < PROFONDEUR_MAX) pile.emplace_back(i, paires[p].fermant);
             else pile.back().Invalide();
             ++i;
             continue;

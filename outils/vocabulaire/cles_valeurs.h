@@ -18,7 +18,8 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -26,13 +27,21 @@
 
 namespace outils {
 
+// A `{` or `[` of a text and its closing, as the pass that pairs them finds
+// them.
+struct PaireDeGroupes {
+    uint32_t ouvrant, fermant;
+};
+
 // The outermost brace groups of source that are lists, braces included, in
-// the order of the text. fermant(i) is the closing of the `{` at i, or
-// npos when it opens no group (escaped, in a comment or in verbatim). Brackets are left alone: an option is hidden already, and a
-// list in brackets shown as text (`A [B=7, C=12]`) is data whose commas
-// would be left dangling. One pass over source; nesting deeper than a bound
-// is read as no list.
+// the order of the text. paires, sorted by opening, holds every `{` that
+// opens a group (none escaped, in a comment or in verbatim) with its
+// closing; its brackets are passed over. Brackets are left alone: an option
+// is hidden already, and a list in brackets shown as text (`A [B=7, C=12]`)
+// is data whose commas would be left dangling. One pass over source, the
+// pairs read along with it; outside the groups that may be lists, only the
+// pairs are read. Nesting deeper than a bound is read as no list.
 std::vector<CodeDuTexte::Etendue> TrouveListesDeCles(std::u16string_view source,
-                                                     const std::function<size_t(size_t)>& fermant);
+                                                     std::span<const PaireDeGroupes> paires);
 
 }  // namespace outils

@@ -2,6 +2,7 @@
 #include "vocabulaire/definitions.h"
 
 #include <algorithm>
+#include <bitset>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "vocabulaire/barres.h"
 #include "vocabulaire/chemins_ecrits.h"
 #include "vocabulaire/donnees.h"
+#include "vocabulaire/recherche.h"
 
 namespace outils {
 
@@ -19,6 +21,7 @@ namespace {
 
 using std::u16string;
 using std::u16string_view;
+using namespace std::string_view_literals;  // u"…"sv: a literal's length known, not counted at each use
 using Argument = Vocabulaire::Argument;
 using Commande = Vocabulaire::Commande;
 using Environnement = Vocabulaire::Environnement;
@@ -132,6 +135,30 @@ const std::unordered_map<u16string_view, Lecture>& Definisseurs() {
     return table;
 }
 
+// Whether nom, a name of letters (and @), may be one of Definisseurs(): its
+// length with its first letter, and with its last, are those of one of them.
+// Most names of a text fail it, and are never hashed.
+bool PeutDefinir(u16string_view nom) {
+    constexpr size_t LONGUEURS = 32, LETTRES = 64;
+    const auto place = [](size_t longueur, char16_t c) {
+        const size_t lettre = c >= u'a' && c <= u'z' ? c - u'a' : c >= u'A' && c <= u'Z' ? 26 + (c - u'A') : 52;
+        return std::min(longueur, LONGUEURS - 1) * LETTRES + lettre;
+    };
+    struct Filtre {
+        std::bitset<LONGUEURS * LETTRES> premieres, dernieres;
+    };
+    static const Filtre filtre = [&] {
+        Filtre f;
+        for (const auto& [definisseur, lecture] : Definisseurs()) {
+            f.premieres.set(place(definisseur.size(), definisseur.front()));
+            f.dernieres.set(place(definisseur.size(), definisseur.back()));
+        }
+        return f;
+    }();
+    return !nom.empty() && filtre.premieres.test(place(nom.size(), nom.front())) &&
+           filtre.dernieres.test(place(nom.size(), nom.back()));
+}
+
 bool EstUnSigle(Lecture l) {
     return l == Lecture::Acronyme || l == Lecture::EntreeGlossaire || l == Lecture::Acro || l == Lecture::AcronymeCles;
 }
@@ -173,9 +200,7 @@ private:
     bool CaractereCourt(size_t& i, bool listings, char16_t& c) const;
     void MarqueCourt(char16_t c, bool actif);
 
-    struct Paire {
-        uint32_t ouvrant, fermant;
-    };
+    using Paire = PaireDeGroupes;
     // The `{` still open, from the outermost: runs of them at equal
     // intervals, with no `[` waiting between.
     struct Niveaux {
@@ -207,13 +232,18 @@ private:
     u16string_view s_;
     kvo::TamponPlat<Paire> paires_;  // by opening, once the text is read
     std::unordered_set<u16string> verbatims_;
+    u16string nomLu_;  // the name after \begin, its buffer kept from one to the next
     bool courtActif_[128] = {};
+    // The characters the pass stops at: those of the switch, and those
+    // short verbatim makes (or made) delimiters. Any other is passed over at once.
+    bool arrets_[128] = {};
     bool mathsEnLigne_ = false;     // after an opening $
     size_t ouvertureDouble_ = NUL;  // the $$ of display maths still open
 };
 
 Reperes::Reperes(u16string_view s) : s_(s) {
     if (s.size() >= AUCUN) return;  // no pairing: nothing is read
+    for (char16_t c : u"%$&\n{}[]\\"sv) arrets_[c] = true;
     verbatims_ = {u"verbatim", u"verbatim*", u"Verbatim", u"Verbatim*", u"BVerbatim", u"LVerbatim",
                   u"lstlisting", u"minted", u"comment", u"filecontents", u"filecontents*", u"tcblisting",
                   u"spverbatim"};
@@ -226,7 +256,11 @@ Reperes::Reperes(u16string_view s) : s_(s) {
     size_t i = 0;
     while (i < n) {
         const char16_t c = s[i];
-        if (c < 128 && courtActif_[c]) {
+        if (c >= 128 || !arrets_[c]) {
+            ++i;
+            continue;
+        }
+        if (courtActif_[c]) {
             i = LisVerbatimEnLigne(i);
             continue;
         }
@@ -279,7 +313,7 @@ Reperes::Reperes(u16string_view s) : s_(s) {
     // after the other, the most common, come in order already.
     const auto avant = [](const Paire& a, const Paire& b) { return a.ouvrant < b.ouvrant; };
     if (!std::is_sorted(paires_.begin(), paires_.end(), avant)) std::sort(paires_.begin(), paires_.end(), avant);
-    code.listesDeCles = TrouveListesDeCles(s, [this](size_t i) { return Fermant(i); });
+    code.listesDeCles = TrouveListesDeCles(s, paires_);
 }
 
 // Past a quantity of TeX at i, after blanks: a number, then a unit or
@@ -413,6 +447,7 @@ bool Reperes::CaractereCourt(size_t& i, bool listings, char16_t& c) const {
 void Reperes::MarqueCourt(char16_t c, bool actif) {
     if (c >= 128) return;
     courtActif_[c] = actif;
+    if (actif) arrets_[c] = true;
     if (actif && verbatimsCourts.find(c) == NUL) verbatimsCourts.push_back(c);
 }
 
@@ -441,21 +476,21 @@ size_t Reperes::Controle(size_t i) {
     }
     if (k == j) return j + 1;
     const u16string_view nom = s_.substr(j, k - j);
-    if (nom == u"verb") {
+    if (nom == u"verb"sv) {
         if (k < n && s_[k] == u'*') ++k;
         return LisVerbatimEnLigne(k);
     }
-    if (nom == u"lstinline") return LisVerbatimEnLigne(SauteCrochetBorne(k));
-    if (nom == u"mintinline") {
+    if (nom == u"lstinline"sv) return LisVerbatimEnLigne(SauteCrochetBorne(k));
+    if (nom == u"mintinline"sv) {
         size_t m = SauteCrochetBorne(k);
         u16string langage;
         if (!NomBorne(m, langage)) return k;
         return LisVerbatimEnLigne(m);
     }
     // \url|…|: any delimiter but a brace.
-    if (nom == u"url" && k < n && s_[k] != u'{' && !EstBlanc(s_[k]) && s_[k] != u'\\') return LisVerbatimEnLigne(k, true);
+    if (nom == u"url"sv && k < n && s_[k] != u'{' && !EstBlanc(s_[k]) && s_[k] != u'\\') return LisVerbatimEnLigne(k, true);
     // TeX's \input name, which a blank ends (\input fmacros): a file name.
-    if (nom == u"input" && k < n && (s_[k] == u' ' || s_[k] == u'\t')) {
+    if (nom == u"input"sv && k < n && (s_[k] == u' ' || s_[k] == u'\t')) {
         size_t d = k;
         while (d < n && (s_[d] == u' ' || s_[d] == u'\t')) ++d;
         size_t f = d;
@@ -463,21 +498,21 @@ size_t Reperes::Controle(size_t i) {
         if (f > d) code.fichiers.push_back({d, f});
         return f;
     }
-    if (nom == u"documentclass") {
+    if (nom == u"documentclass"sv) {
         size_t m = SauteCrochetBorne(SauteBlancs(k));
         u16string classe;
         if (NomBorne(m, classe) && (classe == u"ltxdoc" || classe == u"l3doc" || classe == u"ltxguide"))
             MarqueCourt(u'|', true);
         return k;
     }
-    if (nom == u"begin") {
+    if (nom == u"begin"sv) {
         size_t m = k;
-        u16string env;
-        if (!NomBorne(m, env)) return k;
-        if (verbatims_.count(env) == 0) return k;
-        const u16string fin = u"\\end{" + env + u"}";
-        const size_t f = s_.find(fin, m);
-        return f == NUL ? n : f + fin.size();
+        if (!NomBorne(m, nomLu_)) return k;
+        if (verbatims_.count(nomLu_) == 0) return k;
+        const u16string fin = u"\\end{" + nomLu_ + u"}";
+        for (size_t f = TrouveUnite(s_, m, u'\\'); f != NUL; f = TrouveUnite(s_, f + 1, u'\\'))
+            if (s_.substr(f, fin.size()) == fin) return f + fin.size();
+        return n;
     }
     // A register set in the text (\xunit=1cm, \parindent=0pt): the value is
     // code, as the assignment is.
@@ -487,6 +522,7 @@ size_t Reperes::Controle(size_t i) {
         const size_t f = FinDeQuantite(egal + 1);
         if (f > egal + 1) code.masquees.push_back({k, f});
     }
+    if (!PeutDefinir(nom)) return k;
     const auto it = Definisseurs().find(nom);
     if (it == Definisseurs().end()) return k;
     definitions.push_back(i);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analyser/analyseur_latex.h"
+#include "vocabulaire/recherche.h"
 
 namespace outils {
 namespace {
@@ -308,7 +309,8 @@ Devinees DevineLesInconnues(std::u16string_view s, const std::function<bool(std:
     auto definition = definitions.begin();
     auto enLigne = code.enLigne.begin();
     for (size_t i = DebutDuCorps(s); i < s.size(); ++i) {
-        if (s[i] != u'\\' && s[i] != u'%') continue;
+        i = TrouveUneDeDeux(s, i, u'\\', u'%');  // the next command or comment
+        if (i >= s.size()) break;
         while (definition != definitions.end() && definition->fin <= i) ++definition;
         if (definition != definitions.end() && definition->position <= i && i < definition->fin) {
             i = definition->fin - 1;

@@ -34,6 +34,13 @@ inline std::u16string Repete(std::u16string_view motif, size_t n) {
     return s;
 }
 
+// utf8 as UTF-16 (what it cannot decode left out).
+inline std::u16string U16(std::string_view utf8) {
+    std::u16string s;
+    kvo::DecodeUtf8(utf8, s, nullptr);
+    return s;
+}
+
 // The UTF-8 file at chemin as UTF-16; empty if it cannot be read or decoded.
 inline std::u16string LisUtf8(const std::string& chemin) {
     std::ifstream flux(chemin, std::ios::binary);

@@ -59,9 +59,10 @@ TEST(Inconnues, Devinees) {
         // of their own) stay hidden.
         {u"le \\bidule[x] et la\n  \\bidule*{} en cours, la \\bidule*[y={a}] ;",
          "le [XYZ] et la [XYZ] en cours, la [XYZ] ;"},
-        {u"\\item \\lettre\n\\item \\lettre[.]\n\\item la \\lettre, puis\n& \\lettre* &\n", "  la [XYZ], puis      "},
+        {u"\\item \\lettre\n\\item \\lettre[.]\n\\item la \\lettre, puis\n& \\lettre* &\n",
+         "\n\n \n\n \n\nla [XYZ], puis      "},
         // After the end of a sentence, before a control space: no use alone.
-        {u"\\item TeX. \\tb\\ est ici, le \\tb{} et \\tb.", "TeX. [XYZ] est ici, le [XYZ] et [XYZ]."},
+        {u"\\item TeX. \\tb\\ est ici, le \\tb{} et \\tb.", "\n\nTeX. [XYZ] est ici, le [XYZ] et [XYZ]."},
         // A key of an acronym names no command.
         {u"\\newacronym{nwejm}{N}{Long}la \\nwejm{} et du \\nwejm*{}\n destin\u00E9e", "la [XYZ] et du [XYZ] destin\u00E9e"},
         // Only a \\begin{document} that no environment holds starts the body.

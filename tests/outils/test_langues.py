@@ -422,5 +422,43 @@ class MotsEntiers(unittest.TestCase):
             self.assertEqual([m for _, _, m, _ in trouvees], ["IIII", "vix"], verificateur)
 
 
+@unittest.skipUnless(grammalecte_present(), "python3-grammalecte is not installed (tests/lancer.sh installs it)")
+class Listes(unittest.TestCase):
+    """Each list item is a piece of its own: after its list's lead-in it
+    may start with a small letter, and two items are not one run of text;
+    an error inside an item is found, and a paragraph still wants its
+    capital. Code and file names after a blank, and a letter's ordinal,
+    draw nothing."""
+    TEXTE = ("\\documentclass{article}\n\\usepackage[french]{babel}\n\\begin{document}\n"
+             "Les règles de ce document sont :\n\\begin{enumerate}\n"
+             "\\item les formats acceptés sont petits. Ils sont beaux ;\n"
+             "\\item les formats sont petit ;\n"
+             "\\item[--] \\emph{nom}\n\\item \\emph{nom}, \\emph{prénom} ;\n"
+             "\\item le le chat dort.\n\\end{enumerate}\n"
+             "on lance \\texttt{pdflatex} : option \\texttt{-shell-escape} du fichier \\emph{.tex}, le i\\ieme{} label."
+             " Il dort.\n\\end{document}\n")
+
+    def trouvees(self, texte, verificateur):
+        chemin = fichier(texte)
+        self.addCleanup(os.unlink, chemin)
+        r, liste = constatations("--checker", verificateur, chemin)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        return [(c["line"], c["column"], couvert(source_utf16(chemin), c), c["rule"]) for c in liste]
+
+    def test_items_et_paragraphes(self):
+        self.assertEqual(self.trouvees(self.TEXTE, "grammalecte"), [
+            (7, 24, "petit", "gv1__ppas_sujet_être_accord_pluriel__b1_a4_1"),
+            (10, 7, "le le", "doublon"),
+            (12, 1, "on", "majuscule_début_paragraphe"),
+        ])
+
+    @unittest.skipUnless(harper_present(), SANS_HARPER)
+    def test_items_en_anglais(self):
+        texte = ("\\documentclass{article}\n\\usepackage[american]{babel}\n\\begin{document}\nThe rules are:\n"
+                 "\\begin{itemize}\n\\item the formats are small. They are nice;\n\\item \\emph{name}\n"
+                 "\\item \\emph{name}, \\emph{surname}\n\\end{itemize}\nthe text. It goes on.\n\\end{document}\n")
+        self.assertEqual(self.trouvees(texte, "harper"), [(10, 1, "the", "Capitalization")])
+
+
 if __name__ == "__main__":
     unittest.main()

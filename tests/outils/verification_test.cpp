@@ -13,6 +13,7 @@
 #include "../aide/vue.h"
 #include "../aide/vue_vocabulaire.h"
 #include "host/utf.h"
+#include "outils/verification/adresses.h"
 #include "outils/verification/formes.h"
 #include "outils/verification/grammalecte.h"
 #include "outils/verification/hunspell.h"
@@ -21,6 +22,8 @@
 #include "outils/verification/paragraphes.h"
 #include "outils/verification/positions.h"
 #include "outils/verification/regions.h"
+#include "outils/verification/verificateurs.h"
+#include "vocabulaire/fourni.h"
 
 namespace {
 
@@ -213,10 +216,20 @@ TEST(Formes, ChiffresRomains) {
         {"iii", true}, {"iv", true}, {"xxiv", true}, {"xxxix", true}, {"ix", true},
         {"mix", false}, {"dix", false}, {"cd", false}, {"vix", false}, {"Xiv", false}, {"iiii", false},
         {"XIXe", true}, {"Ier", true}, {"Ire", true}, {"Ve", true}, {"XIVᵉ", true}, {"Iᵉʳ", true}, {"XIXth", true},
+        {"XIXᵗʰ", true},
         {"Le", false}, {"Ce", false}, {"Mes", false}, {"xixe", false}, {"ive", false}, {"XIXème", false},
         {"VIII’s", true}, {"XIV'", true}, {"Xs", false},
     };
     for (const auto& [mot, attendu] : cas) EXPECT_EQ(verification::EstChiffreRomain(U16(mot)), attendu) << mot;
+}
+
+TEST(Formes, OrdinauxDUneLettre) {
+    const std::pair<const char*, bool> cas[] = {
+        {"iᵉ", true}, {"nᵉ", true}, {"Nᵉ", true}, {"nᵉˢ", true}, {"kᵉʳ", true}, {"nʳᵉ", true}, {"nᵗʰ", true},
+        {"ie", false}, {"ne", false}, {"nth", false}, {"ᵉ", false}, {"abᵉ", false}, {"iᵉᵉ", false}, {"2ᵉ", false},
+        {"éᵉ", false},
+    };
+    for (const auto& [mot, attendu] : cas) EXPECT_EQ(verification::EstOrdinalDUneLettre(U16(mot)), attendu) << mot;
 }
 
 TEST(Formes, EcritureInclusive) {
@@ -346,6 +359,94 @@ TEST(Morceaux, NotesEtPassagesDansUnePhrase) {
             }
         }
         EXPECT_EQ(obtenus, attendus) << source;
+    }
+}
+
+// The paragraphs check gives its checkers: filtered with the bundled
+// vocabulary, the notes taken out.
+std::vector<Paragraphe> ParagraphesDeCheck(const std::u16string& s) {
+    const std::vector<verification::Note> notes = verification::TrouveNotes(s);
+    const aide::Texte filtre = aide::Filtre(s, outils::VocabulaireFourni());
+    std::vector<Paragraphe> ps = verification::DecoupeEnParagraphes(s, filtre, verification::DevantLesNotes(notes));
+    verification::SorsLesNotes(notes, filtre.Vue(), ps);
+    return ps;
+}
+
+// Each list item is a paragraph of its own, told as one ("|item"); an
+// item's notes, the lead-in and the text after the list are not items.
+TEST(Listes, ChaqueItemUnParagraphe) {
+    const std::pair<const char*, std::vector<std::string>> cas[] = {
+        {"Les formats sont :\n\\begin{itemize}\n\\item le texte ;\n\\item[Dessin] le trait.\n\\end{itemize}\nSuite.",
+         {"Les formats sont :", "le texte ;|item", "Dessin le trait.|item", "Suite."}},
+        {"\\begin{enumerate}\\item Un :\n\\begin{itemize}\\item a\\item<2-> b\\end{itemize}\nfin\\end{enumerate}",
+         {"Un :|item", "a|item", "b|item", "fin"}},
+        {"\\begin{itemize}\r\n\\item mot\\footnote{Une note.} suite\r\n\\item\\footnote{Seule.} deux\r\n\\end{itemize}",
+         {"mot suite|item", "Une note.", "deux|item", "Seule."}},
+        // A label that is a mark is left out, one with words kept.
+        {"\\begin{itemize}\\item[--] un\\item<2>[$\\star$] deux\\item[a)] trois\\item[--]\\end{itemize}",
+         {"un|item", "deux|item", "a) trois|item"}},
+        // \item as code, and names that begin with item, cut nothing.
+        {"Avec \\verb|\\item| puis \\itemsep{} ici.", {"Avec \\item puis ici."}},
+    };
+    for (const auto& [source, attendus] : cas) {
+        std::vector<std::string> obtenus;
+        for (const Paragraphe& p : ParagraphesDeCheck(U16(source)))
+            obtenus.push_back(kvo::EncodeUtf8(p.prose) + (p.item ? "|item" : ""));
+        EXPECT_EQ(obtenus, attendus) << source;
+    }
+}
+
+// The findings check never shows, as EstEcartee and the map back judge
+// them: each case a source, the prose a checker reports on (in the first
+// paragraph that holds it), its checker and rule, and whether it is shown.
+TEST(Ecartees, CeQueLeFiltrageCause) {
+    struct Cas {
+        const char* source;
+        const char* prose;
+        const char* verificateur;
+        const char* regle;
+        bool montree;
+    };
+    const Cas cas[] = {
+        // A list item need not start with a capital; a paragraph must.
+        {"\\begin{itemize}\\item les formats. Ils sont là.\\end{itemize}", "les", "grammalecte",
+         "majuscule_début_paragraphe", false},
+        {"Voici.\n\nles formats. Ils sont là.", "les", "grammalecte", "majuscule_début_paragraphe", true},
+        {"\\begin{itemize}\\item le le chat.\\end{itemize}", "le le", "grammalecte", "doublon", true},
+        {"\\begin{itemize}\\item the cat. It runs.\\end{itemize}", "the", "harper", "Capitalization", false},
+        {"\\begin{itemize}\\item The cat. it runs.\\end{itemize}", "it", "harper", "Capitalization", true},
+        {"Intro.\n\nthe cat. It runs.", "the", "harper", "Capitalization", true},
+        // A blank before code or a file name, and the code's first
+        // character: on the code; the writer's own punctuation stays.
+        {"option \\texttt{-shell-escape} de", " -", "grammalecte", "esp_avant_après_tiret", false},
+        {"voir $x$ ici", " x", "grammalecte", "r", false},
+        {"voir $x$ $y$ ici", "x y", "grammalecte", "r", false},
+        {"voir \\texttt{x} , ici", " ,", "grammalecte", "r", true},
+        {"voir $x$ ici", " ", "grammalecte", "r", true},
+        {"le fichier \\emph{.tex} :", " .", "grammalecte", "typo_point_collé_à_mot_suivant", false},
+        {"le fichier .tex :", "tex", "hunspell", "spelling", false},
+        {"la fin .Puis", " .", "grammalecte", "typo_point_collé_à_mot_suivant", true},
+        // The ordinal of a letter that stands for a number; not typed.
+        {"le i\\ieme{} label", "iᵉ", "grammalecte", "spelling", false},
+        {"le n\\textsuperscript{th} term", "nᵗʰ", "hunspell", "spelling", false},
+        {"le ie label", "ie", "hunspell", "spelling", true},
+    };
+    for (const Cas& c : cas) {
+        const std::vector<Paragraphe> ps = ParagraphesDeCheck(U16(c.source));
+        const std::u16string prose = U16(c.prose);
+        size_t k = 0;
+        while (k < ps.size() && ps[k].prose.find(prose) == std::u16string::npos) ++k;
+        ASSERT_LT(k, ps.size()) << c.source;
+        verification::Constatation t;
+        t.verificateur = c.verificateur;
+        t.regle = c.regle;
+        t.debutProse = ps[k].prose.find(prose);
+        t.finProse = t.debutProse + prose.size();
+        if (t.regle == "spelling") t.mot = c.prose;
+        Etendue e;
+        const bool montree = !verification::EstEcartee(ps[k], verification::TrouveAdresses(ps[k].prose), t, true) &&
+                             verification::RameneALaSource(ps[k], t.debutProse, t.finProse, e);
+        EXPECT_EQ(montree, c.montree) << c.source << " / " << c.prose;
     }
 }
 

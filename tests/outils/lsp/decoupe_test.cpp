@@ -6,22 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "../../aide/textes.h"
 #include "../../aide/vue.h"
 #include "host/utf.h"
 #include "outils/lsp/decoupe.h"
 
 namespace {
 
+using aide::U16;
 using verification::Paragraphe;
 
-std::u16string U16(std::string_view utf8) {
-    std::u16string s;
-    kvo::DecodeUtf8(utf8, s, nullptr);
-    return s;
-}
-
+// A cut, its paragraphs given back as the server gives them: whole.
 std::vector<Paragraphe> Coupe(lsp::DecoupeSuivie& d, const std::u16string& texte) {
-    return d.Decoupe(texte, aide::Filtre(texte));
+    std::vector<Paragraphe> p = d.Decoupe(texte, aide::Filtre(texte));
+    verification::CoupeParLangue coupe;
+    for (size_t i = 0; i < p.size(); ++i) coupe.de.push_back(i);
+    d.Rends(p, std::move(coupe));
+    return p;
 }
 
 // A whole new cut, as check makes it: the notes taken out of their paragraphs.
@@ -111,6 +112,38 @@ TEST(DecoupeSuivie, CutsAgainOnlyTheParagraphALocalEditTouches) {
     EXPECT_EQ(d.Decalage(19), 0u);
     EXPECT_EQ(p[21].origines[0].debut, avant[21].origines[0].debut + d.Decalage(21));
     EXPECT_EQ(d.Decalage(21), 6u);
+}
+
+TEST(DecoupeSuivie, KeepsThePiecesGivenBackWholeAndCutsAllAgainWhenNothingIs) {
+    std::string texte;
+    for (int i = 0; i < 30; ++i) texte.append("Un paragraphe numéro ").append(std::to_string(i)).append(".\n\n");
+    lsp::DecoupeSuivie d;
+    std::vector<Paragraphe> p = d.Decoupe(U16(texte), aide::Filtre(U16(texte)));
+    ASSERT_EQ(p.size(), 30u);
+    // Paragraph 10 in two pieces, as a cut by language gives them, the
+    // paragraph itself beside them.
+    verification::CoupeParLangue coupe;
+    std::vector<Paragraphe> pieces;
+    for (size_t i = 0; i < p.size(); ++i) {
+        pieces.push_back(i == 10 ? Paragraphe{u"Un", {}, {}} : p[i]);
+        coupe.de.push_back(i);
+        if (i == 10) {
+            pieces.push_back({u"paragraphe", {}, {}});
+            coupe.de.push_back(i);
+            coupe.coupes.emplace_back(i, p[i]);
+        }
+    }
+    d.Rends(std::move(pieces), std::move(coupe));
+    texte.insert(texte.find("numéro 20"), "grand ");
+    p = d.Decoupe(U16(texte), aide::Filtre(U16(texte)));
+    ExpectMemes(p, Entiere(U16(texte)), "after the pieces given back");
+    EXPECT_EQ(d.Recoupes(), 1u);
+    EXPECT_EQ(d.Ancien(10), 10u);
+    // Not given back: all cut again, none taken from the call before.
+    texte.insert(texte.find("numéro 25"), "petit ");
+    ExpectMemes(d.Decoupe(U16(texte), aide::Filtre(U16(texte))), Entiere(U16(texte)), "none given back");
+    EXPECT_EQ(d.Recoupes(), 30u);
+    EXPECT_EQ(d.Ancien(10), std::string::npos);
 }
 
 }  // namespace

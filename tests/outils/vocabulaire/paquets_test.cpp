@@ -85,8 +85,9 @@ const CasPaquet CAS_PAQUETS[] = {
     {"beamer: alert", u"\\alert{mot}", M(7) + "mot▪", ""},
     {"beamer: pause", u"\\pause Suite", M(6) + " Suite", ""},
     {"beamer: calque puis argument", u"\\only<2->{mot} fin", M(10) + "mot▪ fin", ""},
-    {"base: calque d'un item", u"\\item<2> oui", M(8) + " oui", ""},
-    {"base: etiquette d'un item", u"\\item[Fruits :] pommes", M(6) + "Fruits :▪ pommes", ""},
+    // Each item starts a paragraph.
+    {"base: calque d'un item", u"\\item<2> oui", M(3) + "\n\n" + M(3) + " oui", ""},
+    {"base: etiquette d'un item", u"\\item[Fruits :] pommes", M(3) + "\n\n▪Fruits :▪ pommes", ""},
     {"beamer: pas un calque", u"\\alert <a {x}", M(7) + "<a ▪x▪", ""},
     {"beamer: titre du frame", u"\\begin{frame}{Titre}x\\end{frame}",
      M(4) + "\n\n" + M(7) + "▪Titre▪x" + M(2) + "\n\n" + M(7), ""},
