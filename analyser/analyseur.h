@@ -46,13 +46,18 @@ public:
     // asks of it; each may throw what the host throws, and Acces::HorsFenetre.
     Analyseur(ChaineTemplateAvecAttributs<ChaineN>& texte, size_t debut, size_t fin, Fenetre* fenetre = nullptr,
               const Vocabulaire::Index* vocabulaire = nullptr)
-        : acces_(texte, fenetre), vocabulaire_(vocabulaire), debut(debut), fin(fin) {}
+        : acces_(texte, fenetre),
+          vocabulaire_(vocabulaire),
+          debut(debut),
+          fin(fin),
+          grand_(!DesPositionsSur32Bits(texte.Longueur())),
+          suites_(!grand_) {}
     // A long scan gets room for its bracket answers and style spans at once,
     // in proportion to the n code units it covers (what real documents need,
     // at most). Only a hint.
     void Prevois(size_t n) noexcept {
         if (n < (size_t{1} << 20)) return;
-        memoires_[0].Prevois(n / 32);
+        if (!grand_) memoires_[0].Prevois(n / 32);
         acces_.Prevois(n);
     }
     // Scans the range from depart at the top level; where the scan stopped:
@@ -156,23 +161,32 @@ private:
         size_t niveau;
         SuiteCommande suite;
 
-        static constexpr size_t MOTS = 6;
+        // Words of 32 bits each when the text's positions fit in them: the
+        // row's address in two halves, the flags apart from the count.
+        static constexpr size_t MOTS = 8;
         std::array<size_t, MOTS> EnMots() const {
-            const size_t drapeaux = static_cast<uint32_t>(suite.nbArguments) | size_t{suite.groupePris} << 32 |
-                                    size_t{suite.visible} << 33 | size_t{suite.enAttente} << 34;
-            return {niveau, reinterpret_cast<uintptr_t>(suite.ligne), suite.apresBlancs, drapeaux, suite.debut,
+            const auto ligne = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(suite.ligne));
+            const size_t drapeaux = size_t{suite.groupePris} | size_t{suite.visible} << 1 | size_t{suite.enAttente} << 2;
+            return {niveau,
+                    static_cast<size_t>(ligne & UINT32_MAX),
+                    static_cast<size_t>(ligne >> 32),
+                    suite.apresBlancs,
+                    static_cast<uint32_t>(suite.nbArguments),
+                    drapeaux,
+                    suite.debut,
                     suite.finNom};
         }
         static SuiteEnAttente DeMots(const std::array<size_t, MOTS>& m) {
             SuiteEnAttente s{m[0], {}};
-            s.suite.ligne = reinterpret_cast<const Commande*>(m[1]);
-            s.suite.apresBlancs = m[2];
-            s.suite.nbArguments = static_cast<int>(static_cast<uint32_t>(m[3]));
-            s.suite.groupePris = (m[3] >> 32 & 1) != 0;
-            s.suite.visible = (m[3] >> 33 & 1) != 0;
-            s.suite.enAttente = (m[3] >> 34 & 1) != 0;
-            s.suite.debut = m[4];
-            s.suite.finNom = m[5];
+            const uint64_t ligne = static_cast<uint64_t>(m[1]) | static_cast<uint64_t>(m[2]) << 32;
+            s.suite.ligne = reinterpret_cast<const Commande*>(static_cast<uintptr_t>(ligne));
+            s.suite.apresBlancs = m[3];
+            s.suite.nbArguments = static_cast<int>(static_cast<uint32_t>(m[4]));
+            s.suite.groupePris = (m[5] & 1) != 0;
+            s.suite.visible = (m[5] >> 1 & 1) != 0;
+            s.suite.enAttente = (m[5] >> 2 & 1) != 0;
+            s.suite.debut = m[6];
+            s.suite.finNom = m[7];
             return s;
         }
     };
@@ -188,9 +202,15 @@ private:
     void OuvreBloc(unsigned style, size_t o, size_t f, bool visible);
     void EntreDansLesGroupes(size_t& p);
     size_t TrouveFermant(size_t ouverture, wchar_t a, bool retenir);
-    size_t ChercheFermant(size_t ouverture, wchar_t a, MemoireCorrespondances* memoire);
+    template <class M>
+    size_t TrouveFermantAvec(M& memoire, size_t ouverture, wchar_t a, bool retenir);
+    template <class M>
+    size_t ChercheFermant(size_t ouverture, wchar_t a, M* memoire);
     size_t TrouveFinDOption(size_t ouverture);
-    size_t ChercheFinDOption(size_t ouverture);
+    template <class M>
+    size_t TrouveFinDOptionAvec(M& memoire, size_t ouverture);
+    template <class M>
+    size_t ChercheFinDOption(M& memoire, size_t ouverture);
     void NoteNonFermee(size_t ouverture, size_t longueur, bool masque);
     void NoteGroupeNonFerme(size_t ouverture, bool visible);
     bool EstBlocOuvert() const { return blocOuvert_; }
@@ -265,6 +285,9 @@ private:
     const Vocabulaire::Index* vocabulaire_;
     size_t debut;
     size_t fin;
+    // A text too long for 32-bit positions (DesPositionsSur32Bits): the
+    // scan's records keep 64-bit ones.
+    const bool grand_;
     size_t atteint_ = 0;  // where the scan of the outermost range stopped
 
     // The inside of the visible group that a handler has just opened, to be
@@ -278,8 +301,10 @@ private:
     size_t niveau_ = 0;
     SuiteCommande suiteEnAttente_;
 
-    // Bracket matches remembered from earlier searches, braces then brackets.
-    MemoireCorrespondances memoires_[2];
+    // Bracket matches remembered from earlier searches, braces then brackets:
+    // in 32-bit positions, or in 64-bit ones for a text too long for them.
+    MemoireCorrespondances<uint32_t> memoires_[2];
+    MemoireCorrespondances<size_t> grandesMemoires_[2];
     // For each `[` still open in the search for an option's closing, from
     // the outermost: the braces open at it, and the fewest open since,
     // counted from the option's `[`.

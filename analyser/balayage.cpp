@@ -15,7 +15,7 @@
 // Acces is told where each top-level step begins, and may stop the scan
 // there, or take over the inside of a group that such a step opens.
 void Analyseur::AnalyseBloc(size_t depart) {
-    PileEnSuites<Cadre> pile;
+    PileEnSuites<Cadre> pile(!grand_);
     pile.Empile({debut, fin, depart});
     while (!pile.Vide()) {
         niveau_ = pile.Taille();

@@ -4,42 +4,56 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <vector>
+
+#include "host/tampon.h"
 
 // What a search found for one opening bracket that it passed: the bracket
 // that closes it, or that none closes it before the end of the range that
 // was searched. For a `[`, also whether a `}` between the two closes a brace
-// opened before it. Sixteen bytes: the flags ride in the top bits.
+// opened before it. Two positions of type P, the flags in the top bits of
+// the second: eight bytes with 32-bit positions, for the texts whose
+// positions all fit below those bits (DesPositionsSur32Bits).
+template <class P>
 class Correspondance {
 public:
     Correspondance(size_t ouverture, size_t fermetureOuLimite, bool trouvee)
-        : ouverture(ouverture), borne_(fermetureOuLimite | (trouvee ? TROUVEE : 0)) {}
+        : ouverture(static_cast<P>(ouverture)), borne_(static_cast<P>(fermetureOuLimite) | (trouvee ? TROUVEE : 0)) {}
     bool Trouvee() const { return borne_ & TROUVEE; }
     bool Traversee() const { return borne_ & TRAVERSEE; }                // when Trouvee()
     size_t Fermeture() const { return borne_ & ~(TROUVEE | TRAVERSEE); }  // when Trouvee()
     size_t Limite() const { return borne_ & ~TROUVEE; }                  // when not Trouvee()
-    void Ferme(size_t fermeture, bool traversee) { borne_ = fermeture | TROUVEE | (traversee ? TRAVERSEE : 0); }
+    void Ferme(size_t fermeture, bool traversee) {
+        borne_ = static_cast<P>(fermeture) | TROUVEE | (traversee ? TRAVERSEE : 0);
+    }
 
     // An answer that stands for a run of unclosed openings at equal
     // intervals, from ouverture on, kept by the memory at rank indice. Only
     // the memory reads it.
     static Correspondance Suite(size_t ouverture, size_t indice) {
         Correspondance c(ouverture, 0, false);
-        c.borne_ = indice | SUITE;
+        c.borne_ = static_cast<P>(indice) | SUITE;
         return c;
     }
     bool EnSuite() const { return (borne_ & (TROUVEE | SUITE)) == SUITE; }
     size_t Indice() const { return borne_ & ~SUITE; }
 
-    size_t ouverture;
+    P ouverture;
+
+    static constexpr P TROUVEE = static_cast<P>(~(~P{0} >> 1));
+    static constexpr P TRAVERSEE = TROUVEE >> 1;
 
 private:
-    static constexpr size_t TROUVEE = ~(~size_t{0} >> 1);
-    static constexpr size_t TRAVERSEE = TROUVEE >> 1;
-    static constexpr size_t SUITE = TRAVERSEE;  // when not TROUVEE
-    size_t borne_;
+    static constexpr P SUITE = TRAVERSEE;  // when not TROUVEE
+    P borne_;
 };
+
+// Whether every position of a text of n code units, and every rank of an
+// answer, fits below the flags of a 32-bit answer. A longer text (over 2^30
+// code units) keeps its answers in 64-bit positions.
+constexpr bool DesPositionsSur32Bits(size_t n) { return n < Correspondance<uint32_t>::TRAVERSEE; }
 
 // The answers still to be used, for one kind of bracket.
 //
@@ -61,18 +75,21 @@ private:
 // the balanced pair `{math}` (whose removal leaves the fewest braces open
 // across an option as it was), and changes the escape of no bracket. The
 // comparison with the plain filter in the tests holds this to account.
+template <class P>
 class MemoireCorrespondances {
 public:
+    using Reponse = Correspondance<P>;
+
     // The answer kept for ouverture, if any; drops the answers behind it.
-    const Correspondance* Donne(size_t ouverture) {
+    const Reponse* Donne(size_t ouverture) {
         while (!pile_.empty() && pile_.back().ouverture < ouverture) {
             if (pile_.back().EnSuite() && AvanceLaSuite(pile_.back(), ouverture)) break;
             Retire();
         }
         if (pile_.empty() || pile_.back().ouverture != ouverture) return nullptr;
-        const Correspondance& c = pile_.back();
+        const Reponse& c = pile_.back();
         if (!c.EnSuite()) return &c;
-        courante_ = Correspondance(ouverture, suites_[c.Indice()].limite, false);
+        courante_ = Reponse(ouverture, suites_[c.Indice()].limite, false);
         return &courante_;
     }
     // Room for n answers, when it can be had: a hint, never a failure.
@@ -120,7 +137,7 @@ public:
             pile_.emplace_back(o, 0, false).Ferme(fermeture, traversee);
             return;
         }
-        Correspondance& c = pile_[dernierOuvert_];
+        Reponse& c = pile_[dernierOuvert_];
         dernierOuvert_ = c.Limite();
         c.Ferme(fermeture, traversee);
     }
@@ -129,9 +146,9 @@ public:
     // counted stays one answer, which stands for each of its openings.
     void Termine(size_t base, size_t arret, size_t limite) {
         while (dernierOuvert_ != AUCUN) {
-            Correspondance& c = pile_[dernierOuvert_];
+            Reponse& c = pile_[dernierOuvert_];
             dernierOuvert_ = c.Limite();
-            c = Correspondance(c.ouverture, limite, false);
+            c = Reponse(c.ouverture, limite, false);
         }
         if (ouvertes_.nombre == 1) {
             pile_.emplace_back(ouvertes_.premiere, limite, false);
@@ -139,9 +156,9 @@ public:
             size_t indice = suites_.size();
             if (!libres_.empty()) indice = libres_.back();
             else suites_.emplace_back();
-            pile_.push_back(Correspondance::Suite(ouvertes_.premiere, indice));
+            pile_.push_back(Reponse::Suite(ouvertes_.premiere, indice));
             if (!libres_.empty()) libres_.pop_back();
-            suites_[indice] = {ouvertes_.pas, ouvertes_.Derniere(), limite};
+            suites_[indice] = {static_cast<P>(ouvertes_.pas), static_cast<P>(ouvertes_.Derniere()), static_cast<P>(limite)};
         }
         ouvertes_ = {};
         size_t garde = base;  // the older answers below garde are past arret
@@ -155,7 +172,7 @@ public:
     }
 
 private:
-    static constexpr size_t AUCUN = ~size_t{0} >> 1;  // fits where a limit goes
+    static constexpr size_t AUCUN = ~P{0} >> 1;  // fits where a limit goes
     // Openings at equal intervals, from premiere on.
     struct Suite {
         size_t premiere = 0;
@@ -166,9 +183,9 @@ private:
     // What a kept run of unclosed openings needs beyond its first opening,
     // which its answer holds.
     struct SuiteGardee {
-        size_t pas;
-        size_t derniere;
-        size_t limite;
+        P pas;
+        P derniere;
+        P limite;
     };
 
     // The openings counted in ouvertes_, written as answers still open.
@@ -181,10 +198,10 @@ private:
     }
     // Moves the run c stands for to its first opening at or after position;
     // false when none is left.
-    bool AvanceLaSuite(Correspondance& c, size_t position) {
+    bool AvanceLaSuite(Reponse& c, size_t position) {
         const SuiteGardee& s = suites_[c.Indice()];
         if (s.derniere < position) return false;
-        c.ouverture += (position - c.ouverture + s.pas - 1) / s.pas * s.pas;
+        c.ouverture += static_cast<P>((position - c.ouverture + s.pas - 1) / s.pas * s.pas);
         return true;
     }
     void Retire() {
@@ -192,10 +209,10 @@ private:
         pile_.pop_back();
     }
 
-    std::vector<Correspondance> pile_;
+    kvo::TamponPlat<Reponse> pile_;
     size_t dernierOuvert_ = AUCUN;
     Suite ouvertes_;
     std::vector<SuiteGardee> suites_;  // of the runs kept, by the rank their answer holds
-    std::vector<size_t> libres_;       // ranks of suites_ no answer holds
-    Correspondance courante_{0, 0, false};
+    std::vector<P> libres_;            // ranks of suites_ no answer holds
+    Reponse courante_{0, 0, false};
 };

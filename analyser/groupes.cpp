@@ -100,8 +100,15 @@ void Analyseur::OuvreBloc(unsigned style, size_t o, size_t f, bool visible) {
 // whatever the depth. The search for a group about to be masked whole
 // remembers nothing: the brackets it passes will be masked with it.
 size_t Analyseur::TrouveFermant(size_t ouverture, wchar_t a, bool retenir) {
-    MemoireCorrespondances& memoire = memoires_[a == L'{' ? 0 : 1];
-    if (const Correspondance* c = memoire.Donne(ouverture); c != nullptr && (c->Trouvee() || fin <= c->Limite())) {
+    const int sorte = a == L'{' ? 0 : 1;
+    if (grand_) [[unlikely]]
+        return TrouveFermantAvec(grandesMemoires_[sorte], ouverture, a, retenir);
+    return TrouveFermantAvec(memoires_[sorte], ouverture, a, retenir);
+}
+
+template <class M>
+size_t Analyseur::TrouveFermantAvec(M& memoire, size_t ouverture, wchar_t a, bool retenir) {
+    if (const auto* c = memoire.Donne(ouverture); c != nullptr && (c->Trouvee() || fin <= c->Limite())) {
         if (c->Trouvee() && c->Fermeture() < fin) return c->Fermeture();
         NoteGroupeNonFerme(ouverture, retenir);
         return fin - 1;
@@ -112,7 +119,8 @@ size_t Analyseur::TrouveFermant(size_t ouverture, wchar_t a, bool retenir) {
 // The search itself, out of the way of the answers taken from memory. A
 // bracket right at the next position, the case of nested groups, is seen
 // without a call to the host's search.
-[[gnu::noinline]] size_t Analyseur::ChercheFermant(size_t ouverture, wchar_t a, MemoireCorrespondances* memoire) {
+template <class M>
+[[gnu::noinline]] size_t Analyseur::ChercheFermant(size_t ouverture, wchar_t a, M* memoire) {
     const ChaineN& jeu = a == L'{' ? ACCOLADES : CROCHETS;
     const auto ouvrante = static_cast<char16_t>(a);
     const char16_t fermante = a == L'{' ? u'}' : u']';
@@ -162,9 +170,16 @@ size_t Analyseur::TrouveFermant(size_t ouverture, wchar_t a, bool retenir) {
 // pair as TrouveFermant pairs them; the braces between are counted with the
 // same escape rule, as the search goes.
 size_t Analyseur::TrouveFinDOption(size_t ouverture) {
-    if (const Correspondance* c = memoires_[1].Donne(ouverture); c != nullptr && (c->Trouvee() || fin <= c->Limite()))
+    if (grand_) [[unlikely]]
+        return TrouveFinDOptionAvec(grandesMemoires_[1], ouverture);
+    return TrouveFinDOptionAvec(memoires_[1], ouverture);
+}
+
+template <class M>
+size_t Analyseur::TrouveFinDOptionAvec(M& memoire, size_t ouverture) {
+    if (const auto* c = memoire.Donne(ouverture); c != nullptr && (c->Trouvee() || fin <= c->Limite()))
         return c->Trouvee() && c->Fermeture() < fin && !c->Traversee() ? c->Fermeture() : SIZE_MAX;
-    return ChercheFinDOption(ouverture);
+    return ChercheFinDOption(memoire, ouverture);
 }
 
 // The search itself. Every bracket it passes is answered in the memory,
@@ -173,8 +188,8 @@ size_t Analyseur::TrouveFinDOption(size_t ouverture) {
 // search it again. Each `[` still open keeps the braces open at it and the
 // fewest open since, handed down to the one around it when it closes: a `}`
 // costs one comparison, however many are open.
-[[gnu::noinline]] size_t Analyseur::ChercheFinDOption(size_t ouverture) {
-    MemoireCorrespondances& memoire = memoires_[1];
+template <class M>
+[[gnu::noinline]] size_t Analyseur::ChercheFinDOption(M& memoire, size_t ouverture) {
     const char16_t* const d = acces_.Unites();
     const size_t base = memoire.Commence();
     const size_t borne = Borne();

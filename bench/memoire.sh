@@ -20,10 +20,17 @@ genere prose "Le chat dort sur le tapis, et il rêve d'une souris qui danse. "
 genere accolades "{"
 genere emph '\emph{'
 genere exposants "a^"
+# Nesting that does not repeat at equal intervals: a record per open level.
+genere accolades2 "{{a"
+genere accolades3 "{a{aa"
+genere emph2 '\emph{a\emph{bb'
+genere crochets "["
+genere vides "{{}"
+genere indices "a^{b}_c"
 
 budget=$(( (8 * mo + 16) * 1024 ))
 printf "%-10s %-5s %10s %8s\n" input format "peak KB" "x input"
-for entree in prose accolades emph exposants; do
+for entree in prose accolades emph exposants accolades2 accolades3 emph2 crochets vides indices; do
   for format in text json html; do
     kb=$(/usr/bin/time -f %M "$programme" -q --format "$format" -o "$temp/sortie" "$temp/$entree.tex" 2>&1 >/dev/null | tail -1)
     printf "%-10s %-5s %10s %8.1f%s\n" "$entree" "$format" "$kb" "$(echo "$kb / ($mo * 1024)" | bc -l)" \

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "chaine_n.h"
+#include "tampon.h"
 
 namespace kvo {
 
@@ -166,12 +169,15 @@ public:
 
         // The next span with bit from the cursor on.
         bool Prochaine(Curseur& k, unsigned bit, size_t& debut, size_t& fin) const {
-            for (; k.pose < c_.poses_.size(); ++k.pose, k.element = 0) {
-                const Etendue& e = c_.poses_[k.pose];
-                if ((e.bits & bit) == 0 || k.element >= e.nombre) continue;
+            while (k.pose < c_.poses_.size()) {
+                const Spans e = c_.DonneSpans(k.pose);
+                if ((e.bits & bit) == 0 || k.element >= e.p.nombre) {
+                    k.pose = e.suivant, k.element = 0;
+                    continue;
+                }
                 debut = e.Debut(k.element);
                 fin = debut + e.Longueur(k.element);
-                if (++k.element == e.nombre) ++k.pose, k.element = 0;
+                if (++k.element == e.p.nombre) k.pose = e.suivant, k.element = 0;
                 return true;
             }
             for (; k.lot < c_.lots_.size(); ++k.lot, k.rang = 0)
@@ -255,19 +261,46 @@ public:
     }
 
 private:
-    // Spans at equal intervals: nombre of them, the k-th from debut + k * pas,
-    // of longueur + k * ecart code units. Twenty-four bytes, as one span
-    // alone took: a run's steps are short.
+    // A span, or the first of a run of spans whose steps repeat with a
+    // period of two: nombre spans, from debut and of longueur code units,
+    // each the one before moved by pas[0] and grown by ecart[0], then by
+    // pas[1] and ecart[1], and so on (equal intervals when both steps are
+    // the same; nested groups alternating two steps, as in
+    // `\emph{a\emph{bb`, otherwise). Sixteen bytes a record: a run's steps
+    // are kept in the record after its first, so a span alone takes one.
     struct Etendue {
-        size_t debut;
+        uint64_t debut;  // the top bit: a run, whose steps follow
         uint32_t longueur;
         unsigned bits;
-        uint16_t pas;
-        int16_t ecart;
-        uint32_t nombre;
-        size_t Debut(size_t k) const { return debut + k * size_t{pas}; }
-        size_t Longueur(size_t k) const { return longueur + k * static_cast<size_t>(static_cast<int64_t>(ecart)); }
     };
+    struct Pas {
+        uint32_t nombre;
+        uint16_t pas[2];
+        int16_t ecart[2];
+        uint32_t libre;
+    };
+    static_assert(sizeof(Pas) == sizeof(Etendue) && std::is_trivially_copyable_v<Pas>);
+    static constexpr uint64_t SUITE = uint64_t{1} << 63;
+    // The spans of the record at i, the first of a run or a span alone.
+    struct Spans {
+        size_t debut, longueur;
+        Pas p;
+        size_t suivant;  // the next record's rank
+        unsigned bits;
+        size_t Debut(size_t k) const { return debut + k / 2 * (size_t{p.pas[0]} + p.pas[1]) + k % 2 * p.pas[0]; }
+        size_t Longueur(size_t k) const {
+            const auto e0 = static_cast<size_t>(int64_t{p.ecart[0]}), e1 = static_cast<size_t>(int64_t{p.ecart[1]});
+            return longueur + k / 2 * (e0 + e1) + k % 2 * e0;
+        }
+    };
+    Spans DonneSpans(size_t i) const {
+        const Etendue& e = poses_[i];
+        const auto debut = static_cast<size_t>(e.debut & ~SUITE);
+        if (!(e.debut & SUITE)) return {debut, e.longueur, {1, {0, 0}, {0, 0}, 0}, i + 1, e.bits};
+        Pas p;
+        std::memcpy(&p, &poses_[i + 1], sizeof p);
+        return {debut, e.longueur, p, i + 2, e.bits};
+    }
     static constexpr size_t LONGUEUR_MAX = size_t{1} << 31;
 
     // A span too long for a record is set in pieces, which set the same bits.
@@ -277,25 +310,35 @@ private:
     }
     void Etends(size_t pos, size_t len, unsigned bits) {
         if (!lots_.empty()) triees_ = false;  // kept before spans set earlier
-        if (!poses_.empty()) {
-            Etendue& e = poses_.back();
-            if (e.bits == bits && pos >= e.debut && e.nombre < UINT32_MAX) {
-                const auto ecart = static_cast<int64_t>(len) - static_cast<int64_t>(e.longueur);
-                if (e.nombre == 1 && pos - e.debut <= UINT16_MAX && ecart >= INT16_MIN && ecart <= INT16_MAX) {
-                    e.pas = static_cast<uint16_t>(pos - e.debut);
-                    e.ecart = static_cast<int16_t>(ecart);
-                    e.nombre = 2;
+        if (derniere_ < poses_.size() && poses_[derniere_].bits == bits) {
+            Spans d = DonneSpans(derniere_);
+            const size_t n = d.p.nombre;
+            if (n <= 2) {
+                // The first step, or the second: any that fits.
+                const size_t avant = d.Debut(n - 1);
+                const auto ecart = static_cast<int64_t>(len) - static_cast<int64_t>(d.Longueur(n - 1));
+                if (pos >= avant && pos - avant <= UINT16_MAX && ecart >= INT16_MIN && ecart <= INT16_MAX) {
+                    d.p.pas[n - 1] = static_cast<uint16_t>(pos - avant);
+                    d.p.ecart[n - 1] = static_cast<int16_t>(ecart);
+                    if (n == 1) d.p.pas[1] = d.p.pas[0], d.p.ecart[1] = d.p.ecart[0];
+                    ++d.p.nombre;
+                    if (n == 1) {
+                        poses_[derniere_].debut |= SUITE;
+                        poses_.push_back({});
+                    }
+                    std::memcpy(&poses_[derniere_ + 1], &d.p, sizeof d.p);
                     NoteOrdre(pos);
                     return;
                 }
-                if (e.nombre > 1 && pos == e.Debut(e.nombre) && len == e.Longueur(e.nombre)) {
-                    ++e.nombre;
-                    NoteOrdre(pos);
-                    return;
-                }
+            } else if (n < UINT32_MAX && pos == d.Debut(n) && len == d.Longueur(n)) {
+                ++d.p.nombre;
+                std::memcpy(&poses_[derniere_ + 1], &d.p, sizeof d.p);
+                NoteOrdre(pos);
+                return;
             }
         }
-        poses_.push_back({pos, static_cast<uint32_t>(len), bits, 0, 0, 1});
+        derniere_ = poses_.size();
+        poses_.push_back({pos, static_cast<uint32_t>(len), bits});
         NoteOrdre(pos);
     }
     // The sweep as the spans are read needs them in increasing order of
@@ -308,8 +351,11 @@ private:
     // Calls f(debut, fin, bits) for each span, in the order they were set.
     template <class F>
     void PourChaqueEtendue(F&& f) const {
-        for (const Etendue& e : poses_)
-            for (size_t k = 0; k < e.nombre; ++k) f(e.Debut(k), e.Debut(k) + e.Longueur(k), e.bits);
+        for (size_t i = 0; i < poses_.size();) {
+            const Spans e = DonneSpans(i);
+            for (size_t k = 0; k < e.p.nombre; ++k) f(e.Debut(k), e.Debut(k) + e.Longueur(k), e.bits);
+            i = e.suivant;
+        }
         for (const std::vector<Pose>& lot : lots_)
             for (const Pose& p : lot) f(p.debut, p.debut + p.longueur, p.bits);
     }
@@ -321,7 +367,7 @@ private:
     void Balaie(F&& f) const {
         std::vector<std::pair<size_t, long>> bornes;  // (position, +/- bit index + 1)
         size_t nombre = 0;
-        for (const Etendue& e : poses_) nombre += e.nombre;
+        for (size_t i = 0; i < poses_.size(); i = DonneSpans(i).suivant) nombre += DonneSpans(i).p.nombre;
         for (const std::vector<Pose>& lot : lots_) nombre += lot.size();
         bornes.reserve(nombre * 2);
         PourChaqueEtendue([&](size_t debut, size_t fin, unsigned bits) {
@@ -355,8 +401,9 @@ private:
         aJour_ = true;
     }
 
-    static_assert(sizeof(Etendue) <= 24);
-    std::vector<Etendue> poses_;
+    static_assert(sizeof(Etendue) == 16);
+    TamponPlat<Etendue> poses_;
+    size_t derniere_ = SIZE_MAX;  // the rank of the last span's record
     std::vector<std::vector<Pose>> lots_;  // from MetsAttributs
     bool triees_ = true;                   // every span starts at or after the one set before it
     size_t dernierDebut_ = 0;

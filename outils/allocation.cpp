@@ -16,6 +16,9 @@
 #include <cstdlib>
 #include <new>
 #include <sys/mman.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -31,6 +34,14 @@ void ConseilleGrandesPages(void* debut, std::size_t taille) {
     const std::uintptr_t f = (a + taille) & ~(GRANDE_PAGE - 1);
     if (f > d) madvise(reinterpret_cast<void*>(d), f - d, MADV_HUGEPAGE);
 }
+
+#ifdef __GLIBC__
+// Blocks of SEUIL or more always in a mapping of their own. Left to itself,
+// glibc raises that threshold up to 32 MB once a big block is freed; the
+// filter's records that grow with the text (by realloc) would then grow in
+// the heap by copies, each leaving the room it left resident.
+[[maybe_unused]] const int seuilFixe = mallopt(M_MMAP_THRESHOLD, static_cast<int>(SEUIL));
+#endif
 
 void* Alloue(std::size_t taille) noexcept {
     void* p = std::malloc(taille == 0 ? 1 : taille);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "analyser/analyseur_latex.h"
+#include "host/tampon.h"
 #include "vocabulaire/cles_valeurs.h"
 #include "vocabulaire/barres.h"
 #include "vocabulaire/chemins_ecrits.h"
@@ -208,7 +209,7 @@ private:
             uint32_t crochets;  // where its waiting brackets start in crochets
             uint32_t Derniere() const { return premiere + (nombre - 1) * pas; }
         };
-        std::vector<Suite> suites;
+        kvo::TamponPlat<Suite> suites;
         bool Vide() const { return suites.empty(); }
         void Empile(uint32_t accolade, uint32_t crochets) {
             if (!suites.empty() && suites.back().crochets == crochets) {
@@ -229,7 +230,7 @@ private:
     };
 
     u16string_view s_;
-    std::vector<Paire> paires_;  // by opening, once the text is read
+    kvo::TamponPlat<Paire> paires_;  // by opening, once the text is read
     std::unordered_set<u16string> verbatims_;
     u16string nomLu_;  // the name after \begin, its buffer kept from one to the next
     bool courtActif_[128] = {};

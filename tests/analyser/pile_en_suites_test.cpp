@@ -1,5 +1,7 @@
 // PileEnSuites against a plain vector: pushes in progression and out of it,
-// pops, replacements of the top; every element read back is the one pushed.
+// pops, replacements of the top; every element read back is the one pushed,
+// on 64-bit words and on 32-bit ones (words that fit, falling as well as
+// rising).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,14 +23,16 @@ struct Couple {
 
 TEST(PileEnSuites, CommeUnVecteur) {
     std::mt19937 alea(5);
-    for (int essai = 0; essai < 500; ++essai) {
-        PileEnSuites<Couple> pile;
+    for (int essai = 0; essai < 1000; ++essai) {
+        const bool sur32Bits = essai % 2 == 1;
+        const size_t base = sur32Bits ? 10000 : 0;  // a falling word stays above 0
+        PileEnSuites<Couple> pile(sur32Bits);
         std::vector<Couple> modele;
         Couple pas{1 + alea() % 7, static_cast<size_t>(-static_cast<long>(alea() % 3))};
         for (int op = 0; op < 400; ++op) {
             const unsigned choix = alea() % 10;
             if (choix < 6 || modele.empty()) {
-                Couple c = modele.empty() || alea() % 5 == 0 ? Couple{alea() % 100, alea() % 100}
+                Couple c = modele.empty() || alea() % 5 == 0 ? Couple{base + alea() % 100, base + alea() % 100}
                                                              : Couple{modele.back().a + pas.a, modele.back().b + pas.b};
                 if (alea() % 8 == 0) pas = {alea() % 4, alea() % 4};
                 pile.Empile(c);

@@ -1,5 +1,5 @@
 // Style spans kept as runs (equal intervals, lengths changing by equal
-// steps), read back as runs, per code unit, and by the reader that sweeps
+// steps, or two steps taken in turn), read back as runs, per code unit, and by the reader that sweeps
 // them as it goes: all agree with an OR per code unit.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ namespace {
 
 using Texte = kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>;
 
-// Sequences of spans in progression, broken now and then, in increasing
+// Sequences of spans in progression, with one step or two in turn, broken
+// now and then, in increasing
 // order of their starts or not, with lots set at once among them.
 TEST(Attributs, SuitesCommeUnOuParUnite) {
     std::mt19937 alea(2026);
@@ -30,14 +31,16 @@ TEST(Attributs, SuitesCommeUnOuParUnite) {
         };
         for (int suite = alea() % 6; suite > 0; --suite) {
             const unsigned bits = 1u << (alea() % 3) | (alea() % 5 ? 0u : 1u << 31);
-            const size_t pas = alea() % 8, nombre = 1 + alea() % 20;
+            const size_t pas0 = alea() % 8, pas[2] = {pas0, essai % 2 ? alea() % 8 : pas0};
+            const size_t nombre = 1 + alea() % 20;
             size_t longueur = 1 + alea() % 30;
-            const long ecart = static_cast<long>(alea() % 5) - 2;
+            const long ecart0 = static_cast<long>(alea() % 5) - 2;
+            const long ecart[2] = {ecart0, essai % 4 == 1 ? static_cast<long>(alea() % 5) - 2 : ecart0};
             if (!enOrdre) pos = alea() % (n + 1);
-            for (size_t k = 0; k < nombre && static_cast<long>(longueur) + ecart > 0; ++k) {
+            for (size_t k = 0; k < nombre && static_cast<long>(longueur) + ecart[k % 2] > 0; ++k) {
                 mets(pos, longueur, bits);
-                pos += pas;
-                longueur = static_cast<size_t>(static_cast<long>(longueur) + ecart);
+                pos += pas[k % 2];
+                longueur = static_cast<size_t>(static_cast<long>(longueur) + ecart[k % 2]);
             }
             if (alea() % 4 == 0) {
                 std::vector<Texte::Pose> lot;
