@@ -34,12 +34,24 @@ std::vector<Constatation> Interprete(const json& reponse, const Paragraphe& p, s
     return constatations;
 }
 
+// An item that ends on a blank and a mark typed next to each other in the
+// source (" ," and not " \label{x},", whose blank stands apart).
+bool FinitSurBlancEtSigne(const Paragraphe& p) {
+    const size_t n = p.prose.size();
+    if (!p.item || n < 2 || p.prose[n - 2] != u' ') return false;
+    const char16_t signe = p.prose[n - 1];
+    const bool ponctuation = signe == u',' || signe == u'.' || signe == u';' || signe == u':';
+    return ponctuation && p.origines[n - 2].fin == p.origines[n - 1].debut;
+}
+
 }  // namespace
 
 std::vector<Constatation> VerifieSurEquipe(Equipe& equipe, const std::vector<Paragraphe>& paragraphes,
                                            const char* verificateur, Decompte decompte, Incidents& incidents,
                                            FinDItem finDItem) {
-    const auto blanc = [&](size_t i) { return finDItem == FinDItem::BLANC_APRES_ITEM && paragraphes[i].item; };
+    const auto blanc = [&](size_t i) {
+        return finDItem == FinDItem::BLANC_APRES_ITEM && FinitSurBlancEtSigne(paragraphes[i]);
+    };
     std::vector<std::vector<Constatation>> parParagraphe(paragraphes.size());
     const auto echecs = equipe.Demande(
         paragraphes.size(),
