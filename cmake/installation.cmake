@@ -20,7 +20,7 @@ target_compile_features(kvo PUBLIC cxx_std_20)
 
 install(FILES analyser/analyseur_latex.h analyser/export.h analyser/filtre_latex_c.h analyser/vocabulaire.h
         DESTINATION ${DOSSIER_ENTETES}/analyser)
-install(FILES host/chaine_attributs.h host/chaine_n.h host/info_uni_caractere.h host/tampon.h host/utf.h
+install(FILES host/chaine_attributs.h host/chaine_n.h host/info_uni_caractere.h host/recherche_unites.h host/tampon.h host/utf.h
         DESTINATION ${DOSSIER_ENTETES}/host)
 
 # FiltreLatex::filtrelatex is the shared library, FiltreLatex::filtrelatex_statique

@@ -8,10 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define FILTRE_RECHERCHE_SSE2 1
-#endif
+#include "host/recherche_unites.h"
 
 namespace outils {
 
@@ -32,23 +29,11 @@ inline size_t TrouveUnite(std::u16string_view s, size_t i, char16_t c) {
     return std::u16string_view::npos;
 }
 
-// The first position from i of a or b in s, or npos: eight units at a time
-// where SSE2 is there, each compared whole.
+// The first position from i of a or b in s, or npos.
 inline size_t TrouveUneDeDeux(std::u16string_view s, size_t i, char16_t a, char16_t b) {
-    const char16_t* d = s.data();
-    const size_t n = s.size();
-#ifdef FILTRE_RECHERCHE_SSE2
-    const __m128i va = _mm_set1_epi16(static_cast<short>(a));
-    const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
-    for (; i + 8 <= n; i += 8) {
-        const __m128i bloc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const int masque = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(bloc, va), _mm_cmpeq_epi16(bloc, vb)));
-        if (masque != 0) return i + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(masque))) / 2;
-    }
-#endif
-    for (; i < n; ++i)
-        if (d[i] == a || d[i] == b) return i;
-    return std::u16string_view::npos;
+    if (i >= s.size()) return std::u16string_view::npos;
+    const size_t k = kvo::CherchePremier(s.data(), i, s.size(), a, b);
+    return k < s.size() ? k : std::u16string_view::npos;
 }
 
 // Whether the position i of s is in a comment: after a `%` of its line that
