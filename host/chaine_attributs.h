@@ -367,7 +367,11 @@ private:
     void Balaie(F&& f) const {
         std::vector<std::pair<size_t, long>> bornes;  // (position, +/- bit index + 1)
         size_t nombre = 0;
-        for (size_t i = 0; i < poses_.size(); i = DonneSpans(i).suivant) nombre += DonneSpans(i).p.nombre;
+        for (size_t i = 0; i < poses_.size();) {
+            const Spans e = DonneSpans(i);
+            nombre += e.p.nombre;
+            i = e.suivant;
+        }
         for (const std::vector<Pose>& lot : lots_) nombre += lot.size();
         bornes.reserve(nombre * 2);
         PourChaqueEtendue([&](size_t debut, size_t fin, unsigned bits) {

@@ -19,7 +19,8 @@ std::vector<Constatation> Interprete(const json& reponse, const Paragraphe& p, s
         return decompte == Decompte::POINTS_DE_CODE ? unites.Donne(n) : std::min(n, p.prose.size());
     };
     for (const json& e : reponse.at("findings")) {
-        if (blancAjoute && e.at("start").get<size_t>() >= p.prose.size()) continue;  // on the blank alone
+        const size_t debut = unite(e.at("start").get<size_t>());
+        if (blancAjoute && debut >= p.prose.size()) continue;  // on the blank alone
         Constatation c;
         c.verificateur = verificateur;
         c.regle = e.at("rule").get<std::string>();
@@ -27,7 +28,7 @@ std::vector<Constatation> Interprete(const json& reponse, const Paragraphe& p, s
         c.suggestions = e.at("suggestions").get<std::vector<std::string>>();
         c.mot = e.value("word", std::string());
         c.paragraphe = indice;
-        c.debutProse = unite(e.at("start").get<size_t>());
+        c.debutProse = debut;
         c.finProse = std::max(c.debutProse, unite(e.at("end").get<size_t>()));
         constatations.push_back(std::move(c));
     }

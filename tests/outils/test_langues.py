@@ -427,14 +427,15 @@ class Listes(unittest.TestCase):
     """Each list item is a piece of its own: after its list's lead-in it
     may start with a small letter, and two items are not one run of text;
     an error inside an item is found, and a paragraph still wants its
-    capital; a blank before an item's last comma is found, not one that
-    hidden text stands between. Code and file names after a blank, and a
-    letter's ordinal, draw nothing."""
+    capital; a blank before an item's last comma is found (after a
+    character beyond the BMP too), not one that hidden text stands
+    between. Code and file names after a blank, and a letter's ordinal,
+    draw nothing."""
     TEXTE = ("\\documentclass{article}\n\\usepackage[french]{babel}\n\\begin{document}\n"
              "Les règles de ce document sont :\n\\begin{enumerate}\n"
              "\\item les formats acceptés sont petits. Ils sont beaux ;\n"
              "\\item les formats sont petit ;\n"
-             "\\item le premier nœud ,\n\\item le second \\enquote{$x$}.\n"
+             "\\item le premier nœud ,\n\\item le second \\enquote{$x$}.\n\\item la lettre 𝒜 ,\n"
              "\\item[--] \\emph{nom}\n\\item \\emph{nom}, \\emph{prénom} ;\n"
              "\\item le le chat dort.\n\\end{enumerate}\n"
              "on lance \\texttt{pdflatex} : option \\texttt{-shell-escape} du fichier \\emph{.tex}, le i\\ieme{} label."
@@ -451,8 +452,10 @@ class Listes(unittest.TestCase):
         self.assertEqual(self.trouvees(self.TEXTE, "grammalecte"), [
             (7, 24, "petit", "gv1__ppas_sujet_être_accord_pluriel__b1_a4_1"),
             (8, 22, " ,", "typo_virgule_entre_deux_espaces"),
-            (12, 7, "le le", "doublon"),
-            (14, 1, "on", "majuscule_début_paragraphe"),
+            (10, 17, "𝒜", "spelling"),
+            (10, 18, " ,", "typo_virgule_entre_deux_espaces"),
+            (13, 7, "le le", "doublon"),
+            (15, 1, "on", "majuscule_début_paragraphe"),
         ])
 
     @unittest.skipUnless(harper_present(), SANS_HARPER)
