@@ -5,11 +5,12 @@
 // within a line, the brace groups, and around each use of a command nothing
 // defines, its own line, the end of the line before and the start of the one
 // after, back over blank lines to the end of the sentence before. An edit is
-// without effect, its positions aside, when the lines it touches hold no
-// markup before and after it, when no use stands on the line before them nor
-// on the next line with text after them, when no brace group nor options
-// that may still be read hold them, and, in a text that may be a table of
-// data, when it leaves as many lines of text. When in doubt, it has one.
+// without effect, its positions aside, when no brace group nor options that
+// may still be read hold it, and either it stands in one line before its
+// first markup, a word away from it, or the lines it touches hold no markup,
+// no use stands on the line before them nor on the next line with text
+// after them, and, in a text that may be a table of data, it leaves as many
+// lines of text. When in doubt, it has one.
 #include "vocabulaire_suivi.h"
 
 #include <algorithm>
@@ -62,6 +63,40 @@ bool LignesInertes(std::u16string_view s, size_t d, size_t f, std::u16string_vie
     return true;
 }
 
+// Whether no use may end the line whose line feed is at n: the end of a
+// use there reads the start of the next line (MotApres, the file name of
+// `\input`). Its last word is read: a command's name or group may end it.
+bool FinSansCommande(std::u16string_view s, size_t n) {
+    size_t p = n;
+    while (p > 0 && (s[p - 1] == u' ' || s[p - 1] == u'\t' || s[p - 1] == u'\r')) --p;
+    if (p == 0 || s[p - 1] == u'\n') return true;  // a blank line
+    if (s[p - 1] == u'}' || s[p - 1] == u']') return false;
+    const size_t mot = s.substr(0, p).find_last_of(u" \t\n") + 1;  // 0 when none
+    return s.substr(mot, p - mot).find(u'\\') == NUL;
+}
+
+// Whether [d, f) of s lies within one line, before its first markup, with
+// a word and a blank between it and that markup (or the line's end): what
+// reads back from there (MotAvant, TexteAvant, FinDePhraseAvant) reads
+// blanks, a word and the character before it. The line opens with text
+// and has no `%` (a line of formulas or of data is read whole), and no use
+// ends the line before.
+bool AvantLeBalisage(std::u16string_view s, size_t d, size_t f, std::u16string_view balisage) {
+    const size_t a = DebutDeLigne(s, d), b = FinDeLigne(s, d);
+    if (f > b) return false;
+    const std::u16string_view ligne = s.substr(a, b - a);
+    const size_t premier = ligne.find_first_not_of(u" \t\r");
+    if (ligne.find(u'%') != NUL || premier == NUL || balisage.find(ligne[premier]) != NUL) return false;
+    const size_t m = a + std::min(ligne.find_first_of(balisage), ligne.size());
+    if (m < f) return false;
+    size_t p = m;
+    while (p > f && (s[p - 1] == u' ' || s[p - 1] == u'\t' || s[p - 1] == u'\r')) --p;
+    const size_t finDuMot = p;
+    while (p > f && s[p - 1] != u' ' && s[p - 1] != u'\t') --p;
+    if (p == f || p == finDuMot) return false;
+    return a == 0 || FinSansCommande(s, a - 1);
+}
+
 // Whether position a of s stands outside every brace group, and beyond the
 // reach of any options still open, as far as a reading of [0, a) that
 // leaves out comments, escaped characters and the code within a line can
@@ -106,11 +141,16 @@ bool SansEffet(std::u16string_view ancien, std::u16string_view neuf, size_t debu
                size_t finNeuve, const outils::VocabulaireDocument& v) {
     std::u16string balisage(BALISAGE);
     balisage.append(v.VerbatimsCourts());
+    if (ancien.substr(debut, finAncienne - debut).find_first_of(balisage) != NUL ||
+        neuf.substr(debut, finNeuve - debut).find_first_of(balisage) != NUL ||
+        !HorsDesGroupes(ancien, DebutDeLigne(ancien, debut), v.Code()))
+        return false;
+    if (AvantLeBalisage(ancien, debut, finAncienne, balisage) && AvantLeBalisage(neuf, debut, finNeuve, balisage))
+        return true;
     size_t lignesAvant = 0, lignesApres = 0;
     if (!LignesInertes(ancien, debut, finAncienne, balisage, lignesAvant) ||
         !LignesInertes(neuf, debut, finNeuve, balisage, lignesApres))
         return false;
-    if (!HorsDesGroupes(ancien, DebutDeLigne(ancien, debut), v.Code())) return false;
     // A table of data is told by the share of its lines that are data,
     // each ended by a %: ten of them at least.
     return lignesAvant == lignesApres || std::count(ancien.begin(), ancien.end(), u'%') < 10;

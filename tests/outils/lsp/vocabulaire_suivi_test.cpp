@@ -110,9 +110,12 @@ TEST(VocabulaireSuivi, GivesWhatAFreshVocabularyGivesAndKeepsItOnlyWhereNoEditCa
     };
     const Cas cas[] = {
         {"a word in a line of prose", "sans rien", 0, "encore ", true},
+        {"a word at the start of a line with markup further on", "Une ligne avec", 0, "Voici ", true},
+        {"the word right before the first markup of its line", "avec \\inconnu", 4, "chez", false},
         {"a line break added in prose", " comme les autres", 1, "\n", true},
         {"a line break taken out", "\nTroisieme", 1, " ", true},
-        {"a word deleted next to a use on the line before", "de prose apres", 3, "", false},
+        {"a word deleted in a line after one with uses within it", "de prose apres", 3, "", true},
+        {"the start of a line after one a use ends", "Ligne qui precede", 0, "Puis ", false},
         {"a word deleted next to a use on the line after", "en 2024", 7, "tard", false},
         {"the line after a use on a line of its own", "Ligne qui suit", 5, "2025", false},
         {"the sentence before a use over a blank line ended otherwise", "Fin de phrase.", 14, "Fin de phrase", false},
