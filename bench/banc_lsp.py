@@ -40,7 +40,7 @@ def resident_mo(pid):
     total = 0
     for p in processus(pid):
         with open("/proc/%d/status" % p) as f:
-            total += next(int(l.split()[1]) for l in f if l.startswith("VmRSS:"))
+            total += next((int(l.split()[1]) for l in f if l.startswith("VmRSS:")), 0)  # none once a zombie
     return total / 1024
 
 
@@ -136,7 +136,7 @@ def main():
     lignes = lignes_de_prose(texte)
     grammalecte = Grammalecte(o.programme) if o.checkers == "all" else None
     avant = set(proses(o.programme, texte)) if grammalecte else None
-    delais, complets, exces = [], [], []
+    delais, complets, exces, exces_lus = [], [], [], []
     cpu_avant = cpu_seul_s(client.processus.pid)  # idle between the edits
     for k in range(o.edits):
         ligne = lignes[(k * 7919) % len(lignes)]
@@ -146,8 +146,9 @@ def main():
         premiere = client.diagnostics(lsp.uri(o.fichier), k + 2)
         delais.append(1000 * (time.monotonic() - debut))
         if grammalecte:
-            client.publie(o.fichier, k + 2, deja=premiere)  # with Grammalecte's
+            complete = client.publie(o.fichier, k + 2, deja=premiere)  # with Grammalecte's
             complets.append(1000 * (time.monotonic() - debut))
+            lu = 1000 * (client.lus.get(id(complete), time.monotonic()) - debut)
             # Grammalecte alone on the paragraph the edit changed.
             decoupe = texte.split("\n")
             decoupe[ligne] = "Voici " + decoupe[ligne]
@@ -155,7 +156,9 @@ def main():
             apres = proses(o.programme, texte)
             nouveaux = [p for p in apres if p not in avant]
             avant = set(apres)
-            exces.append(complets[-1] - sum(grammalecte.temps_ms(p) for p in nouveaux))
+            seul = sum(grammalecte.temps_ms(p) for p in nouveaux)
+            exces.append(complets[-1] - seul)
+            exces_lus.append(lu - seul)
 
     cpu_serveur = cpu_seul_s(client.processus.pid) - cpu_avant
 
@@ -167,6 +170,7 @@ def main():
     if exces:
         print("to the diagnostics with Grammalecte's: %s" % resume(complets))
         print("the same, less the time Grammalecte alone takes on the changed paragraph: %s" % resume(exces))
+        print("the same, to the publication read but not yet decoded by the client: %s" % resume(exces_lus))
     print("the server's own CPU time (its workers left out): %.1f ms an edit" % (1000 * cpu_serveur / o.edits))
     print("resident memory with the workers: %.0f MB after opening%s, %.0f MB after %d edits%s" % (
         memoire_ouvert, " (Harper running)" if harper_ouvert else "", resident_mo(client.processus.pid), o.edits,

@@ -4,6 +4,7 @@
 // grammar checkers', and the suggestions of the words Hunspell alone finds
 // (as check asks them: only for the findings shown), which the next
 // publication holds with Hunspell's findings.
+#include <future>
 #include <map>
 #include <set>
 #include <string_view>
@@ -61,8 +62,8 @@ Serveur::Issue Serveur::CompleteCache(DocumentOuvert& d, const verification::Sou
         if (!connus[i] && !d.cache.count(cles[i]) && d.provisoire.count(cles[i]) && vus.insert(cles[i]).second)
             manquants.push_back(i);
     if (manquants.empty()) return Issue::Faite;
-    if (ALire(d, s, manquants, Phase::Orthographe) && ALire(d, s, manquants, Phase::Grammaire)) publieProvisoire();
-    return CompletePhase(d, s, manquants, Phase::Grammaire, [&](Lot& lot) {
+    const bool provisoire = ALire(d, s, manquants, Phase::Orthographe) && ALire(d, s, manquants, Phase::Grammaire);
+    const auto garde = [&](Lot& lot) {
         const verification::ChoixVerificateurs orthographe = Choix(GroupeDe(d), Phase::Orthographe);
         const auto litHunspell = [&](const std::string& langue) {
             try {
@@ -80,7 +81,8 @@ Serveur::Issue Serveur::CompleteCache(DocumentOuvert& d, const verification::Sou
             d.provisoire.erase(cles[i]);
             d.cache[cles[i]] = std::move(c);
         }
-    });
+    };
+    return CompletePhase(d, s, manquants, Phase::Grammaire, garde, provisoire ? publieProvisoire : nullptr);
 }
 
 // Hunspell's suggestions for the unknown words of lot no grammar checker
@@ -103,12 +105,18 @@ void Serveur::Suggere(DocumentOuvert& d, Lot& lot) {
 
 // Checks the paragraphs manquants of s by the checkers of phase, a batch at
 // a time, and hands garde, batch by batch, the findings of each paragraph
-// checked whole, by its index in s.
+// checked whole, by its index in s. pendant, when given, runs on this thread
+// while the checkers read the first batch (on another, which only waits on
+// their processes), and before a newer version ends the work.
 Serveur::Issue Serveur::CompletePhase(DocumentOuvert& d, const verification::Source& s,
                                       const std::vector<size_t>& manquants, Phase phase,
-                                      const std::function<void(Lot&)>& garde) {
+                                      const std::function<void(Lot&)>& garde, const std::function<void()>& pendant) {
     for (size_t debut = 0; debut < manquants.size(); debut += PARAGRAPHES_PAR_LOT) {
-        if (Depasse(d.uri)) return Issue::Depassee;
+        const bool premier = debut == 0 && pendant;
+        if (Depasse(d.uri)) {
+            if (premier) pendant();
+            return Issue::Depassee;
+        }
         const size_t fin = std::min(manquants.size(), debut + PARAGRAPHES_PAR_LOT);
         verification::Source lot;
         lot.nom = s.nom;
@@ -121,7 +129,15 @@ Serveur::Issue Serveur::CompletePhase(DocumentOuvert& d, const verification::Sou
         }
         std::vector<Constatation> trouvees;
         std::vector<bool> verifies;
-        if (!VerifieLot(d, lot, phase, trouvees, verifies)) return Issue::Echec;
+        bool verifie;
+        if (premier) {
+            std::future<bool> f = std::async(std::launch::async, [&] { return VerifieLot(d, lot, phase, trouvees, verifies); });
+            pendant();
+            verifie = f.get();
+        } else {
+            verifie = VerifieLot(d, lot, phase, trouvees, verifies);
+        }
+        if (!verifie) return Issue::Echec;
         std::vector<std::vector<Constatation>> parParagraphe(fin - debut);
         for (Constatation& c : trouvees) parParagraphe[c.paragraphe].push_back(std::move(c));
         Lot faits;

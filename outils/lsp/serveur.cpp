@@ -136,16 +136,22 @@ verification::MotsCourts CompteAvecMemoire(std::unordered_map<std::u16string, ve
     return it->second;
 }
 
-// The language of the prose as DevineLangue gives it, from the memory.
-std::string DevineAvecMemoire(std::unordered_map<std::u16string, verification::MotsCourts>& memoire,
-                              const std::vector<verification::Paragraphe>& paragraphes) {
-    if (memoire.size() > 3 * paragraphes.size() + 64) memoire.clear();  // the prose of edits long gone
+// The language of the prose of d's cut as DevineLangue gives it: the counts
+// of the paragraphs the cut kept taken from the last guess, the others from
+// the memory.
+std::string DevineAvecMemoire(DocumentOuvert& d, const std::vector<verification::Paragraphe>& paragraphes) {
+    if (d.motsCourts.size() > 3 * paragraphes.size() + 64) d.motsCourts.clear();  // the prose of edits long gone
+    const bool suivis = d.comptesCoupe + 1 == d.decoupe.Appels();
+    std::vector<verification::MotsCourts> comptes(paragraphes.size());
     verification::MotsCourts total;
-    for (const verification::Paragraphe& p : paragraphes) {
-        const verification::MotsCourts n = CompteAvecMemoire(memoire, p);
-        total.francais += n.francais;
-        total.anglais += n.anglais;
+    for (size_t i = 0; i < paragraphes.size(); ++i) {
+        const size_t ancien = suivis ? d.decoupe.Ancien(i) : std::string::npos;
+        comptes[i] = ancien < d.comptes.size() ? d.comptes[ancien] : CompteAvecMemoire(d.motsCourts, paragraphes[i]);
+        total.francais += comptes[i].francais;
+        total.anglais += comptes[i].anglais;
     }
+    d.comptes = std::move(comptes);
+    d.comptesCoupe = d.decoupe.Appels();
     return verification::LangueDesMotsCourts(total);
 }
 
@@ -153,6 +159,13 @@ std::string DevineAvecMemoire(std::unordered_map<std::u16string, verification::M
 // origin to the end of its last.
 verification::Etendue EtendueDe(const verification::Paragraphe& p) {
     return p.origines.empty() ? verification::Etendue{} : verification::Etendue{p.origines.front().debut, p.origines.back().fin};
+}
+
+// Whether two keys of a paragraph the cut kept, cut into the same pieces,
+// give a piece the same language: their lengths and what follows their last
+// '\0'. The rest, its prose, is the kept paragraph's own.
+bool MemeLangue(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && a.substr(a.rfind(u'\0')) == b.substr(b.rfind(u'\0'));
 }
 
 // The paragraph of d.morceaux that paragraph i of s is, shifted, and what
@@ -174,7 +187,10 @@ std::pair<size_t, size_t> Ancien(const DocumentOuvert& d, const verification::So
     const size_t finNeuve = static_cast<size_t>(std::upper_bound(de.begin(), de.end(), de[i]) - de.begin());
     const size_t finAncienne = static_cast<size_t>(
         std::lower_bound(premier, d.morceaux.end(), coupe + 1, parCoupe) - d.morceaux.begin());
-    if (finAncienne - (a - (i - debutNeuf)) != finNeuve - debutNeuf || d.cles[a] != cles[i]) return aucun;
+    if (finAncienne - (a - (i - debutNeuf)) != finNeuve - debutNeuf) return aucun;
+    // Stretches of a language read again may cut a paragraph elsewhere into
+    // as many pieces: the whole keys tell them apart.
+    if (d.langues.Relues() ? d.cles[a] != cles[i] : !MemeLangue(d.cles[a], cles[i])) return aucun;
     const verification::Etendue e = d.morceaux[a].etendue, neuve = EtendueDe(s.paragraphes[i]);
     if (e.debut + decalage != neuve.debut || e.fin + decalage != neuve.fin) return aucun;
     return {a, decalage};
@@ -330,7 +346,7 @@ bool Serveur::Depasse(const std::string& uri) {
 
 int Serveur::Lance() {
     std::thread(&Serveur::Lis, this).detach();
-    while (!sortie_) {
+    while (!sortie_ && !parti_) {
         std::optional<Entree> e;
         {
             std::unique_lock verrou(mutex_);
@@ -355,8 +371,9 @@ int Serveur::Lance() {
         case Entree::Genre::EnTete: Erreur(nullptr, ErreurAnalyse, "a message without a valid Content-Length"); break;
         case Entree::Genre::Message: Traite(e->message); break;
         }
-        if (!sortie_) VerifieEchus();
+        if (!sortie_ && !parti_) VerifieEchus();
     }
+    if (!sortie_) sortie_ = arret_ ? 0 : 1;  // the client is gone
     groupes_.clear();  // the workers see the end of their input and stop; waited for
     return *sortie_;
 }
@@ -637,7 +654,7 @@ bool Serveur::Verifie(DocumentOuvert& d) {
     const std::string detectee = a.partie && !a.apport->langue.empty() ? a.apport->langue : langues.declaree;
     verification::CoupeParLangue coupe;  // de: the paragraph of the cut each one checked comes from
     const std::string devinee = verification::AttribueLangues(
-        s, d.reglages.o.langue, detectee, langues, [&](const auto& ps) { return DevineAvecMemoire(d.motsCourts, ps); },
+        s, d.reglages.o.langue, detectee, langues, [&](const auto& ps) { return DevineAvecMemoire(d, ps); },
         [&](const verification::Paragraphe& p) { return CompteAvecMemoire(d.motsCourts, p); }, nullptr, &coupe);
     const std::vector<size_t>& de = coupe.de;
     if (!devinee.empty() && devinee != d.devinee)
@@ -788,7 +805,7 @@ void Serveur::Publie(const DocumentOuvert& d) {
     corps.append("],\"uri\":");
     EcrisChaine(corps, d.uri);
     corps.append(",\"version\":").append(std::to_string(d.version)).append("}}");
-    if (!ecrivain_.EnvoieTexte(corps)) sortie_ = arret_ ? 0 : 1;  // the client is gone
+    if (!ecrivain_.EnvoieTexte(corps)) parti_ = true;
 }
 
 // After a command: the findings known for the version the client has are
@@ -876,7 +893,7 @@ void Serveur::Journal(const std::string& message, int genre) {
 }
 
 void Serveur::Envoie(const json& message) {
-    if (!ecrivain_.Envoie(message)) sortie_ = arret_ ? 0 : 1;  // the client is gone
+    if (!ecrivain_.Envoie(message)) parti_ = true;
 }
 
 void Serveur::Erreur(const json& id, int code, const std::string& message) {

@@ -3,6 +3,7 @@
 // checks the documents whose debounce has run out.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -73,6 +74,9 @@ struct DocumentOuvert {
     std::string cleCache;
     std::string devinee;  // the language its prose gave, said once in the log
     std::unordered_map<std::u16string, verification::MotsCourts> motsCourts;  // by prose, for the guess
+    // Those of each paragraph of the comptesCoupe-th cut, when the guess read it.
+    std::vector<verification::MotsCourts> comptes;
+    size_t comptesCoupe = std::string::npos;
     std::vector<std::string> reglesDocument;  // disabled by its own directives
     std::vector<Trouvee> trouvees;            // of the text of versionVerifiee
     // Each paragraph checked that trouvees were mapped to, on the
@@ -141,7 +145,8 @@ private:
     Issue CompleteCache(DocumentOuvert& d, const verification::Source& s, const std::vector<std::u16string>& cles,
                         const std::vector<bool>& connus, const std::function<void()>& publieProvisoire);
     Issue CompletePhase(DocumentOuvert& d, const verification::Source& s, const std::vector<size_t>& manquants,
-                        Phase phase, const std::function<void(Lot&)>& garde);
+                        Phase phase, const std::function<void(Lot&)>& garde,
+                        const std::function<void()>& pendant = nullptr);
     void Suggere(DocumentOuvert& d, Lot& lot);
     bool ALire(DocumentOuvert& d, const verification::Source& s, const std::vector<size_t>& manquants, Phase phase);
     Groupe& GroupeDe(const DocumentOuvert& d);
@@ -170,6 +175,8 @@ private:
 
     bool initialise_ = false, arret_ = false;
     std::optional<int> sortie_;
+    // The client is gone: a message could not be written (from any thread).
+    std::atomic<bool> parti_{false};
     bool configurationClient_ = false;
     std::string racine_;  // the workspace's folder
     Configuration configurationInitiale_, configuration_;

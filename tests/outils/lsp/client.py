@@ -27,6 +27,7 @@ class Client:
         self.notifications = []
         self.journal = []  # every message of window/logMessage
         self.reponses = {}
+        self.lus = {}  # when the bytes of a notification's params were read, before decoding, by id(params)
         self.prochain = 1
         threading.Thread(target=self._lis, daemon=True).start()
         threading.Thread(target=self.processus.stderr.read, daemon=True).start()
@@ -48,7 +49,12 @@ class Client:
                     return
                 entetes += c
             longueur = int(entetes.split(b"Content-Length:")[1].split(b"\r\n")[0])
-            self.arrivees.put(json.loads(flux.read(longueur)))
+            corps = flux.read(longueur)
+            lu = time.monotonic()
+            m = json.loads(corps)
+            if isinstance(m, dict) and isinstance(m.get("params"), dict):
+                self.lus[id(m["params"])] = lu
+            self.arrivees.put(m)
 
     def ecris(self, octets):
         self.processus.stdin.write(octets)
