@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <system_error>
 #include <tuple>
@@ -297,6 +298,7 @@ VocabulaireDocument::VocabulaireDocument(std::u16string_view source, std::string
     const Vocabulaire* duProjet = projet_ && ADesLignes(projet_->vocabulaire) ? &projet_->vocabulaire : nullptr;
     Definitions lues = LisLesDefinitions(source, ConnusHorsDocument(duProjet, *fourni_));
     code_ = std::move(lues.code);
+    verbatimsCourts_ = std::move(lues.verbatimsCourts);
     for (const DefinitionLue& d : lues.lues) {
         if (d.fin <= d.position) continue;
         if (!definitionsLues_.empty() && d.position < definitionsLues_.back().fin)
@@ -387,14 +389,16 @@ void VocabulaireDocument::Ecris(std::ostream& flux) const {
 bool FiltreAvecVocabulaire(AnalyseurLatex::Texte& texte, const std::string& nom, const OptionsVocabulaire& options,
                            const Projet* projet, unsigned libres, CommentairesMagiques& directives,
                            std::vector<AnalyseurLatex::Ouverture>* nonFermees, const Vocabulaire* herite,
-                           const Sigles* siglesHerites) {
+                           const Sigles* siglesHerites, const VocabulaireDocument* pret) {
     try {
         directives = LisCommentairesMagiques(texte.Vue(), nom);
         bool complet;
         if (options.aucun) {
             complet = FiltreDocument(texte, nullptr, libres, nonFermees);
         } else {
-            const VocabulaireDocument vocabulaire(texte.Vue(), nom, projet, herite, siglesHerites);
+            std::optional<VocabulaireDocument> construit;
+            const VocabulaireDocument& vocabulaire =
+                pret ? *pret : construit.emplace(texte.Vue(), nom, projet, herite, siglesHerites);
             CodeProtege code(vocabulaire.Code());
             code.Cache(texte);
             complet = FiltreDocument(texte, &vocabulaire.EnVigueur(), libres, nonFermees);

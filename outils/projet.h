@@ -120,9 +120,21 @@ public:
     // stand alone, hidden again (vocabulaire/inconnues.h).
     const std::vector<SigleEcrit>& Sigles() const { return sigles_; }
 
+    // The characters the document makes delimit short verbatim (\MakeShortVerb).
+    const std::u16string& VerbatimsCourts() const { return verbatimsCourts_; }
+
     // The rows in force in TOML, each group under a comment line that says
     // where it comes from; a row that a later group replaces is left out.
     void Ecris(std::ostream& flux) const;
+
+    // Moves every position held to the text an edit made, which replaced
+    // [debut, finAncienne) by what is now [debut, finNeuve): a position
+    // before the edit stays, one after it moves by the change of length, a
+    // region that holds the edit grows or shrinks at its end. False, with
+    // nothing changed, when a position or a boundary lies within what the
+    // edit replaced or a definition meets it: the vocabulary is to be built
+    // afresh. The caller knows the edit leaves the rows as they are.
+    bool Decale(size_t debut, size_t finAncienne, size_t finNeuve);
 
 private:
     std::string nom_;
@@ -133,6 +145,7 @@ private:
     std::vector<CommentairesMagiques::Region> definitionsLues_;
     CodeDuTexte code_;
     std::vector<SigleEcrit> sigles_;
+    std::u16string verbatimsCourts_;
     std::unique_ptr<Vocabulaire> compose_;  // null: the bundled rows alone are in force
 
     // The rows in force when any group adds to the bundled ones.
@@ -152,12 +165,14 @@ struct OptionsVocabulaire {
 // say), then masks the regions its directives ignore; what they ask goes to
 // directives, and, when nonFermees is given, the openings that run to the
 // end of the text (FiltreDocument). herite, siglesHerites: as
-// VocabulaireDocument takes them. False when the filtering could not be
-// completed (memory).
+// VocabulaireDocument takes them; pret, when given, the vocabulary of texte
+// already built (and then projet, herite and siglesHerites are not read).
+// False when the filtering could not be completed (memory).
 bool FiltreAvecVocabulaire(AnalyseurLatex::Texte& texte, const std::string& nom, const OptionsVocabulaire& options,
                            const Projet* projet, unsigned libres, CommentairesMagiques& directives,
                            std::vector<AnalyseurLatex::Ouverture>* nonFermees = nullptr,
-                           const Vocabulaire* herite = nullptr, const Sigles* siglesHerites = nullptr);
+                           const Vocabulaire* herite = nullptr, const Sigles* siglesHerites = nullptr,
+                           const VocabulaireDocument* pret = nullptr);
 
 // --print-vocabulary: the rows in force for each document of documents
 // (read with codage), one after the other. False, with erreur, when a

@@ -558,6 +558,7 @@ void Serveur::Prepare(DocumentOuvert& d) {
     if (!o.fichierMots.empty() && fs::path(o.fichierMots).is_relative() && !racine_.empty())
         o.fichierMots = (fs::path(racine_) / o.fichierMots).string();
     d.projets = std::make_unique<outils::Projets>();
+    d.vocabulaire.Oublie();  // a project read again may take the address of the one it replaces
     std::string erreur;
     if (!d.projets->Charge({NomPourProjet(d)}, erreur)) {
         Journal(erreur, 1);
@@ -634,9 +635,14 @@ bool Serveur::Verifie(DocumentOuvert& d) {
     std::string erreur;
     const outils::Projet* projet = d.projets->Pour(NomPourProjet(d));
     const Appartenance& a = Appartient(d);
-    if (!verification::FiltreSource(document.nom, document, d.reglages.o, projet, s, erreur,
-                                    a.apport ? a.apport->definitions.get() : nullptr,
-                                    a.apport ? a.apport->sigles.get() : nullptr)) {
+    const Vocabulaire* herite = a.apport ? a.apport->definitions.get() : nullptr;
+    const outils::Sigles* sigles = a.apport ? a.apport->sigles.get() : nullptr;
+    const outils::VocabulaireDocument* vocabulaire =
+        d.reglages.o.entrees.vocabulaire.aucun
+            ? nullptr
+            : &d.vocabulaire.Donne(document.texte.Vue(), document.nom, projet, herite, sigles, a.apport);
+    if (!verification::FiltreSource(document.nom, document, d.reglages.o, projet, s, erreur, herite, sigles,
+                                    vocabulaire)) {
         Journal(erreur, 1);
         return true;
     }

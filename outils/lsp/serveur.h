@@ -29,6 +29,7 @@
 #include "outils/verification/verificateurs.h"
 #include "racines.h"
 #include "texte.h"
+#include "vocabulaire_suivi.h"
 
 namespace lsp {
 
@@ -58,6 +59,7 @@ struct DocumentOuvert {
     TexteOuvert texte;
     DecoupeSuivie decoupe;  // of the text last checked
     LanguesSuivies langues;  // of the text last checked
+    VocabulaireSuivi vocabulaire;  // of the text last filtered
     std::optional<Horloge::time_point> echeance;  // when a check is due
     std::unique_ptr<outils::Projets> projets;
     verification::Reglages reglages;

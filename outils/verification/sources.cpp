@@ -66,13 +66,13 @@ bool PrepareSource(const std::string& nom, outils::Document& document, const Opt
 
 bool FiltreSource(const std::string& nom, outils::Document& document, const OptionsVerification& o,
                   const outils::Projet* projet, Source& source, std::string& erreur, const Vocabulaire* herite,
-                  const outils::Sigles* sigles) {
+                  const outils::Sigles* sigles, const outils::VocabulaireDocument* vocabulaire) {
     source.nom = nom;
     source.texte = document.texte.Unites();
     outils::CommentairesMagiques directives;
     if (!outils::FiltreAvecVocabulaire(document.texte, nom, o.entrees.vocabulaire, projet,
                                        std::max(1u, std::thread::hardware_concurrency()), directives,
-                                       &source.nonFermees, herite, sigles)) {
+                                       &source.nonFermees, herite, sigles, vocabulaire)) {
         erreur = "out of memory while filtering " + nom;
         return false;
     }

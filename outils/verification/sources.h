@@ -14,6 +14,7 @@
 class Vocabulaire;
 namespace outils {
 struct Projet;
+class VocabulaireDocument;
 }
 
 namespace verification {
@@ -59,10 +60,11 @@ bool PrepareSource(const std::string& nom, outils::Document& document, const Opt
                    const outils::Projet* projet, Source& source, std::string& erreur,
                    const Vocabulaire* herite = nullptr, const outils::Sigles* sigles = nullptr);
 // The same but for the cut into paragraphs and the masks, for a caller
-// that cuts the filtered text (document.texte) itself.
+// that cuts the filtered text (document.texte) itself; vocabulaire, when
+// given, that of the document's text already built.
 bool FiltreSource(const std::string& nom, outils::Document& document, const OptionsVerification& o,
                   const outils::Projet* projet, Source& source, std::string& erreur, const Vocabulaire* herite,
-                  const outils::Sigles* sigles = nullptr);
+                  const outils::Sigles* sigles = nullptr, const outils::VocabulaireDocument* vocabulaire = nullptr);
 
 // A word list, one word a line, blanks around it trimmed, empty lines
 // left out. False when the file cannot be read.

@@ -74,7 +74,8 @@ struct DefinitionLue {
 
 // What of a document's text the filter must not read as it reads markup,
 // found in the pass that pairs its brackets (code_protege.h hides it from
-// the filter and gives it back).
+// the filter and gives it back). A position added here is to be moved by
+// VocabulaireDocument::Decale too.
 struct CodeDuTexte {
     // The code read verbatim within a line, in the order of the text: the
     // insides of \verb|…|, \lstinline|…|, \url|…| and the like, and of
