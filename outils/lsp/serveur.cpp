@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <thread>
 #include <tuple>
 
@@ -637,10 +638,14 @@ bool Serveur::Verifie(DocumentOuvert& d) {
     const Appartenance& a = Appartient(d);
     const Vocabulaire* herite = a.apport ? a.apport->definitions.get() : nullptr;
     const outils::Sigles* sigles = a.apport ? a.apport->sigles.get() : nullptr;
-    const outils::VocabulaireDocument* vocabulaire =
-        d.reglages.o.entrees.vocabulaire.aucun
-            ? nullptr
-            : &d.vocabulaire.Donne(document.texte.Vue(), document.nom, projet, herite, sigles, a.apport);
+    const outils::VocabulaireDocument* vocabulaire = nullptr;
+    try {
+        if (!d.reglages.o.entrees.vocabulaire.aucun)
+            vocabulaire = &d.vocabulaire.Donne(document.texte.Vue(), document.nom, projet, herite, sigles, a.apport);
+    } catch (const std::bad_alloc&) {  // as the filtering says it
+        Journal("out of memory while filtering " + document.nom, 1);
+        return true;
+    }
     if (!verification::FiltreSource(document.nom, document, d.reglages.o, projet, s, erreur, herite, sigles,
                                     vocabulaire)) {
         Journal(erreur, 1);
