@@ -11,7 +11,6 @@ namespace {
 constexpr size_t AUCUNE = static_cast<size_t>(-1);
 
 bool EstFinDeLigne(char16_t c) { return c == u'\n' || c == u'\r'; }
-bool EstLettre(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool OuvreUnMot(char16_t c) { return c == u' ' || c == u'\t' || c == u'(' || c == u'`' || c == u'\'' || c == u'"' || c == u'~'; }
 bool FermeUnMot(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'.' || c == u',' || c == u';' || c == u':' || c == u'!' || c == u'?' ||
@@ -99,9 +98,9 @@ private:
             finDesMaths_ = c == u'[' || c == u'(' ? u"\\" : u"";
             return i + 2;
         }
-        if (!EstLettre(c)) return i + 2;  // \| \% \$
+        if (!EstLettreAscii(c)) return i + 2;  // \| \% \$
         size_t k = i + 1;
-        while (k < s_.size() && EstLettre(s_[k])) ++k;
+        while (k < s_.size() && EstLettreAscii(s_[k])) ++k;
         const std::u16string_view nom = s_.substr(i + 1, k - i - 1);
         if ((nom == u"begin" || nom == u"end") && k < s_.size() && s_[k] == u'{') {
             const size_t f = s_.find(u'}', k);

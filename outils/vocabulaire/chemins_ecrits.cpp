@@ -15,7 +15,6 @@ constexpr size_t NUL = SIZE_MAX;
 // Read by the search of one path, groups and options included.
 constexpr size_t LONGUEUR_MAX = 4096;
 
-bool EstLettre(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 // The words of a path's syntax, outside its coordinates and options.
 bool EstUnMotDeChemin(std::u16string_view mot) {
@@ -48,9 +47,9 @@ public:
                 k = f + 1;
             } else if (c == u'\\') {
                 if (!Commande(k, borne)) break;
-            } else if (EstLettre(c)) {
+            } else if (EstLettreAscii(c)) {
                 const size_t d = k;
-                while (k < borne && EstLettre(s_[k])) ++k;
+                while (k < borne && EstLettreAscii(s_[k])) ++k;
                 if (!EstUnMotDeChemin(s_.substr(d, k - d))) {
                     k = d;
                     break;
@@ -77,7 +76,7 @@ private:
     // that ends a path's text (\par, \begin, \end, \item).
     bool Commande(size_t& k, size_t borne) const {
         size_t e = k + 1;
-        while (e < borne && EstLettre(s_[e])) ++e;
+        while (e < borne && EstLettreAscii(s_[e])) ++e;
         if (e == k + 1) {  // \\, \{, \;
             k = std::min(borne, k + 2);
             return true;
@@ -114,7 +113,7 @@ bool PeutSuivreUnChemin(std::u16string_view s, size_t k) {
     if (k >= s.size()) return false;
     if (std::u16string_view(u"([\\-+").find(s[k]) != std::u16string_view::npos) return true;
     size_t f = k;
-    while (f < s.size() && EstLettre(s[f])) ++f;
+    while (f < s.size() && EstLettreAscii(s[f])) ++f;
     return EstUnMotDeChemin(s.substr(k, f - k));
 }
 
@@ -132,7 +131,7 @@ bool EstUnDebut(std::u16string_view s, size_t e, bool barre,
         if (d < s.size() && s[d] == u'\\') ++d;
     }
     size_t f = d;
-    while (f < s.size() && EstLettre(s[f])) ++f;
+    while (f < s.size() && EstLettreAscii(s[f])) ++f;
     if (f == d || (accolade && (f >= s.size() || s[f] != u'}'))) return false;
     fin = accolade ? f + 1 : f;
     return PeutSuivreUnChemin(s, fin) && estUnChemin(s.substr(d, f - d));
@@ -145,7 +144,7 @@ void MetsLesCheminsEcrits(std::u16string_view s, const std::function<bool(std::u
     const Chercheur chercheur(s);
     for (size_t i = TrouveUnite(s, 0, u'\\'); i != NUL; i = TrouveUnite(s, i, u'\\')) {
         size_t e = i + 1;
-        while (e < s.size() && EstLettre(s[e])) ++e;
+        while (e < s.size() && EstLettreAscii(s[e])) ++e;
         if (e == i + 1) {  // \\, \%, \{
             i += 2;
             continue;

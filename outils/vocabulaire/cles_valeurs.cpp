@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "vocabulaire/recherche.h"
+
 namespace outils {
 namespace {
 
@@ -10,9 +12,8 @@ constexpr size_t PROFONDEUR_MAX = 256;  // groups within groups followed
 constexpr uint8_t MOTS_DE_CLE = 2;
 constexpr uint8_t MOTS_DE_VALEUR = 3;
 
-bool EstLettre(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool EstDeCle(char16_t c) {
-    return EstLettre(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u'*' || c == u'/' || c == u'.';
+    return EstLettreAscii(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u'*' || c == u'/' || c == u'.';
 }
 bool EstFinDeLigne(char16_t c) { return c == u'\n' || c == u'\r'; }
 
@@ -60,7 +61,7 @@ void Groupe::Caractere(char16_t c) {
     if (c == u',') return Virgule();
     switch (etat_) {
     case Etat::Debut:
-        if (!EstLettre(c)) return Invalide();
+        if (!EstLettreAscii(c)) return Invalide();
         etat_ = Etat::Cle;
         motsCle_ = 1, longueurMot_ = 1, motCourt_ = false;
         return;
@@ -71,7 +72,7 @@ void Groupe::Caractere(char16_t c) {
         return;
     case Etat::ApresCle:
         if (c == u'=') return Egal();
-        if (!EstLettre(c) || ++motsCle_ > MOTS_DE_CLE) return Invalide();
+        if (!EstLettreAscii(c) || ++motsCle_ > MOTS_DE_CLE) return Invalide();
         etat_ = Etat::Cle;
         longueurMot_ = 1;
         return;
@@ -226,8 +227,8 @@ std::vector<CodeDuTexte::Etendue> TrouveListesDeCles(std::u16string_view s, std:
         } else if (c == u'\\') {
             g.Commande();
             ++i;
-            if (i < n && EstLettre(s[i])) {
-                while (i < n && EstLettre(s[i])) ++i;
+            if (i < n && EstLettreAscii(s[i])) {
+                while (i < n && EstLettreAscii(s[i])) ++i;
             } else if (i < n) {
                 ++i;
             }

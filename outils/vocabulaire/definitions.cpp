@@ -32,12 +32,11 @@ constexpr unsigned STYLES_PROSE = STYLE_ITALIQUE | STYLE_GRAS | STYLE_EXPOSANT |
 // The longest name read where a name is expected (environments, languages).
 constexpr size_t NOM_MAX = 100;
 
-bool EstLettre(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool EstLettreDeNom(char16_t c) { return EstLettre(c) || c == u'@'; }
+bool EstLettreDeNom(char16_t c) { return EstLettreAscii(c) || c == u'@'; }
 bool EstBlanc(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 bool EstFinDeLigne(char16_t c) { return c == u'\n' || c == u'\r'; }
 bool EstDansUnNomDeFichier(char16_t c) {
-    return EstLettre(c) || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'_' || c == u'/';
+    return EstLettreAscii(c) || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'_' || c == u'/';
 }
 
 // ---------------------------------------------------------------------------
@@ -325,7 +324,7 @@ size_t Reperes::FinDeQuantite(size_t i) const {
     while (k < n && (s_[k] == u' ' || s_[k] == u'\t')) ++k;
     if (k < n && s_[k] == u'\\') {
         const size_t d = k + 1;
-        for (++k; k < n && EstLettre(s_[k]);) ++k;
+        for (++k; k < n && EstLettreAscii(s_[k]);) ++k;
         return k > d ? k : i;
     }
     if (k < n && (s_[k] == u'-' || s_[k] == u'+')) ++k;
@@ -338,7 +337,7 @@ size_t Reperes::FinDeQuantite(size_t i) const {
     static constexpr std::u16string_view UNITES[] = {u"pt", u"cm", u"mm", u"in", u"ex", u"em", u"bp",
                                                      u"pc", u"dd", u"cc", u"sp", u"mu"};
     for (u16string_view unite : UNITES)
-        if (s_.substr(u, 2) == unite && (u + 2 >= n || !EstLettre(s_[u + 2]))) return u + 2;
+        if (s_.substr(u, 2) == unite && (u + 2 >= n || !EstLettreAscii(s_[u + 2]))) return u + 2;
     return k;
 }
 
@@ -433,7 +432,7 @@ bool Reperes::CaractereCourt(size_t& i, bool listings, char16_t& c) const {
         if (k >= s_.size() || s_[k] != u'\\') return false;
         ++k;
     }
-    if (k >= s_.size() || EstLettre(s_[k]) || EstBlanc(s_[k])) return false;
+    if (k >= s_.size() || EstLettreAscii(s_[k]) || EstBlanc(s_[k])) return false;
     c = s_[k++];
     if (accolade) {
         k = SauteBlancs(k);
@@ -468,10 +467,10 @@ size_t Reperes::Controle(size_t i) {
     // \@ifundefined): macro code, read as a package or \makeatletter has it.
     size_t k = j;
     for (;;) {
-        while (k < n && EstLettre(s_[k])) ++k;
+        while (k < n && EstLettreAscii(s_[k])) ++k;
         size_t a = k;
         while (a < n && s_[a] == u'@') ++a;
-        if (a == k || a >= n || !EstLettre(s_[a])) break;
+        if (a == k || a >= n || !EstLettreAscii(s_[a])) break;
         for (; k < a; ++k) code.arobases.push_back(k);
     }
     if (k == j) return j + 1;
@@ -868,8 +867,8 @@ private:
     bool SuiviDUneExtension(size_t i) const {
         if (i >= b_.size() || b_[i] != u'.') return false;
         size_t k = i + 1;
-        while (k < b_.size() && k - i <= 5 && EstLettre(b_[k])) ++k;
-        return k - i >= 3 && k - i <= 5 && (k == b_.size() || !EstLettre(b_[k]));
+        while (k < b_.size() && k - i <= 5 && EstLettreAscii(b_[k])) ++k;
+        return k - i >= 3 && k - i <= 5 && (k == b_.size() || !EstLettreAscii(b_[k]));
     }
     void Element() {
         attendSuite = false;
@@ -1069,7 +1068,7 @@ void Corps::SauteMesure(bool valeurDAbord) {
             return;
         }
         size_t k = i_;
-        while (k < n && EstLettre(b_[k])) ++k;
+        while (k < n && EstLettreAscii(b_[k])) ++k;
         bool motCle = false;
         for (u16string_view m : motsCles) motCle = motCle || b_.substr(i_, k - i_) == m;
         if (!motCle) return;
@@ -1141,13 +1140,13 @@ void Corps::Accent(char16_t accent, size_t j) {
         if (k + 1 < b_.size() && b_[k] == u'\\' && b_[k + 1] == u'i') {
             lettre = u'i';
             k += 2;
-        } else if (k < b_.size() && EstLettre(b_[k])) lettre = b_[k++];
+        } else if (k < b_.size() && EstLettreAscii(b_[k])) lettre = b_[k++];
         if (lettre != 0 && k < b_.size() && b_[k] == u'}') j = k + 1;
         else lettre = 0;
     } else {
-        if (EstLettre(accent))
+        if (EstLettreAscii(accent))
             while (j < b_.size() && b_[j] == u' ') ++j;
-        if (j < b_.size() && EstLettre(b_[j])) lettre = b_[j++];
+        if (j < b_.size() && EstLettreAscii(b_[j])) lettre = b_[j++];
     }
     i_ = j;
     if (lettre == 0) {
@@ -1620,7 +1619,7 @@ void Lecteur::DefinisCommande(const u16string& nom, const std::vector<Role>& rol
         lue.issue = Issue::NomArobase;
         return;
     }
-    if (nom.empty() || !EstLettre(nom[0])) return;  // \newcommand{\|}: not a name the filter reads
+    if (nom.empty() || !EstLettreAscii(nom[0])) return;  // \newcommand{\|}: not a name the filter reads
     if (EstReserve(nom)) {
         lue.issue = Issue::NomReserve;
         return;
@@ -1637,7 +1636,7 @@ void Lecteur::DefinisCommande(const u16string& nom, const std::vector<Role>& rol
         while (!seul.empty() && EstBlanc(seul.back())) seul.remove_suffix(1);
         if (seul.size() > 1 && seul[0] == u'\\') {
             size_t k = 1;
-            while (k < seul.size() && EstLettre(seul[k])) ++k;
+            while (k < seul.size() && EstLettreAscii(seul[k])) ++k;
             if (k == seul.size()) {
                 if (const Commande* c = ctx_.TrouveCommande(seul.substr(1))) {
                     Commande copie = *c;
@@ -1846,7 +1845,7 @@ void Lecteur::LisCommande(size_t i, Lecture l, DefinitionLue& lue) {
             lue.issue = Issue::NomArobase;
             return;
         }
-        if (!EstLettre(nom[0])) return;
+        if (!EstLettreAscii(nom[0])) return;
         if (EstReserve(nom)) {
             lue.issue = Issue::NomReserve;
             return;
@@ -1865,7 +1864,7 @@ void Lecteur::LisCommande(size_t i, Lecture l, DefinitionLue& lue) {
         lue.nom = nom;
         if (!Groupe(i, corps)) return;
         lu_ = i;
-        if (nom.find(u'@') != NUL || !EstLettre(nom[0]) || EstReserve(nom)) return;
+        if (nom.find(u'@') != NUL || !EstLettreAscii(nom[0]) || EstReserve(nom)) return;
         Commande ligne;
         ligne.nom = nom;
         ligne.argumentsFinis = true;
@@ -1885,7 +1884,7 @@ void Lecteur::LisCommande(size_t i, Lecture l, DefinitionLue& lue) {
         if (!avecNom && l == Lecture::MintInline) nom += u"inline";
         lue.nom = nom;
         for (char16_t c : nom)
-            if (!EstLettre(c)) return;
+            if (!EstLettreAscii(c)) return;
         if (nom.empty()) return;
         Commande ligne;
         ligne.nom = nom;
@@ -1984,7 +1983,7 @@ void Lecteur::LisEnvironnement(size_t i, Lecture l, DefinitionLue& lue) {
 void Lecteur::Lis(size_t position) {
     if (position < lu_) return;
     size_t i = position + 1;
-    while (i < s_.size() && EstLettre(s_[i])) ++i;
+    while (i < s_.size() && EstLettreAscii(s_[i])) ++i;
     const u16string_view commande = s_.substr(position + 1, i - position - 1);
     const Lecture l = Definisseurs().at(commande);
     if (l == Lecture::VerbatimCourt || l == Lecture::FinVerbatimCourt || l == Lecture::VerbatimCourtListings ||
@@ -2190,7 +2189,7 @@ Sigles LisLesSigles(u16string_view source) {
     };
     for (size_t position : r.definitions) {
         size_t i = position + 1;
-        while (i < source.size() && EstLettre(source[i])) ++i;
+        while (i < source.size() && EstLettreAscii(source[i])) ++i;
         const Lecture l = Definisseurs().at(source.substr(position + 1, i - position - 1));
         u16string_view cle, court, longue, options;
         switch (l) {

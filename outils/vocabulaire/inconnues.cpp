@@ -16,12 +16,10 @@ namespace {
 
 using Argument = Vocabulaire::Argument;
 
-bool EstLettreASCII(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
 // A letter of a word: ASCII, or Latin and beyond, short of the signs and
 // the general punctuation.
 bool EstLettre(char16_t c) {
-    return EstLettreASCII(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && !(c >= 0x2000 && c <= 0x206F));
+    return EstLettreAscii(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && !(c >= 0x2000 && c <= 0x206F));
 }
 
 bool EstBlancDeLigne(char16_t c) { return c == u' ' || c == u'\t'; }
@@ -133,7 +131,7 @@ public:
     // Whether the name of a command ends just before i.
     bool ApresUnNom(size_t i) const {
         size_t p = i;
-        while (p > 0 && EstLettreASCII(s_[p - 1])) --p;
+        while (p > 0 && EstLettreAscii(s_[p - 1])) --p;
         return p < i && p > 0 && s_[p - 1] == u'\\';
     }
 
@@ -327,7 +325,7 @@ Devinees DevineLesInconnues(std::u16string_view s, const std::function<bool(std:
         }
         if (i + 1 >= s.size()) continue;
         size_t e = i + 1;
-        while (e < s.size() && EstLettreASCII(s[e])) ++e;
+        while (e < s.size() && EstLettreAscii(s[e])) ++e;
         if (e == i + 1) {  // a control symbol: \%, \\, \{
             ++i;
             continue;

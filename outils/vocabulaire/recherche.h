@@ -36,6 +36,9 @@ inline size_t TrouveUneDeDeux(std::u16string_view s, size_t i, char16_t a, char1
     return k < s.size() ? k : std::u16string_view::npos;
 }
 
+// Whether c is an ASCII letter, as in a command's name.
+inline bool EstLettreAscii(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
 // Whether the position i of s is in a comment: after a `%` of its line that
 // no backslash escapes.
 inline bool EstDansUnCommentaire(std::u16string_view s, size_t i) {
