@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <system_error>
 
 #include "outils/verification/adresses.h"
 #include "outils/verification/verificateurs.h"
@@ -131,9 +132,13 @@ Serveur::Issue Serveur::CompletePhase(DocumentOuvert& d, const verification::Sou
         std::vector<bool> verifies;
         bool verifie;
         if (premier) {
-            std::future<bool> f = std::async(std::launch::async, [&] { return VerifieLot(d, lot, phase, trouvees, verifies); });
+            std::future<bool> f;
+            try {
+                f = std::async(std::launch::async, [&] { return VerifieLot(d, lot, phase, trouvees, verifies); });
+            } catch (const std::system_error&) {  // no thread to spare: one after the other
+            }
             pendant();
-            verifie = f.get();
+            verifie = f.valid() ? f.get() : VerifieLot(d, lot, phase, trouvees, verifies);
         } else {
             verifie = VerifieLot(d, lot, phase, trouvees, verifies);
         }
