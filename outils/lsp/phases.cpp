@@ -130,19 +130,15 @@ Serveur::Issue Serveur::CompletePhase(DocumentOuvert& d, const verification::Sou
         }
         std::vector<Constatation> trouvees;
         std::vector<bool> verifies;
-        bool verifie;
+        std::future<bool> f;
         if (premier) {
-            std::future<bool> f;
             try {
                 f = std::async(std::launch::async, [&] { return VerifieLot(d, lot, phase, trouvees, verifies); });
             } catch (const std::system_error&) {  // no thread to spare: one after the other
             }
             pendant();
-            verifie = f.valid() ? f.get() : VerifieLot(d, lot, phase, trouvees, verifies);
-        } else {
-            verifie = VerifieLot(d, lot, phase, trouvees, verifies);
         }
-        if (!verifie) return Issue::Echec;
+        if (!(f.valid() ? f.get() : VerifieLot(d, lot, phase, trouvees, verifies))) return Issue::Echec;
         std::vector<std::vector<Constatation>> parParagraphe(fin - debut);
         for (Constatation& c : trouvees) parParagraphe[c.paragraphe].push_back(std::move(c));
         Lot faits;

@@ -4,6 +4,16 @@
 
 namespace lsp {
 
+Edition TrouveEdition(std::u16string_view ancien, std::u16string_view neuf) {
+    const size_t court = std::min(ancien.size(), neuf.size());
+    const size_t debut = static_cast<size_t>(
+        std::mismatch(ancien.begin(), ancien.begin() + static_cast<std::ptrdiff_t>(court), neuf.begin()).first -
+        ancien.begin());
+    size_t fin = 0;  // the code units both end with, after debut
+    while (fin < court - debut && ancien[ancien.size() - 1 - fin] == neuf[neuf.size() - 1 - fin]) ++fin;
+    return {debut, ancien.size() - fin, neuf.size() - fin};
+}
+
 void TexteOuvert::Remplace(std::u16string texte) {
     texte_ = std::move(texte);
     debutsLignes_.assign(1, 0);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lsp {
@@ -14,6 +15,13 @@ struct Position {
     size_t caractere = 0;
     bool operator==(const Position&) const = default;
 };
+
+// What an edit changed from ancien to neuf: [debut, finAncienne) of ancien
+// is [debut, finNeuve) of neuf, around the longest start and end they share.
+struct Edition {
+    size_t debut = 0, finAncienne = 0, finNeuve = 0;
+};
+Edition TrouveEdition(std::u16string_view ancien, std::u16string_view neuf);
 
 class TexteOuvert {
 public:

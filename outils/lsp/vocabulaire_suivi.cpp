@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "texte.h"
+
 namespace lsp {
 namespace {
 
@@ -177,16 +179,9 @@ const outils::VocabulaireDocument& VocabulaireSuivi::Donne(std::u16string_view s
 }
 
 bool VocabulaireSuivi::Deplace(std::u16string_view neuf) {
-    const std::u16string_view ancien = texte_;
-    const size_t commun = std::min(ancien.size(), neuf.size());
-    const size_t debut = static_cast<size_t>(
-        std::mismatch(ancien.begin(), ancien.begin() + static_cast<std::ptrdiff_t>(commun), neuf.begin()).first -
-        ancien.begin());
-    size_t suite = 0;  // the code units both end with, after debut
-    while (suite < commun - debut && ancien[ancien.size() - 1 - suite] == neuf[neuf.size() - 1 - suite]) ++suite;
-    const size_t finAncienne = ancien.size() - suite, finNeuve = neuf.size() - suite;
+    const auto [debut, finAncienne, finNeuve] = TrouveEdition(texte_, neuf);
     if (debut == finAncienne && debut == finNeuve) return true;
-    return SansEffet(ancien, neuf, debut, finAncienne, finNeuve, *vocabulaire_) &&
+    return SansEffet(texte_, neuf, debut, finAncienne, finNeuve, *vocabulaire_) &&
            vocabulaire_->Decale(debut, finAncienne, finNeuve);
 }
 
