@@ -118,7 +118,7 @@ std::vector<Paragraphe> DecoupeSuivie::Decoupe(std::u16string_view source, const
         return !std::binary_search(coupes_.begin(), coupes_.end(), ancienne);
     };
     std::vector<Paragraphe> neufs;
-    const size_t arret = verification::DecoupeDepuis(source, filtre, verification::DevantLesNotes(notes), reprise,
+    const size_t arret = verification::DecoupeDepuis(source, f, plages, verification::DevantLesNotes(notes), reprise,
                                                      continuer, neufs, blocs);
     recoupes_ = neufs.size();
     for (Paragraphe& p : neufs) {
@@ -158,6 +158,13 @@ std::vector<Paragraphe> DecoupeSuivie::Decoupe(std::u16string_view source, const
     coupes_ = std::move(coupes);
     rendus_ = false;
     return std::move(paragraphes_);
+}
+
+std::vector<Etendue> DecoupeSuivie::Emprises() const {
+    std::vector<Etendue> emprises;
+    emprises.reserve(finsDonnes_.empty() ? 0 : finsDonnes_.back());
+    for (size_t k = 0; k < blocs_.size(); ++k) emprises.resize(finsDonnes_[k], blocs_[k]);
+    return emprises;
 }
 
 void DecoupeSuivie::Rends(std::vector<Paragraphe> paragraphes, verification::CoupeParLangue coupe) {

@@ -36,6 +36,10 @@ public:
     // 2^64, to an offset of the call before).
     size_t Ancien(size_t i) const { return anciens_[i]; }
     size_t Decalage(size_t i) const { return i >= premierDecale_ ? decalage_ : 0; }
+    // For each paragraph of the last call, a span of the source that every
+    // origin of it lies in: its block in the cut, the notes taken out of it
+    // included.
+    std::vector<verification::Etendue> Emprises() const;
     // The calls made so far: what a state built on one cut is matched with.
     size_t Appels() const { return appels_; }
 

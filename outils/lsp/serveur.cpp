@@ -54,12 +54,12 @@ Position PositionJson(const json& p) { return {p.at("line").get<size_t>(), p.at(
 // The cache's key of a paragraph: its prose, which of it is not prose, its
 // language and whether it is a piece of a sentence.
 std::u16string Cle(const verification::Paragraphe& p, const std::string& langue, bool enPhrase) {
-    std::u16string cle = p.prose;
-    cle.push_back(u'\0');
-    for (bool b : p.horsProse) cle.push_back(b ? u'1' : u'0');
-    cle.push_back(u'\0');
-    cle.append(langue.begin(), langue.end());
-    cle.push_back(enPhrase ? u'1' : u'0');
+    const size_t n = p.prose.size();
+    std::u16string cle(2 * n + langue.size() + 3, u'\0');
+    std::copy(p.prose.begin(), p.prose.end(), cle.begin());
+    for (size_t i = 0; i < std::min(n, p.horsProse.size()); ++i) cle[n + 1 + i] = p.horsProse[i] ? u'1' : u'0';
+    std::copy(langue.begin(), langue.end(), cle.begin() + static_cast<ptrdiff_t>(2 * n + 2));
+    cle.back() = enPhrase ? u'1' : u'0';
     return cle;
 }
 
@@ -154,6 +154,19 @@ std::string DevineAvecMemoire(DocumentOuvert& d, const std::vector<verification:
     d.comptes = std::move(comptes);
     d.comptesCoupe = d.decoupe.Appels();
     return verification::LangueDesMotsCourts(total);
+}
+
+// The short words of piece i of the cut by language, a paragraph of the cut
+// left whole taken from the last guess (DevineAvecMemoire on the same cut).
+verification::MotsCourts CompteDuMorceau(DocumentOuvert& d, const std::vector<verification::Paragraphe>& morceaux,
+                                         const verification::CoupeParLangue& coupe, size_t i) {
+    const size_t j = i < coupe.de.size() ? coupe.de[i] : std::string::npos;
+    const auto coupee = std::lower_bound(coupe.coupes.begin(), coupe.coupes.end(), j,
+                                         [](const auto& c, size_t k) { return c.first < k; });
+    if (d.comptesCoupe == d.decoupe.Appels() && j < d.comptes.size() &&
+        (coupee == coupe.coupes.end() || coupee->first != j))
+        return d.comptes[j];
+    return CompteAvecMemoire(d.motsCourts, morceaux[i]);
 }
 
 // Where a paragraph's findings lie in prose: from the start of its first
@@ -658,9 +671,10 @@ bool Serveur::Verifie(DocumentOuvert& d) {
     const verification::LanguesDuTexte& langues = d.langues.Lis(s.texte, document.texte.Vue());
     const std::string detectee = a.partie && !a.apport->langue.empty() ? a.apport->langue : langues.declaree;
     verification::CoupeParLangue coupe;  // de: the paragraph of the cut each one checked comes from
+    const std::vector<verification::Etendue> emprises = d.decoupe.Emprises();
     const std::string devinee = verification::AttribueLangues(
         s, d.reglages.o.langue, detectee, langues, [&](const auto& ps) { return DevineAvecMemoire(d, ps); },
-        [&](const verification::Paragraphe& p) { return CompteAvecMemoire(d.motsCourts, p); }, nullptr, &coupe);
+        [&](size_t i) { return CompteDuMorceau(d, s.paragraphes, coupe, i); }, nullptr, &coupe, &emprises);
     const std::vector<size_t>& de = coupe.de;
     if (!devinee.empty() && devinee != d.devinee)
         Journal(d.uri + ": no language declared, " + (devinee == "fr" ? "French" : "English") +

@@ -94,7 +94,7 @@ std::vector<Passage> DevineLesPassages(const std::vector<Paragraphe>& paragraphe
     std::vector<Passage> passages;
     for (size_t i = 0; i < paragraphes.size() && i < langues.size(); ++i) {
         if (langues[i] != principale || (i < enPhrase.size() && enPhrase[i])) continue;
-        std::string autre = Autre(compte(paragraphes[i]), principale);
+        std::string autre = Autre(compte ? compte(i) : CompteMotsCourts(paragraphes[i]), principale);
         if (autre.empty()) continue;
         if (!passages.empty() && passages.back().dernier + 1 == i && passages.back().langue == autre)
             passages.back().dernier = i;

@@ -41,10 +41,11 @@ struct Passage {
 // given that language in langues; pieces of a sentence (enPhrase) and
 // paragraphs whose language the document set stay. Gives the runs of
 // paragraphs so changed, in order.
-// compte: CompteMotsCourts, or one that keeps each paragraph's count.
-using Compteur = std::function<MotsCourts(const Paragraphe&)>;
+// compte(i), when given, gives the count of paragraph i (one kept from an
+// earlier guess); else CompteMotsCourts counts it.
+using Compteur = std::function<MotsCourts(size_t)>;
 std::vector<Passage> DevineLesPassages(const std::vector<Paragraphe>& paragraphes, const std::string& principale,
                                        const std::vector<bool>& enPhrase, std::vector<std::string>& langues,
-                                       const Compteur& compte = CompteMotsCourts);
+                                       const Compteur& compte = nullptr);
 
 }  // namespace verification

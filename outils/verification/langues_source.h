@@ -36,10 +36,13 @@ struct LanguesDuTexte {
 LanguesDuTexte LisLanguesDuTexte(std::u16string_view texte);
 
 // The same as AttribueLangues, with what the whole text gives read already
-// and the short words of a paragraph counted by compte; coupe, when given,
-// gets what DecoupeParLangue tells of the paragraphs of s.
+// and the short words of paragraph i of s, once cut by language, counted by
+// compte(i) (by CompteMotsCourts when null); coupe, when given,
+// gets what DecoupeParLangue tells of the paragraphs of s, which it is
+// given emprises of.
 std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee,
                             const LanguesDuTexte& l, const Devin& devine, const Compteur& compte,
-                            std::vector<Passage>* passages = nullptr, CoupeParLangue* coupe = nullptr);
+                            std::vector<Passage>* passages = nullptr, CoupeParLangue* coupe = nullptr,
+                            const std::vector<Etendue>* emprises = nullptr);
 
 }  // namespace verification

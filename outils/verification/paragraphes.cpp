@@ -100,12 +100,10 @@ char16_t Eleve(char16_t c) {
 // whether it is short enough to be an ordinal's or an abbreviation's end
 // (2ᵉ, Mᵐᵉ, 4ᵗʰ, 10³): longer raised text (plain TeX's index macro ^{…})
 // keeps its letters.
-size_t FinDeLExposant(const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre, size_t i, size_t fin,
-                      bool& court) {
-    const std::u16string_view f = filtre.Vue();
+size_t FinDeLExposant(std::u16string_view f, StylesParPlages& styles, size_t i, size_t fin, bool& court) {
     size_t visibles = 0;
     court = true;
-    for (; i < fin && (filtre.DonneAttribut(i) & STYLE_EXPOSANT); ++i) {
+    for (; i < fin && (styles.En(i) & STYLE_EXPOSANT); ++i) {
         if (f[i] == MASQUE) continue;
         if (EstBlanc(f[i]) || ++visibles > 3) court = false;
     }
@@ -162,9 +160,8 @@ void OteLaMarque(Paragraphe& p, Etendue etiquette) {
     p.horsProse.erase(p.horsProse.begin(), p.horsProse.begin() + n);
 }
 
-Paragraphe ConstruisProse(std::u16string_view source, const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
-                          size_t debut, size_t fin) {
-    const std::u16string_view f = filtre.Vue();
+Paragraphe ConstruisProse(std::u16string_view source, std::u16string_view f, StylesParPlages& styles, size_t debut,
+                          size_t fin) {
     Paragraphe p;
     bool blancEnAttente = false;
     size_t premierBlanc = 0;
@@ -191,11 +188,11 @@ Paragraphe ConstruisProse(std::u16string_view source, const kvo::ChaineTemplateA
         if (blancEnAttente && !p.prose.empty()) {
             p.prose.push_back(u' ');
             p.origines.push_back({premierBlanc, premierBlanc + 1});
-            p.horsProse.push_back((filtre.DonneAttribut(premierBlanc) & STYLE_HORS_PROSE) != 0);
+            p.horsProse.push_back((styles.En(premierBlanc) & STYLE_HORS_PROSE) != 0);
         }
         blancEnAttente = false;
-        const unsigned style = filtre.DonneAttribut(i);
-        if ((style & STYLE_EXPOSANT) && i >= finExposant) finExposant = FinDeLExposant(filtre, i, fin, exposantCourt);
+        const unsigned style = styles.En(i);
+        if ((style & STYLE_EXPOSANT) && i >= finExposant) finExposant = FinDeLExposant(f, styles, i, fin, exposantCourt);
         p.prose.push_back((style & STYLE_EXPOSANT) && exposantCourt ? Eleve(c) : c);
         p.origines.push_back(Origine(source, f, i, debut, fin));
         p.horsProse.push_back((style & STYLE_HORS_PROSE) != 0);
@@ -210,14 +207,25 @@ std::vector<Paragraphe> DecoupeEnParagraphes(std::u16string_view source,
                                              const std::vector<Etendue>& sansCoupure) {
     std::vector<Paragraphe> paragraphes;
     std::vector<Etendue> blocs;
-    DecoupeDepuis(source, filtre, sansCoupure, 0, [](size_t) { return true; }, paragraphes, blocs);
+    DecoupeDepuis(source, filtre.Vue(), filtre.DonnePlagesAttributs(), sansCoupure, 0, [](size_t) { return true; },
+                  paragraphes, blocs);
     return paragraphes;
 }
 
-size_t DecoupeDepuis(std::u16string_view source, const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
-                     const std::vector<Etendue>& sansCoupure, size_t debut, const std::function<bool(size_t)>& continuer,
-                     std::vector<Paragraphe>& paragraphes, std::vector<Etendue>& blocs) {
-    const std::u16string_view f = filtre.Vue();
+unsigned StylesParPlages::En(size_t pos) {
+    const auto finit = [](const kvo::PlageAttribut& p, size_t x) { return p.fin <= x; };
+    if (suivante_ > 0 && plages_[suivante_ - 1].fin > pos)  // behind: searched
+        suivante_ = static_cast<size_t>(
+            std::lower_bound(plages_.begin(), plages_.end(), pos, finit) - plages_.begin());
+    while (suivante_ < plages_.size() && plages_[suivante_].fin <= pos) ++suivante_;
+    return suivante_ < plages_.size() && plages_[suivante_].debut <= pos ? plages_[suivante_].bits : 0;
+}
+
+size_t DecoupeDepuis(std::u16string_view source, std::u16string_view f,
+                     const std::vector<kvo::PlageAttribut>& plages, const std::vector<Etendue>& sansCoupure,
+                     size_t debut, const std::function<bool(size_t)>& continuer, std::vector<Paragraphe>& paragraphes,
+                     std::vector<Etendue>& blocs) {
+    StylesParPlages styles(plages);
     auto garde = sansCoupure.begin();  // the first span that does not end before i
     for (size_t i = debut; i <= f.size();) {
         const size_t saut = i < f.size() ? LongueurSaut(f, i) : 1;
@@ -226,7 +234,7 @@ size_t DecoupeDepuis(std::u16string_view source, const kvo::ChaineTemplateAvecAt
             i += std::max<size_t>(saut, 1);
             continue;
         }
-        Paragraphe p = ConstruisProse(source, filtre, debut, i);
+        Paragraphe p = ConstruisProse(source, f, styles, debut, i);
         if (const size_t item = FinDItem(source, f, debut)) {
             p.item = true;
             OteLaMarque(p, Etiquette(source, item));

@@ -29,6 +29,21 @@ struct Paragraphe {
     bool item = false;
 };
 
+// The bits of a filtered text at each position, read from its runs
+// (DonnePlagesAttributs, in order and apart), which it must outlive: a
+// position at or after the last one read is found by stepping forward,
+// another by a search. Reading them so costs the cut of a few paragraphs
+// no pass over the whole text.
+class StylesParPlages {
+public:
+    explicit StylesParPlages(const std::vector<kvo::PlageAttribut>& plages) : plages_(plages) {}
+    unsigned En(size_t pos);
+
+private:
+    const std::vector<kvo::PlageAttribut>& plages_;
+    size_t suivante_ = 0;  // the first run that ends after the last position read
+};
+
 // Splits the filtered text at the paragraph breaks the filter leaves (two
 // line feeds, or CR LF CR LF, adjacent in the text with its masks) and
 // builds each paragraph's prose: masks dropped, runs of whitespace made one
@@ -48,10 +63,11 @@ std::vector<Paragraphe> DecoupeEnParagraphes(std::u16string_view source,
 // each in the filtered text to blocs: from its start to the end of the break
 // after it. Before each paragraph after the first, continuer(its start)
 // tells whether to go on. Gives where it stopped: the start of the paragraph
-// not cut, or past the end of the text.
-size_t DecoupeDepuis(std::u16string_view source, const kvo::ChaineTemplateAvecAttributs<kvo::ChaineN>& filtre,
-                     const std::vector<Etendue>& sansCoupure, size_t debut, const std::function<bool(size_t)>& continuer,
-                     std::vector<Paragraphe>& paragraphes, std::vector<Etendue>& blocs);
+// not cut, or past the end of the text. plages: the runs of filtre's bits.
+size_t DecoupeDepuis(std::u16string_view source, std::u16string_view filtre,
+                     const std::vector<kvo::PlageAttribut>& plages, const std::vector<Etendue>& sansCoupure,
+                     size_t debut, const std::function<bool(size_t)>& continuer, std::vector<Paragraphe>& paragraphes,
+                     std::vector<Etendue>& blocs);
 
 // The source span of the prose range [debut, fin). False when the range
 // lies wholly on text marked not-prose, the blanks in it aside (" -x"

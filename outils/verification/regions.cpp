@@ -100,17 +100,28 @@ std::vector<Region> Aplatis(const std::vector<Region>& regions) {
     return plates;
 }
 
-// The language of the whole of p when one run of plates (or the stretch
-// between two) holds every offset its prose comes from; null otherwise.
-const std::string* LangueDuTout(const std::vector<Region>& plates, const std::string& principale, const Paragraphe& p) {
-    if (p.origines.empty()) return nullptr;
-    size_t debut = p.origines.front().debut, fin = debut;
-    for (const Etendue& o : p.origines) debut = std::min(debut, o.debut), fin = std::max(fin, o.debut);
+// The language of the run of plates (or of the stretch between two) that
+// holds [debut, fin]; null when none holds it all.
+const std::string* LangueDe(const std::vector<Region>& plates, const std::string& principale, size_t debut,
+                            size_t fin) {
     const auto apres = std::upper_bound(plates.begin(), plates.end(), debut,
                                         [](size_t o, const Region& r) { return o < r.debut; });
     if (apres != plates.begin() && debut < std::prev(apres)->fin)
         return fin < std::prev(apres)->fin ? &std::prev(apres)->langue : nullptr;
     return apres == plates.end() || fin < apres->debut ? &principale : nullptr;
+}
+
+// The language of the whole of p when one run of plates (or the stretch
+// between two) holds every offset its prose comes from; null otherwise.
+// emprise, when given, holds them all.
+const std::string* LangueDuTout(const std::vector<Region>& plates, const std::string& principale, const Paragraphe& p,
+                                const Etendue* emprise) {
+    if (p.origines.empty()) return nullptr;
+    if (emprise && emprise->debut < emprise->fin)
+        if (const std::string* l = LangueDe(plates, principale, emprise->debut, emprise->fin - 1)) return l;
+    size_t debut = p.origines.front().debut, fin = debut;
+    for (const Etendue& o : p.origines) debut = std::min(debut, o.debut), fin = std::max(fin, o.debut);
+    return LangueDe(plates, principale, debut, fin);
 }
 
 // A stretch [debut, fin) of a paragraph's prose in one language.
@@ -181,7 +192,7 @@ std::vector<Region> TrouveRegions(Vue source) {
 
 void DecoupeParLangue(const std::vector<Region>& regions, const std::string& principale,
                       std::vector<Paragraphe>& paragraphes, std::vector<std::string>& langues,
-                      std::vector<bool>& enPhrase, CoupeParLangue* coupe) {
+                      std::vector<bool>& enPhrase, CoupeParLangue* coupe, const std::vector<Etendue>* emprises) {
     langues.clear();
     enPhrase.clear();
     if (coupe) *coupe = {};
@@ -210,7 +221,8 @@ void DecoupeParLangue(const std::vector<Region>& regions, const std::string& pri
         Paragraphe& p = paragraphes[i];
         // Most paragraphs lie in one language: kept whole, as the cutting
         // below would give them (their prose is trimmed already).
-        if (const std::string* l = LangueDuTout(plates, principale, p)) {
+        const Etendue* emprise = emprises && i < emprises->size() ? &(*emprises)[i] : nullptr;
+        if (const std::string* l = LangueDuTout(plates, principale, p, emprise)) {
             ajoute(std::move(p), *l, false);
             continue;
         }

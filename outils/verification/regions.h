@@ -37,13 +37,17 @@ std::vector<Region> TrouveRegions(std::u16string_view source);
 // is a piece of its own, after the sentence.
 // What the cut tells a caller that keeps the paragraphs: the index of the
 // paragraph each piece comes from, and the paragraphs cut, as they were,
-// by index (those it left whole are pieces).
+// by index (those it left whole are pieces). emprises, when given, holds
+// for each paragraph a span of the source that every origin of it lies in
+// (its block in the cut): a paragraph whose span lies in one language is
+// known whole without reading its origins.
 struct CoupeParLangue {
     std::vector<size_t> de;
     std::vector<std::pair<size_t, Paragraphe>> coupes;
 };
 void DecoupeParLangue(const std::vector<Region>& regions, const std::string& principale,
                       std::vector<Paragraphe>& paragraphes, std::vector<std::string>& langues,
-                      std::vector<bool>& enPhrase, CoupeParLangue* coupe = nullptr);
+                      std::vector<bool>& enPhrase, CoupeParLangue* coupe = nullptr,
+                      const std::vector<Etendue>* emprises = nullptr);
 
 }  // namespace verification

@@ -295,6 +295,39 @@ TEST(Regions, PortéeDesChangementsDeLangue) {
     }
 }
 
+// A span known to hold every origin of a paragraph spares reading them
+// when it lies in one language, and changes nothing: the same pieces and
+// languages whether the spans are tight, the whole text or not given.
+TEST(Regions, LesEmprisesNeChangentPasLaDecoupe) {
+    const char* const cas[] = {
+        "A {\\selectlanguage{english}B \\selectlanguage{german}C} D\n\nE \\foreignlanguage{english}{F} G.\n\nH",
+        "\\begin{english}A long quotation.\\end{english}\n\nB \\textenglish{C}\n\n\\selectlanguage{english}D",
+    };
+    const auto coupe = [](const std::u16string& s, const std::vector<Etendue>* emprises) {
+        std::vector<Paragraphe> ps = Paragraphes(s);
+        std::vector<std::string> langues;
+        std::vector<bool> enPhrase;
+        verification::DecoupeParLangue(verification::TrouveRegions(s), "fr", ps, langues, enPhrase, nullptr, emprises);
+        std::vector<std::string> r;
+        for (size_t i = 0; i < ps.size(); ++i) r.push_back(kvo::EncodeUtf8(ps[i].prose) + ":" + langues[i]);
+        return r;
+    };
+    for (const char* source : cas) {
+        const std::u16string s = U16(source);
+        std::vector<Etendue> serrees, entieres;
+        for (const Paragraphe& p : Paragraphes(s)) {
+            Etendue e{p.origines.front().debut, p.origines.front().debut + 1};
+            for (const Etendue& o : p.origines) e = {std::min(e.debut, o.debut), std::max(e.fin, o.debut + 1)};
+            serrees.push_back(e);
+            entieres.push_back({0, s.size()});
+        }
+        const std::vector<std::string> attendues = coupe(s, nullptr);
+        EXPECT_GE(attendues.size(), 3u) << source;
+        EXPECT_EQ(coupe(s, &serrees), attendues) << source;
+        EXPECT_EQ(coupe(s, &entieres), attendues) << source;
+    }
+}
+
 TEST(Regions, ArgumentsDeForeignlanguageEtText) {
     const std::u16string s = U16("A \\foreignlanguage[variant=uk]{british}{B \\textfrench{C} D} E");
     std::vector<std::tuple<std::string, std::string>> obtenues;

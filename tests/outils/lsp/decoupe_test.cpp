@@ -16,9 +16,15 @@ namespace {
 using aide::U16;
 using verification::Paragraphe;
 
-// A cut, its paragraphs given back as the server gives them: whole.
+// A cut, its paragraphs given back as the server gives them: whole. Each
+// lies in the span the cut tells for it.
 std::vector<Paragraphe> Coupe(lsp::DecoupeSuivie& d, const std::u16string& texte) {
     std::vector<Paragraphe> p = d.Decoupe(texte, aide::Filtre(texte));
+    const std::vector<verification::Etendue> emprises = d.Emprises();
+    EXPECT_EQ(emprises.size(), p.size());
+    for (size_t i = 0; i < p.size() && i < emprises.size(); ++i)
+        for (const verification::Etendue& o : p[i].origines)
+            EXPECT_TRUE(emprises[i].debut <= o.debut && o.fin <= emprises[i].fin) << "paragraph " << i;
     verification::CoupeParLangue coupe;
     for (size_t i = 0; i < p.size(); ++i) coupe.de.push_back(i);
     d.Rends(p, std::move(coupe));
