@@ -4,10 +4,13 @@ makes one-word edits in its paragraphs and times each publication; the
 server's memory (with its workers) and its CPU time when idle.
 
 Usage: bench/banc_lsp.py PROGRAM [FILE] [--checkers hunspell|all] [--edits 100] [--harper-idle S]
+                         [--compare PROGRAM ...]
 FILE defaults to the corpus's 419 kB first chapter of fr/moinse-these. When
 the chapter starts Harper, the memory once Harper's workers are at rest
 (after harperIdle seconds unused), and the time of the first edit of English
-prose after.
+prose after. --compare: other builds, which open the chapter too and are given
+each edit in turn, the one first to go first alternating, so that the
+machine's load weighs on all alike; memory and idle CPU are the first's.
 """
 import argparse
 import json
@@ -97,6 +100,44 @@ class Grammalecte:
         return 1000 * (time.monotonic() - debut)
 
 
+class Mesures:
+    """The times of one server's edits."""
+
+    def __init__(self, client):
+        self.client = client
+        self.delais, self.complets, self.exces, self.exces_lus = [], [], [], []
+        self.cpu_avant = cpu_seul_s(client.processus.pid)  # idle between the edits
+
+    def edite(self, fichier, version, ligne, seul):
+        """Inserts a word at the start of ligne; seul: Grammalecte's time alone on what it changes."""
+        client = self.client
+        debut = time.monotonic()
+        client.change(fichier, version, [{"range": {"start": {"line": ligne, "character": 0},
+                                                    "end": {"line": ligne, "character": 0}}, "text": "Voici "}])
+        premiere = client.diagnostics(lsp.uri(fichier), version)
+        self.delais.append(1000 * (time.monotonic() - debut))
+        if seul is not None:
+            complete = client.publie(fichier, version, deja=premiere)  # with Grammalecte's
+            self.complets.append(1000 * (time.monotonic() - debut))
+            lu = 1000 * (client.lus.get(id(complete), time.monotonic()) - debut)
+            self.exces.append(self.complets[-1] - seul)
+            self.exces_lus.append(lu - seul)
+
+    def resume(self, edits):
+        def resume(v):
+            v = sorted(v)
+            return "median %.1f ms, 90th percentile %.1f ms, max %.1f ms" % (
+                statistics.median(v), v[int(0.9 * len(v))], v[-1])
+        cpu_serveur = cpu_seul_s(self.client.processus.pid) - self.cpu_avant
+        print("one-word edit to its first diagnostics (Hunspell's), %d edits: %s" % (
+            len(self.delais), resume(self.delais)))
+        if self.exces:
+            print("to the diagnostics with Grammalecte's: %s" % resume(self.complets))
+            print("the same, less the time Grammalecte alone takes on the changed paragraph: %s" % resume(self.exces))
+            print("the same, to the publication read but not yet decoded by the client: %s" % resume(self.exces_lus))
+        print("the server's own CPU time (its workers left out): %.1f ms an edit" % (1000 * cpu_serveur / edits))
+
+
 def main():
     a = argparse.ArgumentParser()
     a.add_argument("programme")
@@ -105,6 +146,8 @@ def main():
     a.add_argument("--edits", type=int, default=100)
     a.add_argument("--jobs", type=int, default=1)
     a.add_argument("--harper-idle", type=int, help="the server's harperIdle (its default: 60 s)")
+    a.add_argument("--compare", nargs="*", default=[], metavar="PROGRAM",
+                   help="other builds, each opening the chapter too and given each edit in turn")
     o = a.parse_args()
     lsp.PROGRAMME = o.programme
     with open(o.fichier, encoding="utf-8") as f:
@@ -133,23 +176,21 @@ def main():
     print("check -j %d: %.2f s (%d findings); first diagnostics after didOpen: %.2f s, all of them: %.2f s (%d)" % (
         o.jobs, check, len(r.stdout.splitlines()), ouverture, ouverture_complete, len(p["diagnostics"])))
 
+    autres = []  # the builds compared, the chapter open in each
+    for programme in o.compare:
+        lsp.PROGRAMME = programme
+        autres.append(lsp.Client(os.path.dirname(o.fichier), reglages))
+        autres[-1].notifie("textDocument/didOpen", {"textDocument": {
+            "uri": lsp.uri(o.fichier), "languageId": "latex", "version": 1, "text": texte}})
+        autres[-1].publie(o.fichier, 1, delai=3600)
     lignes = lignes_de_prose(texte)
     grammalecte = Grammalecte(o.programme) if o.checkers == "all" else None
     avant = set(proses(o.programme, texte)) if grammalecte else None
-    delais, complets, exces, exces_lus = [], [], [], []
-    cpu_avant = cpu_seul_s(client.processus.pid)  # idle between the edits
+    mesures = [Mesures(client)] + [Mesures(c) for c in autres]
     for k in range(o.edits):
         ligne = lignes[(k * 7919) % len(lignes)]
-        debut = time.monotonic()
-        client.change(o.fichier, k + 2, [{"range": {"start": {"line": ligne, "character": 0},
-                                                     "end": {"line": ligne, "character": 0}}, "text": "Voici "}])
-        premiere = client.diagnostics(lsp.uri(o.fichier), k + 2)
-        delais.append(1000 * (time.monotonic() - debut))
-        if grammalecte:
-            complete = client.publie(o.fichier, k + 2, deja=premiere)  # with Grammalecte's
-            complets.append(1000 * (time.monotonic() - debut))
-            lu = 1000 * (client.lus.get(id(complete), time.monotonic()) - debut)
-            # Grammalecte alone on the paragraph the edit changed.
+        seul = None
+        if grammalecte:  # Grammalecte alone on the paragraph the edit changes
             decoupe = texte.split("\n")
             decoupe[ligne] = "Voici " + decoupe[ligne]
             texte = "\n".join(decoupe)
@@ -157,21 +198,14 @@ def main():
             nouveaux = [p for p in apres if p not in avant]
             avant = set(apres)
             seul = sum(grammalecte.temps_ms(p) for p in nouveaux)
-            exces.append(complets[-1] - seul)
-            exces_lus.append(lu - seul)
+        # With two servers, each in turn goes first.
+        for m in (mesures if k % 2 == 0 else mesures[::-1]):
+            m.edite(o.fichier, k + 2, ligne, seul)
 
-    cpu_serveur = cpu_seul_s(client.processus.pid) - cpu_avant
-
-    def resume(v):
-        v = sorted(v)
-        return "median %.1f ms, 90th percentile %.1f ms, max %.1f ms" % (
-            statistics.median(v), v[int(0.9 * len(v))], v[-1])
-    print("one-word edit to its first diagnostics (Hunspell's), %d edits: %s" % (len(delais), resume(delais)))
-    if exces:
-        print("to the diagnostics with Grammalecte's: %s" % resume(complets))
-        print("the same, less the time Grammalecte alone takes on the changed paragraph: %s" % resume(exces))
-        print("the same, to the publication read but not yet decoded by the client: %s" % resume(exces_lus))
-    print("the server's own CPU time (its workers left out): %.1f ms an edit" % (1000 * cpu_serveur / o.edits))
+    for m, programme in zip(mesures, [o.programme] + o.compare):
+        if o.compare:
+            print("-- %s" % programme)
+        m.resume(o.edits)
     print("resident memory with the workers: %.0f MB after opening%s, %.0f MB after %d edits%s" % (
         memoire_ouvert, " (Harper running)" if harper_ouvert else "", resident_mo(client.processus.pid), o.edits,
         " (Harper running)" if harper(client.processus.pid) else ""))
@@ -200,7 +234,8 @@ def main():
         print("first edit of English prose after: %.0f ms to its diagnostics%s, %.0f MB" % (
             1000 * (time.monotonic() - debut), " (Harper started again)" if harper(client.processus.pid) else "",
             resident_mo(client.processus.pid)))
-    client.arrete()
+    for c in [client] + autres:
+        c.arrete()
 
 
 if __name__ == "__main__":

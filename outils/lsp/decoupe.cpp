@@ -1,5 +1,7 @@
 #include "decoupe.h"
 
+#include "texte.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -61,12 +63,10 @@ std::pair<size_t, size_t> DecoupeSuivie::Communs(std::u16string_view source, std
                                                  const std::vector<Note>& notes) const {
     const size_t n0 = filtre_.size(), n1 = filtre.size(), court = std::min(n0, n1);
     if (source.size() != n1 || source_.size() != n0) return {0, 0};
-    size_t debut = 0;
-    while (debut < court && source[debut] == source_[debut] && filtre[debut] == filtre_[debut]) ++debut;
-    size_t fin = 0;
-    while (fin < court - debut && source[n1 - 1 - fin] == source_[n0 - 1 - fin] &&
-           filtre[n1 - 1 - fin] == filtre_[n0 - 1 - fin])
-        ++fin;
+    size_t debut = std::min(DebutCommun(source, source_), DebutCommun(filtre, filtre_));
+    const std::u16string_view ancienne = source_, ancien = filtre_;
+    size_t fin = std::min(FinCommune(source.substr(debut), ancienne.substr(debut)),
+                          FinCommune(filtre.substr(debut), ancien.substr(debut)));
     // A run of attributes or a note that differs: the paragraphs it meets
     // are cut again.
     const auto p = Ecarts(Enveloppe<Plage>(plages), Enveloppe<Plage>(plages_), n0, n1,

@@ -1,16 +1,39 @@
 #include "texte.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lsp {
+namespace {
+
+constexpr size_t BLOC = 512;  // code units compared at once
+
+bool MemesUnites(const char16_t* a, const char16_t* b, size_t n) {
+    return std::memcmp(a, b, n * sizeof(char16_t)) == 0;
+}
+
+}  // namespace
+
+size_t DebutCommun(std::u16string_view a, std::u16string_view b) {
+    const size_t court = std::min(a.size(), b.size());
+    size_t i = 0;
+    while (i + BLOC <= court && MemesUnites(a.data() + i, b.data() + i, BLOC)) i += BLOC;
+    while (i < court && a[i] == b[i]) ++i;
+    return i;
+}
+
+size_t FinCommune(std::u16string_view a, std::u16string_view b) {
+    const size_t court = std::min(a.size(), b.size());
+    size_t n = 0;
+    while (n + BLOC <= court && MemesUnites(a.data() + a.size() - n - BLOC, b.data() + b.size() - n - BLOC, BLOC))
+        n += BLOC;
+    while (n < court && a[a.size() - 1 - n] == b[b.size() - 1 - n]) ++n;
+    return n;
+}
 
 Edition TrouveEdition(std::u16string_view ancien, std::u16string_view neuf) {
-    const size_t court = std::min(ancien.size(), neuf.size());
-    const size_t debut = static_cast<size_t>(
-        std::mismatch(ancien.begin(), ancien.begin() + static_cast<std::ptrdiff_t>(court), neuf.begin()).first -
-        ancien.begin());
-    size_t fin = 0;  // the code units both end with, after debut
-    while (fin < court - debut && ancien[ancien.size() - 1 - fin] == neuf[neuf.size() - 1 - fin]) ++fin;
+    const size_t debut = DebutCommun(ancien, neuf);
+    const size_t fin = FinCommune(ancien.substr(debut), neuf.substr(debut));  // after debut
     return {debut, ancien.size() - fin, neuf.size() - fin};
 }
 

@@ -16,6 +16,12 @@ struct Position {
     bool operator==(const Position&) const = default;
 };
 
+// The length of the longest start a and b share, and of the longest end
+// they share: compared a block at a time, since after an edit they share
+// most of a long text.
+size_t DebutCommun(std::u16string_view a, std::u16string_view b);
+size_t FinCommune(std::u16string_view a, std::u16string_view b);
+
 // What an edit changed from ancien to neuf: [debut, finAncienne) of ancien
 // is [debut, finNeuve) of neuf, around the longest start and end they share.
 struct Edition {

@@ -49,6 +49,38 @@ TEST(TexteOuvert, Edits) {
     EXPECT_EQ(t.Unites(), u"une faute\nfin");
 }
 
+// The edit between two texts, around the longest start and end they share,
+// the block compared at once crossed at its edges.
+TEST(TexteOuvert, EditBetweenTwoTexts) {
+    std::u16string ancien;
+    for (size_t i = 0; i < 1500; ++i) ancien.push_back(static_cast<char16_t>(u'a' + i % 23));
+    const struct {
+        size_t position, efface;
+        std::u16string insere;
+    } cas[] = {
+        {0, 0, u"x"}, {0, 1, u""}, {511, 1, u"#"}, {512, 0, u"##"}, {513, 2, u""}, {1023, 1, u"é😀"},
+        {988, 0, u"#"}, {1499, 1, u"#"}, {1500, 0, u"fin"}, {700, 800, u""}, {0, 1500, u"tout"},
+    };
+    for (const auto& c : cas) {
+        std::u16string neuf = ancien;
+        neuf.replace(c.position, c.efface, c.insere);
+        // What the test knows: the change lies in [position, position + efface).
+        const lsp::Edition e = lsp::TrouveEdition(ancien, neuf);
+        const std::string cas = std::to_string(c.position) + "+" + std::to_string(c.efface);
+        EXPECT_EQ(ancien.substr(0, e.debut), neuf.substr(0, e.debut)) << cas;
+        EXPECT_EQ(ancien.substr(e.finAncienne), neuf.substr(e.finNeuve)) << cas;
+        EXPECT_LE(e.debut, c.position) << cas;
+        EXPECT_GE(e.finAncienne, c.position + c.efface) << cas;
+        EXPECT_EQ(ancien.size() - e.finAncienne, neuf.size() - e.finNeuve) << cas;
+        // Longest: the units just inside the change differ, or it is empty.
+        if (e.debut < e.finAncienne && e.debut < e.finNeuve) {
+            EXPECT_NE(ancien[e.debut], neuf[e.debut]) << cas;
+            EXPECT_NE(ancien[e.finAncienne - 1], neuf[e.finNeuve - 1]) << cas;
+        }
+        EXPECT_EQ(lsp::DebutCommun(ancien, neuf), e.debut) << cas;
+    }
+}
+
 TEST(Configuration, KindOfARule) {
     const struct {
         const char* verificateur;
