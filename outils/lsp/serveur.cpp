@@ -233,6 +233,7 @@ std::vector<std::optional<std::pair<size_t, size_t>>> Reprend(DocumentOuvert& d,
                                                              std::vector<Trouvee>& gardees) {
     std::vector<std::optional<std::pair<size_t, size_t>>> reprises(s.paragraphes.size());
     const std::vector<bool> connus = Connus(d, s, de, cles);
+    gardees.reserve(d.trouvees.size());
     std::vector<std::pair<size_t, size_t>> parAncien(d.morceaux.size(), {0, 0});  // of d.trouvees
     for (size_t k = 0; k < d.trouvees.size(); ++k) {
         const Constatation& c = d.trouvees[k].c;
@@ -266,6 +267,7 @@ void Rapproche(DocumentOuvert& d, verification::Source& s, const std::vector<siz
     const auto reprises = Reprend(d, s, de, cles, gardees);
     if (d.coupeTrouvees != d.decoupe.Appels()) d.cles = cles;
     d.trouvees.clear();
+    d.trouvees.reserve(gardees.size() + 16);
     d.morceaux.resize(s.paragraphes.size());
     for (size_t i = 0; i < s.paragraphes.size(); ++i) {
         d.morceaux[i] = {de[i], EtendueDe(s.paragraphes[i]), reprises.at(i).has_value()};
@@ -812,7 +814,9 @@ json Serveur::Diagnostic(const DocumentOuvert& d, const Trouvee& t) const {
 // the document, and building it as a tree cost more than checking the
 // paragraph that changed.
 void Serveur::Publie(const DocumentOuvert& d) {
-    std::string corps = "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\",";
+    std::string corps;
+    corps.reserve(d.taillePubliee + d.taillePubliee / 8 + 256);
+    corps.append("{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\",");
     corps.append("\"params\":{\"diagnostics\":[");
     bool premier = true;
     for (const Trouvee& t : d.trouvees) {
@@ -824,6 +828,7 @@ void Serveur::Publie(const DocumentOuvert& d) {
     corps.append("],\"uri\":");
     EcrisChaine(corps, d.uri);
     corps.append(",\"version\":").append(std::to_string(d.version)).append("}}");
+    d.taillePubliee = corps.size();
     if (!ecrivain_.EnvoieTexte(corps)) parti_ = true;
 }
 

@@ -85,6 +85,7 @@ struct DocumentOuvert {
     std::vector<std::u16string> cles;
     size_t coupeTrouvees = std::string::npos;
     int64_t versionVerifiee = -1;
+    mutable size_t taillePubliee = 0;  // of its last publication, reserved for the next
 };
 
 class Serveur {

@@ -1,5 +1,7 @@
 #include "commandes.h"
 
+#include "host/recherche_unites.h"
+
 namespace verification {
 namespace {
 
@@ -34,8 +36,8 @@ bool LecteurCommandes::Suivante() {
             nom_ = s_.substr(pos_, fin - pos_);
             pos_ = fin;
             return true;
-        } else {
-            ++pos_;
+        } else {  // prose: up to the next unit that matters here
+            pos_ = kvo::CherchePremierDe(s_.data(), pos_ + 1, s_.size(), u'%', u'{', u'}', u'\\');
         }
     }
     return false;

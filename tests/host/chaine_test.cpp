@@ -7,6 +7,7 @@
 
 #include "host/chaine_attributs.h"
 #include "host/info_uni_caractere.h"
+#include "host/recherche_unites.h"
 #include "host/utf.h"
 
 namespace {
@@ -75,6 +76,22 @@ TEST(Chaine, RecherchesCommeFind) {
         if (unCar != std::u16string::npos) {
             ASSERT_EQ(at, unCar) << essai;
         }
+    }
+}
+
+// The search for one of a few units gives find_first_of's answer, the
+// eight units compared at once crossed anywhere, units beyond ASCII and
+// with a needle's low byte (U+257B, U+2525) found as none.
+TEST(Chaine, RechercheDeQuelquesUnitesCommeFindFirstOf) {
+    std::mt19937 alea(11);
+    const std::u16string alphabet = u"ab \u257B\u2525%{}\\";
+    for (int essai = 0; essai < 3000; ++essai) {
+        std::u16string t(alea() % 70, u'x');
+        for (char16_t& u : t) u = alea() % 4 ? u'a' : alphabet[alea() % alphabet.size()];
+        const size_t de = alea() % (t.size() + 1), limite = de + alea() % (t.size() - de + 1);
+        size_t attendu = std::u16string_view(t).substr(0, limite).find_first_of(u"%{}\\", de);
+        if (attendu == std::u16string::npos) attendu = limite;
+        ASSERT_EQ(kvo::CherchePremierDe(t.data(), de, limite, u'%', u'{', u'}', u'\\'), attendu) << essai;
     }
 }
 
