@@ -1,9 +1,9 @@
 #include "decoupe.h"
 
-#include "texte.h"
-
 #include <algorithm>
 #include <iterator>
+
+#include "texte.h"
 
 namespace lsp {
 

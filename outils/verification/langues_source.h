@@ -37,9 +37,9 @@ LanguesDuTexte LisLanguesDuTexte(std::u16string_view texte);
 
 // The same as AttribueLangues, with what the whole text gives read already
 // and the short words of paragraph i of s, once cut by language, counted by
-// compte(i) (by CompteMotsCourts when null); coupe, when given,
-// gets what DecoupeParLangue tells of the paragraphs of s, which it is
-// given emprises of.
+// compte(i) (by CompteMotsCourts when null); coupe and emprises, when
+// given, are DecoupeParLangue's: what it tells of the paragraphs of s, and
+// a span of the source that holds each one's origins.
 std::string AttribueLangues(Source& s, const std::string& forcee, const std::string& detectee,
                             const LanguesDuTexte& l, const Devin& devine, const Compteur& compte,
                             std::vector<Passage>* passages = nullptr, CoupeParLangue* coupe = nullptr,
