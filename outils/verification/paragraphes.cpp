@@ -96,6 +96,28 @@ char16_t Eleve(char16_t c) {
     return c;
 }
 
+// The bits of a filtered text at each position, read from its runs
+// (DonnePlagesAttributs, in order and apart), which it must outlive: a
+// position at or after the last one read is found by stepping forward,
+// another by a search. Reading them so costs the cut of a few paragraphs
+// no pass over the whole text.
+class StylesParPlages {
+public:
+    explicit StylesParPlages(const std::vector<kvo::PlageAttribut>& plages) : plages_(plages) {}
+    unsigned En(size_t pos) {
+        const auto finit = [](const kvo::PlageAttribut& p, size_t x) { return p.fin <= x; };
+        if (suivante_ > 0 && plages_[suivante_ - 1].fin > pos)  // behind: searched
+            suivante_ = static_cast<size_t>(
+                std::lower_bound(plages_.begin(), plages_.end(), pos, finit) - plages_.begin());
+        while (suivante_ < plages_.size() && plages_[suivante_].fin <= pos) ++suivante_;
+        return suivante_ < plages_.size() && plages_[suivante_].debut <= pos ? plages_[suivante_].bits : 0;
+    }
+
+private:
+    const std::vector<kvo::PlageAttribut>& plages_;
+    size_t suivante_ = 0;  // the first run that ends after the last position read
+};
+
 // Past the raised run that starts at i (masks within it skipped), and
 // whether it is short enough to be an ordinal's or an abbreviation's end
 // (2ᵉ, Mᵐᵉ, 4ᵗʰ, 10³): longer raised text (plain TeX's index macro ^{…})
@@ -210,15 +232,6 @@ std::vector<Paragraphe> DecoupeEnParagraphes(std::u16string_view source,
     DecoupeDepuis(source, filtre.Vue(), filtre.DonnePlagesAttributs(), sansCoupure, 0, [](size_t) { return true; },
                   paragraphes, blocs);
     return paragraphes;
-}
-
-unsigned StylesParPlages::En(size_t pos) {
-    const auto finit = [](const kvo::PlageAttribut& p, size_t x) { return p.fin <= x; };
-    if (suivante_ > 0 && plages_[suivante_ - 1].fin > pos)  // behind: searched
-        suivante_ = static_cast<size_t>(
-            std::lower_bound(plages_.begin(), plages_.end(), pos, finit) - plages_.begin());
-    while (suivante_ < plages_.size() && plages_[suivante_].fin <= pos) ++suivante_;
-    return suivante_ < plages_.size() && plages_[suivante_].debut <= pos ? plages_[suivante_].bits : 0;
 }
 
 size_t DecoupeDepuis(std::u16string_view source, std::u16string_view f,

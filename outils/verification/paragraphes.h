@@ -29,21 +29,6 @@ struct Paragraphe {
     bool item = false;
 };
 
-// The bits of a filtered text at each position, read from its runs
-// (DonnePlagesAttributs, in order and apart), which it must outlive: a
-// position at or after the last one read is found by stepping forward,
-// another by a search. Reading them so costs the cut of a few paragraphs
-// no pass over the whole text.
-class StylesParPlages {
-public:
-    explicit StylesParPlages(const std::vector<kvo::PlageAttribut>& plages) : plages_(plages) {}
-    unsigned En(size_t pos);
-
-private:
-    const std::vector<kvo::PlageAttribut>& plages_;
-    size_t suivante_ = 0;  // the first run that ends after the last position read
-};
-
 // Splits the filtered text at the paragraph breaks the filter leaves (two
 // line feeds, or CR LF CR LF, adjacent in the text with its masks) and
 // builds each paragraph's prose: masks dropped, runs of whitespace made one

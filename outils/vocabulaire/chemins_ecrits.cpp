@@ -15,7 +15,6 @@ constexpr size_t NUL = SIZE_MAX;
 // Read by the search of one path, groups and options included.
 constexpr size_t LONGUEUR_MAX = 4096;
 
-
 // The words of a path's syntax, outside its coordinates and options.
 bool EstUnMotDeChemin(std::u16string_view mot) {
     static constexpr std::array<std::u16string_view, 25> MOTS = {
